@@ -1,0 +1,59 @@
+// TextConsole: the 80 x 25 character screen and the keyboard. Every text the program
+// shows and every key it reads passes through here. In a graphics mode the grid lies
+// over the picture: characters are drawn into their cells and a scroll moves pixels.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "screen/backend.h"
+#include "screen/keys.h"
+#include "screen/model.h"
+
+namespace velmorance {
+
+class GraphicsScreen;
+
+enum class LineEnding { Stay, EndLine };
+
+class TextConsole {
+ public:
+  TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& backend);
+
+  void ClearScreen();
+  void MoveCursor(int row, int col);  // throws std::out_of_range outside 1..25 / 1..80
+  void PrintText(std::string_view text, LineEnding ending);
+  void PrintNumber(int16_t value, LineEnding ending);
+  void PrintNumber(float value, LineEnding ending);
+  void PrintUsing(std::string_view picture, std::span<const float> values, LineEnding ending);
+  void PrintUsing(std::string_view picture, std::span<const int16_t> values, LineEnding ending);
+  void PrintUsing(std::string_view picture, std::initializer_list<float> values, LineEnding ending) {
+    PrintUsing(picture, std::span<const float>(values.begin(), values.size()), ending);
+  }
+  void PrintUsing(std::string_view picture, std::initializer_list<int16_t> values, LineEnding ending) {
+    PrintUsing(picture, std::span<const int16_t>(values.begin(), values.size()), ending);
+  }
+  std::string ReadLine(std::string_view prompt);
+  int16_t ReadNumber(std::string_view prompt);
+  char WaitKey();      // NUL for an extended key, whose scan code is dropped
+  KeyText PollKey();   // empty when no key is waiting
+  KeyText NextKeyBlocking();  // the key loop's wait: like PollKey, but blocks until a key comes
+  void SetColour(int foreground, int background);
+
+  // Rule 1 of the grid: one character at the cursor (pending wrap first), and the newline.
+  void WriteChar(uint8_t ch);
+  void Newline();
+
+ private:
+  void WriteRaw(std::string_view text);
+  std::string EditLine();
+
+  ScreenModel& model_;
+  GraphicsScreen& graphics_;
+  Backend& backend_;
+};
+
+}  // namespace velmorance

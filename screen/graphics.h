@@ -1,0 +1,72 @@
+// GraphicsScreen: the screen modes, the viewport with its world window, and the drawing
+// of lines, boxes and circles into the indexed framebuffer of the screen model.
+// Arguments outside the contract are programming errors: they throw GraphicsError.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+#include "screen/backend.h"
+#include "screen/model.h"
+
+namespace velmorance {
+
+struct GraphicsError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
+struct Viewport {
+  bool set = false;
+  int left = 0, top = 0, right = 0, bottom = 0;  // inclusive pixels; whole screen when not set
+};
+
+struct WorldWindow {
+  bool set = false;
+  float x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+};
+
+class GraphicsScreen {
+ public:
+  GraphicsScreen(ScreenModel& model, Backend& backend);
+
+  // Mode 0, 2 or 9. False (nothing changed) when the backend cannot show the mode.
+  // The mode already in force changes nothing; another mode clears the screen and the grid,
+  // homes the cursor and removes the viewport.
+  bool SetScreenMode(int mode);
+  // Checks a text colour for the mode in force: false when mode 9's highest attribute is exceeded.
+  bool ColourAllowed(int foreground) const;
+
+  void SetViewport(int left, int top, int right, int bottom, int fill, int border);
+  void ResetViewport();
+  void SetWorldWindow(float x1, float y1, float x2, float y2);
+  // shape 0 line, 1 box outline, 2 filled box; colour -1 = current foreground; style -1 = solid.
+  void DrawLine(float x1, float y1, float x2, float y2, int colour, int style, int shape);
+  void DrawCircle(float x, float y, float radius, int colour);
+
+  // Used by the console for text over the picture.
+  bool InGraphicsMode() const { return model_.mode != 0; }
+  bool ViewportSet() const { return viewport_.set; }
+  void ClearViewport();                       // the viewport's pixels only
+  void ClearAll();                            // every pixel
+  void DrawCell(int row, int col, uint8_t ch, int fg, int bg);  // row 1..25, col 1..80
+  void ScrollTextArea();                      // pixels of text rows 2..24 up one row, row 24 blank
+
+  // Inspection, for the tests and the markers.
+  const Viewport& viewport() const { return viewport_; }
+  const WorldWindow& window() const { return window_; }
+  std::pair<int, int> WorldToPixel(float x, float y) const;  // absolute screen pixels
+  double XScale() const;
+  double YScale() const;
+
+ private:
+  int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
+  void PutPixel(int x, int y, int colour);  // clipped to the viewport
+
+  ScreenModel& model_;
+  Backend& backend_;
+  Viewport viewport_;
+  WorldWindow window_;
+};
+
+}  // namespace velmorance

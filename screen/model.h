@@ -1,0 +1,44 @@
+// The device model behind every screen: the 80 x 25 character grid with its cursor
+// and colours (kept in every mode), and the indexed framebuffer of the graphics modes.
+// Backends only read it; TextConsole and GraphicsScreen are its only writers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmorance {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+inline constexpr int kTextAreaRows = 24;  // only rows 1..24 scroll
+
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+};
+
+struct ScreenModel {
+  // Grid, rows and columns counted from 0 here (row 1 of the program is grid[0]).
+  std::array<std::array<Cell, kCols>, kRows> grid{};
+  int cursor_row = 1;   // 1..25
+  int cursor_col = 1;   // 1..81; 81 is the pending-wrap state after a write in column 80
+  int fg = 7;           // current text colours
+  int bg = 0;
+
+  int mode = 0;         // ScreenMode in force: 0 text, 2 (640 x 200), 9 (640 x 350)
+  int width_px = 0;     // framebuffer size; 0 x 0 in mode 0
+  int height_px = 0;
+  std::vector<uint8_t> pixels;  // width_px * height_px palette indices, row-major
+
+  // Bumped on every change, so a backend presents only when something changed.
+  uint64_t version = 0;
+
+  int CellHeightPx() const { return mode == 2 ? 8 : 14; }
+  uint8_t& Pixel(int x, int y) { return pixels[static_cast<size_t>(y) * width_px + x]; }
+  uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width_px + x]; }
+  void Touch() { ++version; }
+};
+
+}  // namespace velmorance
