@@ -1,0 +1,112 @@
+#include "screen/headless.h"
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+
+#include "screen/cp437.h"
+#include "screen/render.h"
+
+namespace velmorance {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyText key;
+};
+
+const std::vector<NamedKey>& KeyNames() {
+  static const std::vector<NamedKey> names = {
+      {"F1", ExtendedKey(scan::F1)},   {"F2", ExtendedKey(scan::F2)},     {"F3", ExtendedKey(scan::F3)},
+      {"F4", ExtendedKey(62)},         {"F5", ExtendedKey(63)},           {"F6", ExtendedKey(64)},
+      {"F7", ExtendedKey(65)},         {"F8", ExtendedKey(66)},           {"F9", ExtendedKey(67)},
+      {"F10", ExtendedKey(scan::F10)}, {"Up", ExtendedKey(scan::Up)},     {"Down", ExtendedKey(scan::Down)},
+      {"Left", ExtendedKey(scan::Left)}, {"Right", ExtendedKey(scan::Right)},
+      {"PgUp", ExtendedKey(scan::PgUp)}, {"PgDn", ExtendedKey(scan::PgDn)},
+      {"Home", ExtendedKey(scan::Home)}, {"End", ExtendedKey(scan::End)},
+      {"Ins", ExtendedKey(scan::Ins)},   {"Del", ExtendedKey(scan::Del)},
+      {"Enter", KeyText(1, kEnter)},     {"Esc", KeyText(1, kEscape)},     {"Bksp", KeyText(1, kBackspace)},
+  };
+  return names;
+}
+
+}  // namespace
+
+std::vector<KeyText> ParseKeyScript(std::string_view script) {
+  std::vector<KeyText> keys;
+  for (size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (c != '{') {
+      keys.push_back(KeyText(1, c));
+      continue;
+    }
+    if (i + 1 < script.size() && script[i + 1] == '{') {
+      keys.push_back("{");
+      ++i;
+      continue;
+    }
+    const size_t close = script.find('}', i);
+    if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name in the key script");
+    const std::string_view name = script.substr(i + 1, close - i - 1);
+    bool found = false;
+    for (const NamedKey& k : KeyNames()) {
+      if (k.name == name) {
+        keys.push_back(k.key);
+        found = true;
+        break;
+      }
+    }
+    if (!found) throw std::invalid_argument("unknown key name {" + std::string(name) + "} in the key script");
+    i = close;
+  }
+  return keys;
+}
+
+std::string ScreenText(const ScreenModel& model) {
+  std::string out;
+  for (const auto& row : model.grid) {
+    for (const Cell& cell : row) out += Utf8(kCp437[cell.ch]);
+    out += '\n';
+  }
+  return out;
+}
+
+HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<int> modes,
+                                 std::optional<std::string> out_dir)
+    : keys_(keys.begin(), keys.end()), modes_(std::move(modes)), out_dir_(std::move(out_dir)) {
+  modes_.insert(0);
+}
+
+KeyText HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {
+  (void)wait;  // a poll with the script used up ends the run like a wait: nothing more will come
+  if (keys_.empty()) {
+    Finish(model);
+    throw ScriptEnded{};
+  }
+  ++taken_;
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "%04d", taken_);
+  Capture(model, stem);
+  KeyText k = std::move(keys_.front());
+  keys_.pop_front();
+  return k;
+}
+
+void HeadlessBackend::Finish(const ScreenModel& model) {
+  if (finished_) return;
+  finished_ = true;
+  Capture(model, "last");
+}
+
+void HeadlessBackend::Capture(const ScreenModel& model, const std::string& stem) {
+  if (!out_dir_) return;
+  const std::string base = *out_dir_ + "/" + stem;
+  std::ofstream(base + ".txt", std::ios::binary) << ScreenText(model);
+  std::string error;
+  if (!WritePng(base + ".png", RenderScreen(model), &error))
+    throw std::runtime_error("cannot write " + base + ".png: " + error);
+}
+
+}  // namespace velmorance

@@ -1,0 +1,49 @@
+// The fixed texts of the program shell: pictures, headers and the blocks of the
+// title and closing screens.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace velmorance::texts {
+
+inline constexpr std::string_view kDayHeader =
+    "     MON        TUES         WED       THURS         FRI";
+inline constexpr std::string_view kPricePicture =
+    "######,.## #######,.## #######,.## #######,.## #######,.##";
+inline constexpr std::string_view kVolumePicture =
+    "########,.   #######,.   #######,.   #######,.   #######,.";
+inline constexpr std::array<std::string_view, 12> kMonthLabels = {
+    " Jan ", " Feb ", " Mar ", " Apr ", " May ", " Jun ",
+    " Jul ", " Aug ", " Sep ", " Oct ", " Nov ", " Dec "};
+
+// Our own wording: what the program shows, what the demo data is, where help is.
+inline constexpr std::array<std::string_view, 4> kTitleOwnerBlock = {
+    "           A viewer for hourly DJIA values and hourly NYSE volumes,",
+    "                  week by week, from May 1982 onward:",
+    "        listed hour by hour, or plotted over 52 weeks or 60 days.",
+    "",
+};
+inline constexpr std::array<std::string_view, 5> kNoticeBlock = {
+    "   The demo data set holds the real daily closes of the DJIA, 1982-1989;",
+    "   its opening and hourly values and all of its volumes are synthesized.",
+    "   Any data set in the same year-file format can be browsed instead.",
+    "   The program only reads its data files and never changes them.",
+    "   The README file describes the keys, the file formats and the demo data.",
+};
+inline constexpr std::array<std::string_view, 2> kTitleNoticeBlock = {
+    "   Arrow keys, Page Up and Page Down move through the weeks;",
+    "   F1 changes the display mode, F2 lays your own numbers over a plot.",
+};
+inline constexpr std::array<std::string_view, 4> kClosingOwnerBlock = {
+    "",
+    "         You have been browsing hourly DJIA values and NYSE volumes.",
+    "        Your own data sets in the same format can be browsed the same way.",
+    "",
+};
+inline constexpr std::array<std::string_view, 2> kClosingNoticeBlock = {
+    "   Questions, problems, other data: see the README file.",
+    "   Good bye.",
+};
+
+}  // namespace velmorance::texts
