@@ -1,2 +1,75 @@
-// Placeholder until this tool is written in this session.
-int main() { return 0; }
+// velmorance: the program's entry. Takes no arguments (--help and --version excepted).
+// The screen is a window when a real display is there, else the terminal;
+// VELMORANCE_DISPLAY=window|terminal forces one, VELMORANCE_ADAPTER=ega|cga|mono says
+// which graphics modes the window offers.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "screen/terminal_backend.h"
+#include "screen/window_backend.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: velmorance\n"
+    "Browse hourly DJIA values and NYSE volumes from the year files (DJyy.DJA, VOLyy.DJA,\n"
+    "DJyyN.DJA, VOLyyN.DJA) in the current directory.\n"
+    "Environment: VELMORANCE_DISPLAY=window|terminal, VELMORANCE_ADAPTER=ega|cga|mono,\n"
+    "VELMORANCE_DRIVE_X=DIR (where drive X: lies), VELMORANCE_SHOTS=DIR (screenshots).\n";
+
+std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
+  using namespace velmorance;
+  const char* display = std::getenv("VELMORANCE_DISPLAY");
+  const std::string forced = display ? display : "";
+  if (!forced.empty() && forced != "window" && forced != "terminal") {
+    *why = "VELMORANCE_DISPLAY must be window or terminal, not " + forced;
+    return nullptr;
+  }
+  const char* adapter_text = std::getenv("VELMORANCE_ADAPTER");
+  const auto adapter = ParseAdapter(adapter_text ? adapter_text : "ega");
+  if (!adapter) {
+    *why = std::string("VELMORANCE_ADAPTER must be ega, cga or mono, not ") + adapter_text;
+    return nullptr;
+  }
+  std::string window_why, terminal_why;
+  if (forced != "terminal") {
+    if (auto b = OpenWindowBackend(*adapter, &window_why)) return b;
+    if (forced == "window") {
+      *why = "cannot open a window: " + window_why;
+      return nullptr;
+    }
+  }
+  if (auto b = OpenTerminalBackend(&terminal_why)) return b;
+  *why = forced == "terminal" ? "cannot use the terminal: " + terminal_why
+                              : "no window (" + window_why + ") and no terminal (" + terminal_why + ")";
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string arg = argv[1];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::puts("velmorance 90-1");
+      return 0;
+    }
+    std::fprintf(stderr, "velmorance takes no arguments (try --help)\n");
+    return 2;
+  }
+  std::string why;
+  auto backend = ChooseBackend(&why);
+  if (!backend) {
+    std::fprintf(stderr, "velmorance: %s\n", why.c_str());
+    return 1;
+  }
+  velmorance::Session session(*backend, velmorance::ProcessEnvironment());
+  return velmorance::RunProgram(session);
+}
