@@ -62,6 +62,12 @@ class GraphicsScreen {
  private:
   int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
   void PutPixel(int x, int y, int colour);  // clipped to the viewport
+  void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
+  void WholeScreenViewport();                          // no viewport: the whole screen
+  void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive
+  // A world point (or a viewport-relative pixel when no window is set) as screen pixels.
+  std::pair<int64_t, int64_t> Map(float x, float y) const;
+  void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, uint16_t style);
 
   ScreenModel& model_;
   Backend& backend_;

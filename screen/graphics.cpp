@@ -1,0 +1,289 @@
+#include "screen/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "screen/font.h"
+
+namespace velmorance {
+
+namespace {
+
+constexpr int kHighestAttribute = 15;  // mode 9; mode 2 stores white as 15 too
+// Mapped coordinates are held within this range so that the line arithmetic cannot
+// overflow; anything this far out is off the screen by a wide margin.
+constexpr int64_t kCoordLimit = int64_t{1} << 28;
+
+// Nearest integer, halves to even (the default rounding mode), held within kCoordLimit.
+int64_t RoundClamped(double v) {
+  if (std::isnan(v)) return kCoordLimit;
+  double r = std::nearbyint(v);
+  if (r > static_cast<double>(kCoordLimit)) return kCoordLimit;
+  if (r < -static_cast<double>(kCoordLimit)) return -kCoordLimit;
+  return static_cast<int64_t>(r);
+}
+
+void Require(bool ok, const char* what) {
+  if (!ok) throw GraphicsError(what);
+}
+
+}  // namespace
+
+GraphicsScreen::GraphicsScreen(ScreenModel& model, Backend& backend)
+    : model_(model), backend_(backend) {
+  WholeScreenViewport();
+}
+
+void GraphicsScreen::WholeScreenViewport() {
+  viewport_ = Viewport{};
+  viewport_.right = std::max(0, model_.width_px - 1);
+  viewport_.bottom = std::max(0, model_.height_px - 1);
+}
+
+bool GraphicsScreen::SetScreenMode(int mode) {
+  int width = 0, height = 0, fg = 7;
+  switch (mode) {
+    case 0: break;
+    case 2: width = 640; height = 200; fg = 1; break;
+    case 9: width = 640; height = 350; break;
+    default: throw GraphicsError("SetScreenMode: no such mode " + std::to_string(mode));
+  }
+  if (!backend_.CanShowMode(mode)) return false;
+  if (mode == model_.mode) return true;
+
+  model_.mode = mode;
+  model_.width_px = width;
+  model_.height_px = height;
+  model_.pixels.assign(static_cast<size_t>(width) * height, 0);
+  model_.fg = fg;
+  model_.bg = 0;
+  for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg), 0});
+  model_.cursor_row = 1;
+  model_.cursor_col = 1;
+  WholeScreenViewport();
+  model_.Touch();
+  return true;
+}
+
+bool GraphicsScreen::ColourAllowed(int foreground) const {
+  if (foreground < 0) return false;
+  return model_.mode != 9 || foreground <= kHighestAttribute;
+}
+
+int GraphicsScreen::DrawColour(int colour) const {
+  if (colour == -1) colour = model_.fg;
+  if (colour <= 0) return 0;
+  if (model_.mode == 2) return kHighestAttribute;  // every non-zero colour is white
+  return std::min(colour, kHighestAttribute);
+}
+
+void GraphicsScreen::RequireGraphics(const char* operation) const {
+  if (model_.mode == 0) throw GraphicsError(std::string(operation) + ": not in a graphics mode");
+}
+
+void GraphicsScreen::PutPixel(int x, int y, int colour) {
+  if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) return;
+  model_.Pixel(x, y) = static_cast<uint8_t>(colour);
+}
+
+void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(&model_.Pixel(left, y), colour, static_cast<size_t>(right - left + 1));
+  }
+}
+
+void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int fill, int border) {
+  RequireGraphics("SetViewport");
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  Require(left != right && top != bottom, "SetViewport: empty rectangle");
+  Require(left >= 0 && top >= 0 && right < model_.width_px && bottom < model_.height_px,
+          "SetViewport: corner beyond the screen");
+  Require(fill >= -1 && border >= -1, "SetViewport: colour below -1");
+
+  viewport_ = Viewport{true, left, top, right, bottom};
+  if (fill != -1) FillRect(left, top, right, bottom, DrawColour(fill));
+  if (border != -1) {
+    // One pixel outside the viewport, clipped to the screen only.
+    const int c = DrawColour(border);
+    const int x0 = left - 1, x1 = right + 1, y0 = top - 1, y1 = bottom + 1;
+    auto put = [&](int x, int y) {
+      if (x >= 0 && x < model_.width_px && y >= 0 && y < model_.height_px) model_.Pixel(x, y) = static_cast<uint8_t>(c);
+    };
+    for (int x = x0; x <= x1; ++x) { put(x, y0); put(x, y1); }
+    for (int y = y0; y <= y1; ++y) { put(x0, y); put(x1, y); }
+  }
+  model_.Touch();
+}
+
+void GraphicsScreen::ResetViewport() {
+  RequireGraphics("ResetViewport");
+  WholeScreenViewport();
+}
+
+void GraphicsScreen::SetWorldWindow(float x1, float y1, float x2, float y2) {
+  Require(x1 != x2 && y1 != y2, "SetWorldWindow: empty window");
+  window_ = WorldWindow{true, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+}
+
+double GraphicsScreen::XScale() const {
+  if (!window_.set) return 1.0;
+  return static_cast<double>(viewport_.right - viewport_.left) /
+         (static_cast<double>(window_.x_max) - static_cast<double>(window_.x_min));
+}
+
+double GraphicsScreen::YScale() const {
+  if (!window_.set) return 1.0;
+  return static_cast<double>(viewport_.bottom - viewport_.top) /
+         (static_cast<double>(window_.y_max) - static_cast<double>(window_.y_min));
+}
+
+std::pair<int64_t, int64_t> GraphicsScreen::Map(float x, float y) const {
+  if (!window_.set) {  // viewport-relative pixels
+    return {viewport_.left + RoundClamped(x), viewport_.top + RoundClamped(y)};
+  }
+  const double dx = static_cast<double>(x) - static_cast<double>(window_.x_min);
+  const double dy = static_cast<double>(window_.y_max) - static_cast<double>(y);
+  return {viewport_.left + RoundClamped(dx * XScale()), viewport_.top + RoundClamped(dy * YScale())};
+}
+
+std::pair<int, int> GraphicsScreen::WorldToPixel(float x, float y) const {
+  auto [px, py] = Map(x, y);
+  return {static_cast<int>(px), static_cast<int>(py)};
+}
+
+void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, uint16_t style) {
+  // Bresenham, walked only over the major-axis range that can reach the clip rectangle.
+  // The pixel at step i has minor offset round(i * dminor / dmajor); the pattern phase
+  // counts from the line's first point, so clipping does not shift it.
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  const bool x_major = std::llabs(dx) >= std::llabs(dy);
+  const int64_t major_len = x_major ? std::llabs(dx) : std::llabs(dy);
+  const int64_t minor_len = x_major ? std::llabs(dy) : std::llabs(dx);
+  const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int64_t major0 = x_major ? x1 : y1;
+  const int64_t s_major = x_major ? sx : sy;
+  const int64_t lo = x_major ? viewport_.left : viewport_.top;
+  const int64_t hi = x_major ? viewport_.right : viewport_.bottom;
+
+  // Steps i in [0, major_len] whose major coordinate major0 + s_major * i lies in [lo, hi].
+  int64_t first = s_major > 0 ? lo - major0 : major0 - hi;
+  int64_t last = s_major > 0 ? hi - major0 : major0 - lo;
+  first = std::max<int64_t>(first, 0);
+  last = std::min(last, major_len);
+  for (int64_t i = first; i <= last; ++i) {
+    if (style != 0xFFFF && !((style >> (15 - (i & 15))) & 1)) continue;
+    const int64_t off = major_len == 0 ? 0 : (2 * i * minor_len + major_len) / (2 * major_len);
+    const int64_t px = x_major ? x1 + sx * i : x1 + sx * off;
+    const int64_t py = x_major ? y1 + sy * off : y1 + sy * i;
+    if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
+      model_.Pixel(static_cast<int>(px), static_cast<int>(py)) = static_cast<uint8_t>(colour);
+    }
+  }
+}
+
+void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour, int style, int shape) {
+  RequireGraphics("DrawLine");
+  Require(shape >= 0 && shape <= 2, "DrawLine: shape above 2");
+  Require(colour >= -1, "DrawLine: colour below -1");
+  const int c = DrawColour(colour);
+  const uint16_t pattern = static_cast<uint16_t>(style);
+  auto [ax, ay] = Map(x1, y1);
+  auto [bx, by] = Map(x2, y2);
+
+  if (shape == 0) {
+    Line(ax, ay, bx, by, c, pattern);
+  } else if (shape == 1) {
+    Line(ax, ay, bx, ay, c, pattern);
+    Line(bx, ay, bx, by, c, pattern);
+    Line(bx, by, ax, by, c, pattern);
+    Line(ax, by, ax, ay, c, pattern);
+  } else {
+    const int64_t left = std::max<int64_t>(std::min(ax, bx), viewport_.left);
+    const int64_t right = std::min<int64_t>(std::max(ax, bx), viewport_.right);
+    const int64_t top = std::max<int64_t>(std::min(ay, by), viewport_.top);
+    const int64_t bottom = std::min<int64_t>(std::max(ay, by), viewport_.bottom);
+    if (left <= right && top <= bottom) {
+      FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), c);
+    }
+  }
+  model_.Touch();
+}
+
+void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
+  RequireGraphics("DrawCircle");
+  Require(colour >= -1, "DrawCircle: colour below -1");
+  Require(radius >= 0, "DrawCircle: negative radius");
+  const double rx_exact = std::nearbyint(static_cast<double>(radius) * XScale());
+  Require(rx_exact <= 32767, "DrawCircle: radius above 32767 pixels");
+  const int64_t rx = static_cast<int64_t>(rx_exact);
+  const int64_t aspect = model_.mode == 9 ? 187 : 107;
+  const int64_t ry = (aspect * rx + 128) / 256;
+  const int c = DrawColour(colour);
+  auto [cx, cy] = Map(x, y);
+
+  auto plot4 = [&](int64_t dx, int64_t dy) {
+    for (int64_t px : {cx - dx, cx + dx}) {
+      for (int64_t py : {cy - dy, cy + dy}) {
+        if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
+          model_.Pixel(static_cast<int>(px), static_cast<int>(py)) = static_cast<uint8_t>(c);
+        }
+      }
+    }
+  };
+  // Sampling the quarter outline once along each axis leaves no gaps in either the
+  // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
+  const double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
+  for (int64_t dx = 0; dx <= rx; ++dx) {
+    const double t = frx == 0 ? 0 : static_cast<double>(dx) / frx;
+    plot4(dx, static_cast<int64_t>(std::nearbyint(fry * std::sqrt(std::max(0.0, 1 - t * t)))));
+  }
+  for (int64_t dy = 0; dy <= ry; ++dy) {
+    const double t = fry == 0 ? 0 : static_cast<double>(dy) / fry;
+    plot4(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
+  }
+  model_.Touch();
+}
+
+void GraphicsScreen::ClearViewport() {
+  if (model_.mode == 0) return;
+  FillRect(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, 0);
+  model_.Touch();
+}
+
+void GraphicsScreen::ClearAll() {
+  if (model_.mode == 0) return;
+  std::fill(model_.pixels.begin(), model_.pixels.end(), uint8_t{0});
+  model_.Touch();
+}
+
+void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
+  if (model_.mode == 0) return;
+  if (row < 1 || row > kRows || col < 1 || col > kCols) {
+    throw GraphicsError("DrawCell: cell outside the grid");
+  }
+  const int h = model_.CellHeightPx();
+  const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
+  const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
+  const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
+  const int x0 = 8 * (col - 1), y0 = h * (row - 1);
+  for (int r = 0; r < h; ++r) {
+    uint8_t* p = &model_.Pixel(x0, y0 + r);
+    for (int b_i = 0; b_i < 8; ++b_i) p[b_i] = (glyph[r] & (0x80 >> b_i)) ? f : b;
+  }
+  model_.Touch();
+}
+
+void GraphicsScreen::ScrollTextArea() {
+  if (model_.mode == 0) return;
+  const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
+  uint8_t* base = model_.pixels.data();
+  // Character rows 2..24 move up one row; row 24 is blanked; row 25 stays.
+  std::memmove(base, base + row_bytes, row_bytes * (kTextAreaRows - 1));
+  std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
+  model_.Touch();
+}
+
+}  // namespace velmorance
