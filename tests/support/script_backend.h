@@ -5,6 +5,7 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "screen/backend.h"
 #include "screen/model.h"
@@ -17,7 +18,7 @@ class ScriptBackend : public Backend {
 
   bool CanShowMode(int mode) const override { return modes_.count(mode) != 0; }
   KeyText NextKey(const ScreenModel& model, bool wait) override {
-    (void)model;
+    if (keep_snapshots_ && (wait || !keys_.empty())) snapshots_.push_back(model);
     if (keys_.empty()) {
       if (!wait && !end_on_empty_poll_) return {};
       throw ScriptEnded{};
@@ -36,12 +37,17 @@ class ScriptBackend : public Backend {
   // A poll on an empty queue ends the run too (for driving the key loop).
   void EndOnEmptyPoll(bool on) { end_on_empty_poll_ = on; }
   size_t pending() const { return keys_.size(); }
+  // Keeps a copy of the screen each time a key is asked for (before it is taken).
+  void KeepSnapshots(bool on) { keep_snapshots_ = on; }
+  const std::vector<ScreenModel>& snapshots() const { return snapshots_; }
   int keys_taken() const { return keys_taken_; }
 
  private:
   std::set<int> modes_;
   std::deque<KeyText> keys_;
   bool end_on_empty_poll_ = false;
+  bool keep_snapshots_ = false;
+  std::vector<ScreenModel> snapshots_;
   int keys_taken_ = 0;
 };
 

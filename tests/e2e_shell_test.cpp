@@ -1,0 +1,190 @@
+// Whole-program runs in-process on the demo data: start-up, the fixed screens, the key loop
+// and the mode chooser.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "screen/headless.h"
+#include "shell/shell.h"
+#include "support/script_backend.h"
+
+namespace velmorance {
+namespace {
+
+using testing::Row;
+using testing::RowText;
+using testing::ScriptBackend;
+
+// Title key, the last year of the demo set (entry 9, 1989), help key.
+constexpr const char* kToFirstDisplay = " 9{Enter} ";
+
+struct Run {
+  explicit Run(std::set<int> modes = {0, 2, 9}) : backend(std::move(modes)), s(backend, ProcessEnvironment()) {
+    EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
+    backend.KeepSnapshots(true);
+  }
+  int Go(const std::string& script) {
+    for (const KeyText& k : ParseKeyScript(script)) backend.Press(k);
+    try {
+      status = RunProgram(s);
+    } catch (const ScriptEnded&) {
+      status = -1;
+    }
+    return status;
+  }
+  const ScreenModel& Snap(size_t i) const { return backend.snapshots().at(i); }
+  ScriptBackend backend;
+  Session s;
+  int status = -2;
+};
+
+TEST(StartUp, TitleScreenScrollsByOneRowAndAnyKeyGoesOn) {
+  Run run;
+  run.Go("{F3}");  // an extended key ends the title wait too
+  const ScreenModel& title = run.Snap(0);
+  EXPECT_EQ(RowText(title, 1), "                          PROGRAM Velmorance");
+  EXPECT_EQ(RowText(title, 2), "                       Version 90-1, April 1990");
+  EXPECT_EQ(RowText(title, 14), "      Hit any key to continue");
+  EXPECT_NE(RowText(title, 22), "");
+  EXPECT_NE(RowText(title, 23), "");
+  EXPECT_EQ(RowText(title, 24), "");
+  EXPECT_EQ(title.cursor_row, 24);
+  EXPECT_EQ(title.cursor_col, 1);
+  // The key was taken: the year list asks its question next.
+  EXPECT_EQ(RowText(run.Snap(1), 1), "                              PROGRAM Velmorance");
+  EXPECT_EQ(run.status, -1);
+}
+
+TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
+  Run run;
+  run.Go(std::string(kToFirstDisplay) + "L");
+  const ScreenModel& help = run.Snap(3);
+  EXPECT_EQ(RowText(help, 1), "                              PROGRAM Velmorance");
+  EXPECT_EQ(RowText(help, 3), "Program Velmorance shows hourly values of the Dow Jones Industrial Average");
+  EXPECT_EQ(RowText(help, 15), "file for details.");
+  EXPECT_EQ(RowText(help, 18), "Hit anything to continue");
+  const ScreenModel& chooser = run.Snap(4);
+  EXPECT_EQ(RowText(chooser, 10), "                    CHOOSE NEW DISPLAY MODE");
+  EXPECT_EQ(RowText(chooser, 13), "                      List hourly data (hit L)");
+  EXPECT_EQ(Row(chooser, 15).substr(0, 32), "                 Hit W, D or L: ");
+  EXPECT_EQ(chooser.cursor_row, 15);
+  EXPECT_EQ(chooser.cursor_col, 33);
+  EXPECT_EQ(run.s.cursor.CurYear, 9);
+  EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks);
+  EXPECT_EQ(RowText(run.s.screen, 1), "Opening, then hourly DJIA:");
+}
+
+TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
+  for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x"}) {
+    SCOPED_TRACE(keys);
+    Run run;
+    EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
+    const ScreenModel& m = run.s.screen;
+    EXPECT_EQ(m.mode, 0);
+    EXPECT_EQ(RowText(m, 3), "                  Thank you for using program Velmorance");
+    EXPECT_EQ(RowText(m, 16), "                            PROGRAM Velmorance");
+    EXPECT_EQ(RowText(m, 17), "                         Version 90-1, April 1990");
+    EXPECT_EQ(m.cursor_row, 21);
+    EXPECT_EQ(m.cursor_col, 1);
+  }
+}
+
+TEST(KeyLoop, KeysWithoutMeaningChangeNothing) {
+  Run run;
+  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}q");
+  const auto& snaps = run.backend.snapshots();
+  // Snapshot 5 is taken before "A"; every later one shows the same, unredrawn screen.
+  ASSERT_GE(snaps.size(), 12u);
+  for (size_t i = 6; i < snaps.size(); ++i) EXPECT_EQ(snaps[i].version, snaps[5].version) << i;
+}
+
+TEST(KeyLoop, DigitsAndArrowsMoveAlikeAndTypedAheadKeysRunInOrder) {
+  struct Case {
+    const char* keys;
+    int weeks_back;
+  } cases[] = {{"8", 4}, {"{Up}", 4}, {"4", 1}, {"{Left}", 1}, {"{Left}{Left}", 2},
+               {"{Up}6", 3}, {"{Left}{Right}2", -4 + 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Run run;
+    run.Go(std::string(kToFirstDisplay) + "L{Up}{Up}" + c.keys);  // start 8 weeks before the end
+    EXPECT_EQ(run.s.cursor.CurYear, 9);
+    EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks - 8 - c.weeks_back);
+  }
+}
+
+TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
+  struct Case {
+    const char* key;
+    int16_t dspn;
+    char echo;
+    int mode;
+  } cases[] = {{"w", 52, 'W', 9}, {"W", 52, 'W', 9}, {"d", 60, 'D', 9},
+               {"D", 60, 'D', 9}, {"l", 0, 'L', 0}, {"L", 0, 'L', 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Run run;
+    run.Go(std::string(kToFirstDisplay) + "{Enter}{Esc}{F1}{Up}q" + c.key);
+    // The chooser screen stays the same through the ignored keys.
+    for (size_t i = 5; i <= 9; ++i) EXPECT_EQ(run.Snap(i).version, run.Snap(4).version) << i;
+    EXPECT_EQ(run.s.DspN, c.dspn);
+    EXPECT_EQ(run.s.screen.mode, c.mode);
+    if (c.mode == 9) {
+      EXPECT_EQ(run.s.VerticalScale, 1.0f);
+      EXPECT_EQ(run.s.screen.fg, 7);
+    }
+  }
+}
+
+TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
+  {
+    Run cga({0, 2});
+    cga.Go(std::string(kToFirstDisplay) + "W");
+    EXPECT_EQ(cga.s.screen.mode, 2);
+    EXPECT_EQ(cga.s.DspN, 52);
+    EXPECT_EQ(cga.s.VerticalScale, 0.5714286f);
+    EXPECT_EQ(cga.s.screen.height_px, 200);
+  }
+  Run mono({0});
+  mono.Go(std::string(kToFirstDisplay) + "W ");
+  const ScreenModel& msg = mono.Snap(5);
+  EXPECT_EQ(Row(msg, 15).substr(0, 33), "                 Hit W, D or L: W");
+  EXPECT_EQ(RowText(msg, 16), "");
+  EXPECT_EQ(RowText(msg, 17), "CAN'T OPEN GRAPHICS SCREEN MODE!");
+  EXPECT_EQ(RowText(msg, 18), "   Hit anything to continue.");
+  EXPECT_EQ(mono.s.DspN, 0);
+  EXPECT_EQ(mono.s.screen.mode, 0);
+  EXPECT_EQ(RowText(mono.s.screen, 1), "Opening, then hourly DJIA:");
+}
+
+TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
+  Run run;
+  run.Go(std::string(kToFirstDisplay) + "W{F1}");
+  const ScreenModel& m = run.s.screen;
+  EXPECT_EQ(m.mode, 9);
+  EXPECT_EQ(RowText(m, 10), "                    CHOOSE NEW DISPLAY MODE");
+  EXPECT_EQ(RowText(m, 1), "");     // the price labels are gone
+  EXPECT_EQ(RowText(m, 21), "");    // and the footer
+  size_t lit = 0;                   // no pixel of the plot is left outside the chooser's text rows
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (m.Pixel(x, y) != 0 && (y < 9 * 14 || y >= 15 * 14)) ++lit;
+  EXPECT_EQ(lit, 0u);
+}
+
+TEST(ShowDisplay, AnUndefinedDisplayModeEndsAtOnceWithStatusZero) {
+  ScriptBackend backend;
+  Session s(backend, ProcessEnvironment());
+  s.DspN = 7;
+  try {
+    ShowDisplay(s);
+    FAIL() << "ShowDisplay returned";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(RowText(s.screen, 1), "DspN% not properly defined!  ABNORMAL EXIT");
+}
+
+}  // namespace
+}  // namespace velmorance
