@@ -1,0 +1,100 @@
+// The replay tool as a user runs it: a key script in, captures and the exit line out.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Sh(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Width and height from a PNG's IHDR chunk.
+std::pair<int, int> PngSize(const fs::path& p) {
+  const std::string b = Slurp(p);
+  if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto be32 = [&](size_t o) {
+    return (static_cast<uint8_t>(b[o]) << 24) | (static_cast<uint8_t>(b[o + 1]) << 16) |
+           (static_cast<uint8_t>(b[o + 2]) << 8) | static_cast<uint8_t>(b[o + 3]);
+  };
+  return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+struct Replay {
+  explicit Replay(const std::string& keys, const std::string& adapter = "ega") {
+    out = fs::temp_directory_path() / ("velmorance-replay-" + std::to_string(::getpid()) + "-" + adapter);
+    fs::remove_all(out);
+    printed = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " + VELMORANCE_DEMO_DIR +
+                 " --adapter " + adapter + " --out " + out.string() + " --keys '" + keys + "'");
+  }
+  ~Replay() { fs::remove_all(out); }
+  std::string Text(const std::string& stem) const { return Slurp(out / (stem + ".txt")); }
+  fs::path out;
+  std::string printed;
+};
+
+const char* kToChooser = " 9{Enter} ";
+
+TEST(Replay, PlotsCaptureAtTheSizeOfTheirMode) {
+  struct Case {
+    const char* adapter;
+    int height;
+  } cases[] = {{"ega", 350}, {"cga", 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.adapter);
+    Replay r(std::string(kToChooser) + "W", c.adapter);
+    EXPECT_EQ(r.printed, "script ended\n");
+    EXPECT_EQ(PngSize(r.out / "last.png"), std::make_pair(640, c.height));
+    EXPECT_EQ(PngSize(r.out / "0001.png"), std::make_pair(640, 350));  // the title screen, text mode
+    EXPECT_NE(r.Text("last").find("52-Week Plot of DJIA.  Last point is the week BEFORE Monday, "),
+              std::string::npos);
+  }
+}
+
+TEST(Replay, MonoShowsTheMessageAndTheListing) {
+  Replay r(std::string(kToChooser) + "W x", "mono");
+  EXPECT_EQ(r.printed, "exit 0\n");
+  const std::string msg = r.Text("0006");
+  EXPECT_NE(msg.find("                 Hit W, D or L: W"), std::string::npos);
+  EXPECT_NE(msg.find("\nCAN'T OPEN GRAPHICS SCREEN MODE!"), std::string::npos);
+  EXPECT_EQ(r.Text("0007").rfind("Opening, then hourly DJIA:", 0), 0u);
+  EXPECT_NE(r.Text("last").find("Thank you for using program Velmorance"), std::string::npos);
+}
+
+TEST(Replay, CapturesKeepEveryRowAndColumn) {
+  Replay r(" ");
+  const std::string t = r.Text("0001");
+  size_t lines = 0, pos = 0;
+  for (size_t next; (next = t.find('\n', pos)) != std::string::npos; pos = next + 1, ++lines)
+    EXPECT_EQ(next - pos, 80u) << "line " << lines;
+  EXPECT_EQ(lines, 25u);
+}
+
+TEST(Replay, RejectsABadKeyName) {
+  const std::string out = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --keys '{Nope}' 2>&1; echo rc=$?");
+  EXPECT_NE(out.find("unknown key name {Nope}"), std::string::npos);
+  EXPECT_NE(out.find("rc=2"), std::string::npos);
+}
+
+}  // namespace
