@@ -1,0 +1,588 @@
+#include "screen/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "screen/font.h"
+#include "support/script_backend.h"
+
+namespace velmorance {
+namespace {
+
+using testing::ScriptBackend;
+
+constexpr float kVerticalScale = 0.5714286f;  // mode 2: 200 / 350 lines
+
+// The plots scale their 350-line y coordinates by VerticalScale, rounded half to even.
+int Scaled(int y, int mode) {
+  return mode == 9 ? y : static_cast<int>(std::nearbyint(static_cast<float>(y) * kVerticalScale));
+}
+
+class GraphicsTest : public ::testing::Test {
+ protected:
+  void Enter(int mode) { ASSERT_TRUE(g.SetScreenMode(mode)); }
+  uint8_t Px(int x, int y) const { return model.Pixel(x, y); }
+  int CountNonZero() const {
+    int n = 0;
+    for (uint8_t p : model.pixels) n += p != 0;
+    return n;
+  }
+
+  ScriptBackend backend;
+  ScreenModel model;
+  GraphicsScreen g{model, backend};
+};
+
+// ---- The price panel frame -------------------------------------------------------------
+
+struct PanelCase {
+  int mode;
+  int top, bottom;    // the viewport rows the plot passes in that mode
+  uint8_t stored;     // colour 3 as the framebuffer holds it
+};
+
+class PanelFrameTest : public GraphicsTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelFrameTest, FrameRunsOnePixelOutsideTheViewport) {
+  const PanelCase& c = GetParam();
+  Enter(c.mode);
+  ASSERT_EQ(Scaled(6, c.mode), c.top);
+  ASSERT_EQ(Scaled(202, c.mode), c.bottom);
+  g.SetViewport(58, c.top, 526, c.bottom, -1, 3);
+
+  EXPECT_TRUE(g.ViewportSet());
+  EXPECT_EQ(g.viewport().left, 58);
+  EXPECT_EQ(g.viewport().top, c.top);
+  EXPECT_EQ(g.viewport().right, 526);
+  EXPECT_EQ(g.viewport().bottom, c.bottom);
+
+  for (int y = 0; y < model.height_px; ++y) {
+    for (int x = 0; x < model.width_px; ++x) {
+      const bool on_frame_column = (x == 57 || x == 527) && y >= c.top - 1 && y <= c.bottom + 1;
+      const bool on_frame_row = (y == c.top - 1 || y == c.bottom + 1) && x >= 57 && x <= 527;
+      const uint8_t want = (on_frame_column || on_frame_row) ? c.stored : 0;
+      ASSERT_EQ(Px(x, y), want) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PanelFrameTest,
+                         ::testing::Values(PanelCase{9, 6, 202, 3}, PanelCase{2, 3, 115, 15}));
+
+TEST_F(GraphicsTest, BorderIsClippedToTheScreenOnly) {
+  Enter(9);
+  g.SetViewport(0, 0, 639, 349, -1, 3);  // the frame lies wholly off the screen
+  EXPECT_EQ(CountNonZero(), 0);
+  g.SetViewport(100, 100, 0, 0, -1, 3);  // corners in either order; frame only right and below
+  EXPECT_EQ(g.viewport().left, 0);
+  EXPECT_EQ(g.viewport().bottom, 100);
+  EXPECT_EQ(CountNonZero(), 101 + 101 + 1);
+  EXPECT_EQ(Px(101, 0), 3);
+  EXPECT_EQ(Px(0, 101), 3);
+  EXPECT_EQ(Px(101, 101), 3);
+}
+
+TEST_F(GraphicsTest, FillPaintsTheViewportEdgeToEdge) {
+  Enter(9);
+  g.SetViewport(10, 20, 30, 40, 12, -1);
+  EXPECT_EQ(CountNonZero(), 21 * 21);
+  EXPECT_EQ(Px(10, 20), 12);
+  EXPECT_EQ(Px(30, 40), 12);
+}
+
+// ---- World window mapping --------------------------------------------------------------
+
+TEST_F(GraphicsTest, PriceWindowCornersLandOnTheViewportCorners) {
+  const float window_bottom = 1000, top_label = 1400;
+  for (int mode : {9, 2}) {
+    SCOPED_TRACE(mode);
+    Enter(mode);
+    const int top = Scaled(6, mode), bottom = Scaled(202, mode);
+    g.SetViewport(58, top, 526, bottom, -1, 3);
+    g.SetWorldWindow(1, window_bottom, 53, top_label);
+    EXPECT_EQ(g.WorldToPixel(1, top_label), std::make_pair(58, top));
+    EXPECT_EQ(g.WorldToPixel(53, window_bottom), std::make_pair(526, bottom));
+    EXPECT_DOUBLE_EQ(g.XScale(), 9.0);  // one week is nine pixels
+    EXPECT_EQ(g.WorldToPixel(2, top_label).first, 67);
+
+    // The corners may come in any order.
+    g.SetWorldWindow(53, top_label, 1, window_bottom);
+    EXPECT_EQ(g.WorldToPixel(1, top_label), std::make_pair(58, top));
+    EXPECT_EQ(g.WorldToPixel(53, window_bottom), std::make_pair(526, bottom));
+  }
+}
+
+TEST_F(GraphicsTest, SixtyDayPanelSlotIsEightPixels) {
+  Enter(9);
+  g.SetViewport(56, 6, 536, 202, -1, 3);
+  g.SetWorldWindow(1, 0, 61, 100);
+  EXPECT_DOUBLE_EQ(g.XScale(), 8.0);
+  EXPECT_EQ(g.WorldToPixel(1, 100).first, 56);
+  EXPECT_EQ(g.WorldToPixel(2, 100).first, 64);
+  EXPECT_EQ(g.WorldToPixel(61, 0), std::make_pair(536, 202));
+}
+
+TEST_F(GraphicsTest, MappingRoundsHalvesToEven) {
+  Enter(9);
+  g.SetViewport(100, 100, 110, 110, -1, -1);
+  g.SetWorldWindow(0, 0, 20, 20);  // half a pixel per world unit
+  const struct { float world; int px; } cases[] = {{1, 100}, {3, 102}, {5, 102}, {7, 104}, {9, 104}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(g.WorldToPixel(c.world, 20).first, c.px) << c.world;
+    EXPECT_EQ(g.WorldToPixel(0, 20 - c.world).second, c.px) << c.world;
+  }
+}
+
+TEST_F(GraphicsTest, WindowFollowsTheViewport) {
+  Enter(9);
+  g.SetViewport(58, 230, 526, 272, -1, 3);
+  g.SetWorldWindow(1, 0, 53, 10000);
+  EXPECT_EQ(g.WorldToPixel(1, 0), std::make_pair(58, 272));
+  g.SetViewport(58, 6, 526, 202, -1, 3);  // the window stays, mapped onto the new viewport
+  EXPECT_EQ(g.WorldToPixel(1, 0), std::make_pair(58, 202));
+  EXPECT_DOUBLE_EQ(g.YScale(), 196.0 / 10000.0);
+  g.ResetViewport();  // and onto the whole screen after a reset
+  EXPECT_FALSE(g.ViewportSet());
+  EXPECT_EQ(g.WorldToPixel(53, 10000), std::make_pair(639, 0));
+  EXPECT_DOUBLE_EQ(g.XScale(), 639.0 / 52.0);
+}
+
+// ---- Clipping ----------------------------------------------------------------------------
+
+TEST_F(GraphicsTest, NothingIsDrawnOutsideThePanel) {
+  Enter(9);
+  const float window_bottom = 1000, top_label = 1400;
+  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.SetWorldWindow(1, window_bottom, 53, top_label);
+  const std::vector<uint8_t> framed = model.pixels;
+  auto outside_unchanged = [&] {
+    for (int y = 0; y < model.height_px; ++y)
+      for (int x = 0; x < model.width_px; ++x)
+        if (x < 58 || x > 526 || y < 6 || y > 202)
+          if (Px(x, y) != framed[static_cast<size_t>(y) * 640 + x]) return false;
+    return true;
+  };
+
+  // A marker just above TopLabel is cut at the panel's top row.
+  g.DrawCircle(10.3f, top_label + 5, 0.4f, 12);
+  EXPECT_TRUE(outside_unchanged());
+  int on_top_row = 0;
+  for (int x = 58; x <= 526; ++x) on_top_row += Px(x, 6) == 12;
+  EXPECT_GT(on_top_row, 0);
+
+  // One far above or below is not drawn at all.
+  const std::vector<uint8_t> before = model.pixels;
+  g.DrawCircle(20.3f, top_label + 500, 0.4f, 12);
+  g.DrawCircle(20.3f, window_bottom - 500, 0.4f, 12);
+  EXPECT_EQ(model.pixels, before);
+
+  // Lines and boxes reaching far past every edge.
+  g.DrawLine(-100, 0, 200, 5000, 3, -1, 0);
+  g.DrawLine(-1e30f, 1e30f, 1e30f, -1e30f, 7, -1, 0);
+  g.DrawLine(40, -1e6f, 60, 1e6f, 7, -1, 1);
+  EXPECT_TRUE(outside_unchanged());
+  g.DrawLine(-1e6f, -1e6f, 1e6f, 1e6f, 3, -1, 2);
+  EXPECT_TRUE(outside_unchanged());
+  for (int y = 6; y <= 202; ++y)
+    for (int x = 58; x <= 526; ++x) ASSERT_EQ(Px(x, y), 3) << x << "," << y;
+}
+
+// A clipped line keeps exactly the pixels the whole line has inside the clip.
+TEST_F(GraphicsTest, ClippedLineMatchesTheWholeLine) {
+  Enter(9);
+  const struct { int x1, y1, x2, y2; } lines[] = {
+      {50, 30, 400, 140}, {400, 140, 50, 30}, {150, -300, 160, 600}, {260, 0, 0, 260},
+      {10, 75, 630, 76}, {150, 10, 150, 340}, {-5000, -5050, 6000, 5950}, {6000, 5950, -5000, -5050},
+  };
+  const int left = 100, top = 50, right = 200, bottom = 100;
+  for (const auto& l : lines) {
+    SCOPED_TRACE(::testing::Message() << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2);
+    g.ClearAll();
+    g.ResetViewport();
+    g.DrawLine(l.x1, l.y1, l.x2, l.y2, 7, -1, 0);
+    const std::vector<uint8_t> whole = model.pixels;
+    g.ClearAll();
+    g.SetViewport(left, top, right, bottom, -1, -1);
+    // Without a world window, coordinates count from the viewport's top-left pixel.
+    g.DrawLine(l.x1 - left, l.y1 - top, l.x2 - left, l.y2 - top, 7, -1, 0);
+    int inside = 0;
+    for (int y = 0; y < 350; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const bool in = x >= left && x <= right && y >= top && y <= bottom;
+        const uint8_t want = in ? whole[static_cast<size_t>(y) * 640 + x] : 0;
+        ASSERT_EQ(Px(x, y), want) << x << "," << y;
+        inside += in && want;
+      }
+    }
+    EXPECT_GT(inside, 0);
+  }
+}
+
+// ---- Lines and boxes ---------------------------------------------------------------------
+
+TEST_F(GraphicsTest, LineHasOnePixelPerStepAndBothEnds) {
+  Enter(9);
+  g.DrawLine(10, 20, 30, 27, 7, -1, 0);
+  EXPECT_EQ(CountNonZero(), 21);
+  EXPECT_EQ(Px(10, 20), 7);
+  EXPECT_EQ(Px(30, 27), 7);
+  for (int x = 10; x <= 30; ++x) {
+    int n = 0;
+    for (int y = 0; y < 350; ++y) {
+      if (Px(x, y)) {
+        ++n;
+        EXPECT_LE(std::abs((y - 20) - (x - 10) * 7.0 / 20.0), 0.5) << x;
+      }
+    }
+    EXPECT_EQ(n, 1) << x;
+  }
+}
+
+TEST_F(GraphicsTest, StylePatternRepeatsEverySixteenPixels) {
+  Enter(9);
+  g.DrawLine(0, 0, 31, 0, 7, 0xF0F0 - 0x10000, 0);  // the int16 value of pattern F0F0
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(Px(x, 0), (x / 4) % 2 == 0 ? 7 : 0) << x;
+}
+
+TEST_F(GraphicsTest, BoxIsTheSameForEitherPairOfCorners) {
+  const struct { float x1, y1, x2, y2; } orders[] = {
+      {2, 10, 5, 40}, {5, 40, 2, 10}, {2, 40, 5, 10}, {5, 10, 2, 40}};
+  for (int shape : {1, 2}) {
+    SCOPED_TRACE(shape);
+    std::vector<uint8_t> first;
+    for (const auto& o : orders) {
+      Enter(9);
+      g.ClearAll();
+      g.SetViewport(58, 6, 526, 202, -1, -1);
+      g.SetWorldWindow(1, 0, 53, 196);
+      g.DrawLine(o.x1, o.y1, o.x2, o.y2, 3, -1, shape);
+      if (first.empty()) first = model.pixels;
+      EXPECT_EQ(model.pixels, first);
+    }
+    // Corners (67, 192)-(94, 162), edges included.
+    const int w = 94 - 67 + 1, h = 192 - 162 + 1;
+    int n = 0;
+    for (uint8_t p : first) n += p == 3;
+    EXPECT_EQ(n, shape == 2 ? w * h : 2 * w + 2 * h - 4);
+    EXPECT_EQ(first[192 * 640 + 67], 3);
+    EXPECT_EQ(first[162 * 640 + 94], 3);
+  }
+}
+
+// ---- Colours -----------------------------------------------------------------------------
+
+struct ColourCase {
+  int mode;
+  int colour;
+  uint8_t stored;
+};
+
+class ColourTest : public GraphicsTest, public ::testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourTest, DrawnColourFollowsTheMode) {
+  const ColourCase& c = GetParam();
+  Enter(c.mode);
+  if (c.mode == 9) model.fg = 7;  // the program sets 7 on 0 after the switch
+  g.DrawLine(5, 5, 5, 5, c.colour, -1, 0);
+  g.DrawCircle(100, 100, 4, c.colour);
+  EXPECT_EQ(Px(5, 5), c.stored);
+  EXPECT_EQ(Px(104, 100), c.stored);
+  g.DrawCell(10, 10, 0xDB, c.colour == -1 ? model.fg : c.colour, 0);  // the full block
+  EXPECT_EQ(Px(72, 9 * model.CellHeightPx()), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ColourTest,
+    ::testing::Values(ColourCase{2, 3, 15}, ColourCase{2, 12, 15}, ColourCase{2, 1, 15},
+                      ColourCase{2, -1, 15},  // the default foreground 1 draws white
+                      ColourCase{9, 3, 3}, ColourCase{9, 12, 12}, ColourCase{9, 15, 15},
+                      ColourCase{9, 16, 15}, ColourCase{9, 200, 15}, ColourCase{9, -1, 7}));
+
+TEST_F(GraphicsTest, ColourAllowedOnlyUpToTheHighestAttributeInMode9) {
+  Enter(9);
+  EXPECT_TRUE(g.ColourAllowed(0));
+  EXPECT_TRUE(g.ColourAllowed(15));
+  EXPECT_FALSE(g.ColourAllowed(16));
+  EXPECT_FALSE(g.ColourAllowed(-1));
+  Enter(2);
+  EXPECT_TRUE(g.ColourAllowed(1));
+  EXPECT_TRUE(g.ColourAllowed(16));
+}
+
+// ---- Circles -----------------------------------------------------------------------------
+
+struct CircleCase {
+  int mode;
+  int left, right;  // the price panel across
+  float x_max;      // world x from 1
+  int rx, ry;
+};
+
+class CircleTest : public GraphicsTest, public ::testing::WithParamInterface<CircleCase> {};
+
+TEST_P(CircleTest, MarkerRadiiAndClosedOutline) {
+  const CircleCase& c = GetParam();
+  Enter(c.mode);
+  g.SetViewport(c.left, Scaled(6, c.mode), c.right, Scaled(202, c.mode), -1, -1);
+  g.SetWorldWindow(1, 1000, c.x_max, 1400);
+  g.DrawCircle(10.3f, 1200, 0.4f, 12);
+  const auto [cx, cy] = g.WorldToPixel(10.3f, 1200);
+
+  int min_x = 1 << 20, max_x = -1, min_y = 1 << 20, max_y = -1;
+  for (int y = 0; y < model.height_px; ++y)
+    for (int x = 0; x < model.width_px; ++x)
+      if (Px(x, y)) {
+        EXPECT_EQ(Px(x, y), c.mode == 9 ? 12 : 15);
+        min_x = std::min(min_x, x), max_x = std::max(max_x, x);
+        min_y = std::min(min_y, y), max_y = std::max(max_y, y);
+      }
+  EXPECT_EQ(cx - min_x, c.rx);
+  EXPECT_EQ(max_x - cx, c.rx);
+  EXPECT_EQ(cy - min_y, c.ry);
+  EXPECT_EQ(max_y - cy, c.ry);
+
+  // Closed and not filled: the inside, flooded from the centre, stays inside the figure.
+  ASSERT_EQ(Px(cx, cy), 0);
+  std::set<std::pair<int, int>> seen{{cx, cy}};
+  std::vector<std::pair<int, int>> todo{{cx, cy}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    ASSERT_TRUE(x > min_x && x < max_x && y > min_y && y < max_y) << "leak at " << x << "," << y;
+    for (auto [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
+      if (!Px(nx, ny) && seen.insert({nx, ny}).second) todo.push_back({nx, ny});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, CircleTest,
+                         ::testing::Values(CircleCase{9, 58, 526, 53, 4, 3}, CircleCase{9, 56, 536, 61, 3, 2},
+                                           CircleCase{2, 58, 526, 53, 4, 2}, CircleCase{2, 56, 536, 61, 3, 1}));
+
+// ---- Screen modes ------------------------------------------------------------------------
+
+TEST_F(GraphicsTest, SameModeLeavesThePicture) {
+  Enter(9);
+  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.DrawLine(0, 0, 100, 100, 12, -1, 0);
+  model.grid[3][4].ch = 'Q';
+  model.cursor_row = 7;
+  model.fg = 7;
+  const std::vector<uint8_t> picture = model.pixels;
+  EXPECT_TRUE(g.SetScreenMode(9));
+  EXPECT_EQ(model.pixels, picture);
+  EXPECT_EQ(model.grid[3][4].ch, 'Q');
+  EXPECT_EQ(model.cursor_row, 7);
+  EXPECT_TRUE(g.ViewportSet());
+}
+
+struct ModeCase {
+  int mode;
+  int width, height;
+  int fg;
+};
+
+TEST_F(GraphicsTest, SwitchClearsScreenGridCursorAndViewport) {
+  const ModeCase cases[] = {{9, 640, 350, 7}, {2, 640, 200, 1}, {0, 0, 0, 7}, {2, 640, 200, 1}, {9, 640, 350, 7}};
+  for (const ModeCase& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (g.InGraphicsMode()) {
+      g.SetViewport(10, 10, 20, 20, 5, 3);
+      model.fg = 3;
+    }
+    model.grid[0][0].ch = 'Z';
+    model.cursor_row = 12;
+    model.cursor_col = 40;
+    const uint64_t version = model.version;
+    ASSERT_TRUE(g.SetScreenMode(c.mode));
+    EXPECT_EQ(model.mode, c.mode);
+    EXPECT_EQ(g.InGraphicsMode(), c.mode != 0);
+    EXPECT_EQ(model.width_px, c.width);
+    EXPECT_EQ(model.height_px, c.height);
+    EXPECT_EQ(model.pixels.size(), static_cast<size_t>(c.width) * c.height);
+    EXPECT_EQ(CountNonZero(), 0);
+    EXPECT_EQ(testing::RowText(model, 1), "");
+    EXPECT_EQ(model.cursor_row, 1);
+    EXPECT_EQ(model.cursor_col, 1);
+    EXPECT_FALSE(g.ViewportSet());
+    EXPECT_EQ(model.fg, c.fg);
+    EXPECT_EQ(model.bg, 0);
+    EXPECT_GT(model.version, version);
+  }
+}
+
+struct AdapterCase {
+  std::set<int> modes;
+  bool nine, two;
+};
+
+TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
+  const AdapterCase cases[] = {{{0, 2, 9}, true, true}, {{0, 2}, false, true}, {{0}, false, false}};
+  for (const AdapterCase& c : cases) {
+    ScriptBackend limited(c.modes);
+    ScreenModel m;
+    GraphicsScreen screen(m, limited);
+    m.grid[2][2].ch = 'K';
+    m.cursor_row = 5;
+    const uint64_t version = m.version;
+    EXPECT_EQ(screen.SetScreenMode(9), c.nine);
+    if (!c.nine) {
+      EXPECT_EQ(m.mode, 0);
+      EXPECT_EQ(m.grid[2][2].ch, 'K');
+      EXPECT_EQ(m.cursor_row, 5);
+      EXPECT_EQ(m.version, version);
+      EXPECT_EQ(screen.SetScreenMode(2), c.two);
+      EXPECT_EQ(m.mode, c.two ? 2 : 0);
+    }
+  }
+  // A failure from a graphics mode keeps its picture.
+  ScriptBackend cga({0, 2});
+  ScreenModel m;
+  GraphicsScreen screen(m, cga);
+  ASSERT_TRUE(screen.SetScreenMode(2));
+  screen.SetViewport(10, 10, 20, 20, 1, 1);
+  const std::vector<uint8_t> picture = m.pixels;
+  EXPECT_FALSE(screen.SetScreenMode(9));
+  EXPECT_EQ(m.mode, 2);
+  EXPECT_EQ(m.pixels, picture);
+  EXPECT_TRUE(screen.ViewportSet());
+}
+
+// ---- Programming errors ------------------------------------------------------------------
+
+struct ErrorCase {
+  const char* what;
+  int mode;
+  std::function<void(GraphicsScreen&)> call;
+};
+
+TEST_F(GraphicsTest, ArgumentsOutsideTheContractAreRejected) {
+  const ErrorCase cases[] = {
+      {"equal left and right", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 58, 202, -1, 3); }},
+      {"equal top and bottom", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 6, -1, 3); }},
+      {"right beyond the screen", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 640, 202, -1, 3); }},
+      {"bottom beyond mode 9", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 350, -1, 3); }},
+      {"bottom beyond mode 2", 2, [](GraphicsScreen& s) { s.SetViewport(58, 3, 526, 200, -1, 3); }},
+      {"negative corner", 9, [](GraphicsScreen& s) { s.SetViewport(-1, 6, 526, 202, -1, 3); }},
+      {"fill below -1", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, -2, 3); }},
+      {"viewport in mode 0", 0, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, -1, 3); }},
+      {"reset in mode 0", 0, [](GraphicsScreen& s) { s.ResetViewport(); }},
+      {"window x1 = x2", 9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 0, 1, 100); }},
+      {"window y1 = y2", 9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 100, 53, 100); }},
+      {"shape above 2", 9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, 3, -1, 3); }},
+      {"line colour below -1", 9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, -2, -1, 0); }},
+      {"line in mode 0", 0, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, 3, -1, 0); }},
+      {"negative radius", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, -0.1f, 12); }},
+      {"radius above 32767 px", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 32768, 12); }},
+      {"circle colour below -1", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, -2); }},
+      {"circle in mode 0", 0, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, 12); }},
+      {"no such mode", 9, [](GraphicsScreen& s) { s.SetScreenMode(1); }},
+  };
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptBackend b;
+    ScreenModel m;
+    GraphicsScreen s(m, b);
+    ASSERT_TRUE(s.SetScreenMode(c.mode));
+    const std::vector<uint8_t> before = m.pixels;
+    const int mode = m.mode;
+    EXPECT_THROW(c.call(s), GraphicsError);
+    EXPECT_EQ(m.pixels, before);
+    EXPECT_EQ(m.mode, mode);
+    EXPECT_FALSE(s.ViewportSet());
+  }
+}
+
+TEST_F(GraphicsTest, LimitsThemselvesAreAccepted) {
+  Enter(9);
+  EXPECT_NO_THROW(g.SetViewport(0, 0, 639, 349, -1, 3));
+  EXPECT_NO_THROW(g.DrawCircle(320, 175, 32767, 12));  // no window: the radius is in pixels
+  EXPECT_NO_THROW(g.DrawCircle(320, 175, 0, 12));      // a single pixel
+  EXPECT_EQ(Px(320, 175), 12);
+}
+
+// ---- Text cells, clearing, scrolling -----------------------------------------------------
+
+TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
+  for (int mode : {9, 2}) {
+    SCOPED_TRACE(mode);
+    Enter(mode);
+    const int h = model.CellHeightPx();
+    g.SetViewport(0, 0, 639, model.height_px - 1, 3, -1);  // paint everything first
+    g.DrawCell(kRows, kCols, 'A', 7, 0);
+    for (int r = 0; r < h; ++r) {
+      const uint8_t bits = mode == 9 ? kFont8x14['A'][r] : kFont8x8['A'][r];
+      for (int b = 0; b < 8; ++b) {
+        const uint8_t want = (bits & (0x80 >> b)) ? (mode == 9 ? 7 : 15) : 0;
+        ASSERT_EQ(Px(632 + b, (kRows - 1) * h + r), want) << r << "," << b;
+      }
+    }
+    EXPECT_EQ(Px(631, (kRows - 1) * h), mode == 9 ? 3 : 15);  // the neighbour is untouched
+    g.DrawCell(1, 1, ' ', 7, 0);  // a blank erases the picture under it
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(Px(x, y), 0);
+    EXPECT_THROW(g.DrawCell(26, 1, 'A', 7, 0), GraphicsError);
+    EXPECT_THROW(g.DrawCell(1, 81, 'A', 7, 0), GraphicsError);
+    Enter(0);
+  }
+}
+
+TEST_F(GraphicsTest, ScrollMovesTextRowsTwoToTwentyFourUp) {
+  for (int mode : {9, 2}) {
+    SCOPED_TRACE(mode);
+    Enter(mode);
+    const int h = model.CellHeightPx();
+    for (int y = 0; y < model.height_px; ++y)
+      for (int x = 0; x < 640; ++x) model.Pixel(x, y) = static_cast<uint8_t>(y / h + 1);  // row number
+    const uint64_t version = model.version;
+    g.ScrollTextArea();
+    for (int y = 0; y < model.height_px; ++y) {
+      const int row = y / h + 1;
+      const int want = row <= 23 ? row + 1 : row == 24 ? 0 : 25;
+      ASSERT_EQ(Px(0, y), want) << y;
+      ASSERT_EQ(Px(639, y), want) << y;
+    }
+    EXPECT_GT(model.version, version);
+  }
+}
+
+TEST_F(GraphicsTest, ClearViewportClearsOnlyTheViewport) {
+  Enter(9);
+  for (auto& p : model.pixels) p = 9;
+  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.ClearViewport();
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const bool inside = x >= 58 && x <= 526 && y >= 6 && y <= 202;
+      const bool frame = !inside && x >= 57 && x <= 527 && y >= 5 && y <= 203;
+      ASSERT_EQ(Px(x, y), inside ? 0 : frame ? 3 : 9) << x << "," << y;
+    }
+  }
+  g.ResetViewport();
+  g.ClearViewport();  // no viewport: the whole screen
+  EXPECT_EQ(CountNonZero(), 0);
+  for (auto& p : model.pixels) p = 9;
+  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.ClearAll();
+  EXPECT_EQ(CountNonZero(), 0);
+}
+
+TEST_F(GraphicsTest, ConsoleOperationsDoNothingInTextMode) {
+  model.grid[0][0].ch = 'T';
+  EXPECT_FALSE(g.InGraphicsMode());
+  EXPECT_FALSE(g.ViewportSet());
+  g.DrawCell(1, 1, 'A', 7, 0);
+  g.ScrollTextArea();
+  g.ClearViewport();
+  g.ClearAll();
+  EXPECT_TRUE(model.pixels.empty());
+  EXPECT_EQ(model.grid[0][0].ch, 'T');
+}
+
+}  // namespace
+}  // namespace velmorance
