@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -46,6 +47,7 @@ struct PanelCase {
   int top, bottom;    // the viewport rows the plot passes in that mode
   uint8_t stored;     // colour 3 as the framebuffer holds it
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << "mode " << c.mode << " rows " << c.top << ".." << c.bottom; }
 
 class PanelFrameTest : public GraphicsTest, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -282,6 +284,7 @@ struct ColourCase {
   int colour;
   uint8_t stored;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << "mode " << c.mode << " colour " << c.colour; }
 
 class ColourTest : public GraphicsTest, public ::testing::WithParamInterface<ColourCase> {};
 
@@ -323,6 +326,9 @@ struct CircleCase {
   float x_max;      // world x from 1
   int rx, ry;
 };
+void PrintTo(const CircleCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " x " << c.left << ".." << c.right << " world 1.." << c.x_max;
+}
 
 class CircleTest : public GraphicsTest, public ::testing::WithParamInterface<CircleCase> {};
 
