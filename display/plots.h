@@ -25,6 +25,9 @@ struct PlotTables {
   std::array<float, kMaxSlots + 1> VolumeTable{};  // index 1..slots
   PriceScale scale;
   float VolumeTop = 0;
+  // False when no plotted slot held a price above 0: the price window is then 0 to 70 and
+  // the plot draws no price marks.
+  bool PricesPresent = false;
   std::string PlotDate;
 };
 
