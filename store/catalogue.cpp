@@ -1,0 +1,144 @@
+// The YearCatalogue: the scan of the DataPath and the choice of the starting year.
+#include "store/catalogue.h"
+
+#include <string>
+
+#include "screen/backend.h"
+#include "shell/fatal.h"
+#include "shell/session.h"
+#include "store/datafiles.h"
+
+namespace velmorance {
+
+namespace {
+
+constexpr const char* kTitleLine = "                              PROGRAM Velmorance";
+
+struct Candidate {
+  int16_t year;
+  char layout;
+};
+
+// ShortLayout names for 82 to 85, LongLayout names for 85 to 100: 20 in all, ascending Year.
+std::vector<Candidate> Candidates() {
+  std::vector<Candidate> list;
+  for (int16_t y = 82; y <= 85; ++y) list.push_back({y, kShortLayout});
+  for (int16_t y = 85; y <= 100; ++y) list.push_back({y, kLongLayout});
+  return list;
+}
+
+bool Exists(const std::string& name, const Session& s) {
+  RecordFile f;
+  return f.Open(name, 1, s.env, nullptr);  // closed again when f goes
+}
+
+// A file that passed the existence test must open again; if it does not, the run cannot go on.
+void OpenOrFail(RecordFile& f, const std::string& name, int record_length, const Session& s) {
+  std::string reason;
+  if (!f.Open(name, record_length, s.env, &reason)) {
+    throw FatalError("Cannot read " + name + ": " + reason);
+  }
+}
+
+}  // namespace
+
+void ScanDataPath(Session& s) {
+  s.catalogue.entries.clear();
+  for (const Candidate& c : Candidates()) {
+    const std::string price_name = PriceFileName(s.DataPath, c.year, c.layout);
+    const std::string volume_name = VolumeFileName(s.DataPath, c.year, c.layout);
+    if (!Exists(price_name, s) || !Exists(volume_name, s)) continue;
+
+    // One file open at a time: each RecordFile is closed at the end of its block.
+    const LayoutInfo info = InfoForLayout(c.layout);
+    YearEntry entry;
+    entry.Year = c.year;
+    entry.Layout = c.layout;
+    {
+      RecordFile price;
+      OpenOrFail(price, price_name, info.price_record_length, s);
+      entry.Weeks = DecodeInt16(price.Read(1).data());
+    }
+    // No week 1 means no record to show: such a pair is left out like a missing one.
+    if (entry.Weeks < 1) continue;
+    {
+      RecordFile volume;
+      OpenOrFail(volume, volume_name, info.volume_record_length, s);
+      entry.FirstDate = RecordWeekDate(volume.Read(1));
+      entry.LastDate = RecordWeekDate(volume.Read(entry.Weeks));
+    }
+    s.catalogue.entries.push_back(std::move(entry));
+  }
+}
+
+namespace {
+
+void NoDataScreen(Session& s) {
+  TextConsole& con = s.console;
+  con.ClearScreen();
+  con.PrintText("", LineEnding::EndLine);
+  con.PrintText(kTitleLine, LineEnding::EndLine);
+  con.MoveCursor(8, 1);
+  con.PrintText("", LineEnding::EndLine);
+  con.PrintText("     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", LineEnding::EndLine);
+  con.PrintText("", LineEnding::EndLine);
+  con.PrintText("     Present path is: ", LineEnding::Stay);
+  con.PrintText(s.DataPath, LineEnding::EndLine);
+  con.PrintText("", LineEnding::EndLine);
+  con.PrintText("     Please enter drive (path) where data files reside or X to eXit.", LineEnding::EndLine);
+  std::string entry = con.ReadLine("     Your entry: ");
+
+  if (entry == "X" || entry == "x") throw ProgramExit{0};
+  // An empty entry keeps the present path and scans it again.
+  if (!entry.empty()) {
+    if (entry.back() != '\\') entry += '\\';
+    s.DataPath = entry;
+  }
+  s.PathEntered = true;
+}
+
+void YearList(Session& s) {
+  TextConsole& con = s.console;
+  const int16_t n = s.catalogue.N();
+  con.ClearScreen();
+  con.PrintText(kTitleLine, LineEnding::EndLine);
+  con.PrintText("", LineEnding::EndLine);
+  con.PrintText("Data for the following years has been found:", LineEnding::EndLine);
+  int16_t previous = 0;
+  for (int16_t i = 1; i <= n; ++i) {
+    const int16_t y = s.catalogue[i].Year;
+    const int16_t century = y < 50 ? 2000 : 1900;
+    // The second part of 1985 has the Year of the entry before it and is not listed.
+    if (y != previous) {
+      con.PrintUsing("  ##  ####", {i, static_cast<int16_t>(y + century)}, LineEnding::EndLine);
+    }
+    previous = y;
+  }
+  con.PrintText("", LineEnding::EndLine);
+  for (;;) {
+    con.PrintText("Please enter a number 1 through", LineEnding::Stay);
+    con.PrintNumber(n, LineEnding::Stay);
+    con.PrintText(" to choose the starting year.", LineEnding::EndLine);
+    const int16_t answer = con.ReadNumber("Which year? ");
+    if (answer >= 1 && answer <= n) {
+      s.cursor.CurYear = answer;
+      return;
+    }
+    con.PrintText("Your entry is OUT OF RANGE -- PLEASE RE-ENTER", LineEnding::EndLine);
+  }
+}
+
+}  // namespace
+
+void SelectStartYear(Session& s) {
+  s.PathEntered = false;
+  const int16_t n = s.catalogue.N();
+  if (n == 0) return NoDataScreen(s);
+  if (n == 1) {
+    s.cursor.CurYear = 1;
+    return;
+  }
+  YearList(s);
+}
+
+}  // namespace velmorance
