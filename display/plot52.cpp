@@ -1,0 +1,82 @@
+// The 52-week plot: for each of the 52 weeks ending with the cursor's week, the five daily
+// closes as a small figure of marks and the week's volume as a bar.
+#include <array>
+
+#include "display/monthline.h"
+#include "display/plot_common.h"
+#include "display/plots.h"
+#include "shell/session.h"
+
+namespace velmorance {
+
+namespace {
+
+constexpr int kWeeks = 52;
+constexpr int kDays = 5;
+
+// The five daily closes of a week: each day's latest non-zero hour, and a Friday without
+// trading takes the latest earlier close of the week.
+std::array<float, kDays + 1> WeekCloses(const std::vector<uint8_t>& price, int record_length, int per_day) {
+  std::array<std::array<float, kMaxBarValues + 1>, kDays + 1> grid{};
+  const int values = record_length / 4;
+  for (int k = 1; k <= values; ++k) {
+    const int day = (k - 1) / per_day + 1;
+    const int hour = (k - 1) % per_day + 1;
+    if (day <= kDays && hour <= kMaxBarValues) {
+      grid[static_cast<size_t>(day)][static_cast<size_t>(hour)] = RecordValue(price, k);
+    }
+  }
+  std::array<float, kDays + 1> closes{};
+  for (int d = 1; d <= kDays; ++d) {
+    plot::FillLastHour(grid[static_cast<size_t>(d)].data(), per_day);
+    closes[static_cast<size_t>(d)] = grid[static_cast<size_t>(d)][static_cast<size_t>(per_day)];
+  }
+  plot::FillLastHour(closes.data(), kDays);
+  return closes;
+}
+
+void GatherWeeks52(Session& s) {
+  PlotTables& t = s.plot;
+  const int empty = plot::GatherWeeks(
+      s, kWeeks, [&](int slot, int, const std::vector<uint8_t>& price, const std::vector<uint8_t>& volume) {
+        const OpenPair& o = s.open;
+        const auto closes = WeekCloses(price, o.PriceRecordLength, o.PricesPerDay);
+        auto& bar = t.BarTable[static_cast<size_t>(slot)];
+        for (int d = 1; d <= kDays; ++d) bar[static_cast<size_t>(d)] = closes[static_cast<size_t>(d)];
+        bar[0] = kDays;
+        float sum = 0.0f;
+        const int volumes = (o.VolumeRecordLength - 8) / 4;
+        for (int k = 1; k <= volumes; ++k) sum = sum + RecordValue(volume, k);
+        if (slot == kWeeks) t.PlotDate = RecordWeekDate(volume);
+        t.VolumeTable[static_cast<size_t>(slot)] = sum;
+      });
+  for (int slot = 1; slot <= empty; ++slot) {
+    t.BarTable[static_cast<size_t>(slot)][0] = 0;
+    t.VolumeTable[static_cast<size_t>(slot)] = 0;
+  }
+}
+
+}  // namespace
+
+void Plot52Weeks(Session& s) {
+  plot::ShowWaitScreen(s, "Reading files for 52-week plot . . .");
+  const WeekCursor saved = s.cursor;
+  GatherWeeks52(s);
+  ScalePlotAxes(s);
+
+  const plot::PanelLayout layout{kWeeks, 58, 526, 53.0f, 0.75f, 0.1f, false, &s.Label52Picture};
+  plot::DrawPanels(s, layout, MonthLine52(s.plot.PlotDate, s.MonthNames));
+
+  s.cursor = saved;  // OpenYear stays where the reading ended
+  Footer52Weeks(s);
+  if (s.user.UserFileOpen) {
+    DrawWeekMarkers(s);
+    Rewind(s);
+  }
+}
+
+void Footer52Weeks(Session& s) {
+  plot::PrintFooter(s, "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, ");
+}
+
+}  // namespace velmorance

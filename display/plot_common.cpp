@@ -1,0 +1,139 @@
+#include "display/plot_common.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/session.h"
+
+namespace velmorance::plot {
+
+namespace {
+
+// Design rows of the two panels (350 lines).
+constexpr int kVolumeTopY = 230, kVolumeBottomY = 272;
+constexpr int kPriceTopY = 6, kPriceBottomY = 202;
+constexpr int kFrameColour = 3;
+constexpr int kForeground = -1, kSolid = -1;
+constexpr int kLine = 0, kFilledBox = 2;
+
+int SlotCount(float count) {
+  const float r = std::nearbyint(count);
+  if (!(r > 0)) return 0;
+  return r > kMaxBarValues ? kMaxBarValues : static_cast<int>(r);
+}
+
+}  // namespace
+
+int ScaledY(float vertical_scale, int design_y) {
+  const float y = static_cast<float>(design_y) * vertical_scale;
+  return static_cast<int>(std::nearbyint(y));
+}
+
+void ShowWaitScreen(Session& s, std::string_view reading_text) {
+  s.graphics.ResetViewport();  // so that the clear covers the whole screen
+  s.console.ClearScreen();
+  s.console.MoveCursor(10, 10);
+  s.console.PrintText("Please wait . . .", LineEnding::EndLine);
+  s.console.MoveCursor(11, 15);
+  s.console.PrintText(reading_text, LineEnding::EndLine);
+}
+
+int GatherWeeks(Session& s, int weeks, const TakeWeek& take) {
+  WeekCursor& cur = s.cursor;
+  int remaining = weeks;  // the highest position not yet filled
+  for (;;) {
+    if (cur.CurYear != s.open.OpenYear) OpenCurrentYear(s);
+    const int last = cur.CurWeek;
+    const int first = remaining < last ? last - remaining + 1 : 1;
+    for (int w = first; w <= last; ++w) {
+      const bool by_number = w == first;
+      const std::vector<uint8_t>& price = by_number ? s.open.price.Read(w + 1) : s.open.price.ReadNext();
+      const std::vector<uint8_t>& volume = by_number ? s.open.volume.Read(w) : s.open.volume.ReadNext();
+      take(remaining - last + w, w, price, volume);
+    }
+    remaining -= std::max(0, last - first + 1);
+    if (remaining <= 0) return 0;
+    // Only the same year (the two parts of 1985) or the year before continues the plot;
+    // after a gap the older positions stay empty.
+    if (cur.CurYear > 1 && s.open.OpenYearNumber - s.catalogue[cur.CurYear - 1].Year < 2) {
+      cur.CurYear = static_cast<int16_t>(cur.CurYear - 1);
+      cur.CurWeek = s.catalogue[cur.CurYear].Weeks;
+      continue;
+    }
+    return remaining;
+  }
+}
+
+void FillLastHour(float* hours, int last) {
+  for (int j = last - 1; hours[last] == 0 && j > 0; --j) hours[last] = hours[j];
+}
+
+void DrawPanels(Session& s, const PanelLayout& l, const std::string& month_line) {
+  TextConsole& c = s.console;
+  GraphicsScreen& g = s.graphics;
+  const PlotTables& t = s.plot;
+  const float vs = s.VerticalScale;
+
+  // Volume panel, its scale in millions of shares on rows 17 to 20.
+  c.ClearScreen();
+  c.MoveCursor(17, 1);
+  const float millions = t.VolumeTop / 1000.0f;
+  c.PrintNumber(millions, LineEnding::EndLine);
+  c.PrintText(" Mil.", LineEnding::EndLine);
+  c.PrintText("shares", LineEnding::EndLine);
+  c.PrintText("    0", LineEnding::EndLine);
+  g.SetViewport(l.left_px, ScaledY(vs, kVolumeTopY), l.right_px, ScaledY(vs, kVolumeBottomY), -1, kFrameColour);
+  g.SetWorldWindow(1.0f, 0.0f, l.world_right, t.VolumeTop);
+  for (int slot = 1; slot <= l.slots; ++slot) {
+    const size_t i = static_cast<size_t>(slot);
+    const bool drawn = l.bar_needs_volume ? t.VolumeTable[i] > 0 : SlotCount(t.BarTable[i][0]) > 0;
+    if (!drawn) continue;
+    const float x = static_cast<float>(slot);
+    const float x2 = x + 0.75f;
+    g.DrawLine(x, t.VolumeTable[i], x2, 0.0f, kFrameColour, kSolid, kFilledBox);
+  }
+
+  // Price labels on rows 1 to 15, then the month line on row 16.
+  c.MoveCursor(1, 1);
+  for (int i = 0; i <= 14; ++i) {
+    const float offset = static_cast<float>(i) * t.scale.LabelStep;
+    const float label = t.scale.TopLabel - offset;
+    c.PrintUsing(*l.label_picture, {label}, LineEnding::EndLine);
+  }
+  c.PrintText(month_line, LineEnding::EndLine);
+
+  // Price panel.
+  g.SetViewport(l.left_px, ScaledY(vs, kPriceTopY), l.right_px, ScaledY(vs, kPriceBottomY), -1, kFrameColour);
+  g.SetWorldWindow(1.0f, t.scale.WindowBottom, l.world_right, t.scale.TopLabel);
+  if (!t.PricesPresent) return;  // the plain window 0 to 70 carries no marks
+  const float half = t.scale.LabelStep / 7.0f;
+  for (int slot = 1; slot <= l.slots; ++slot) {
+    const auto& bar = t.BarTable[static_cast<size_t>(slot)];
+    const int n = SlotCount(bar[0]);
+    if (n == 0) continue;
+    const float x = static_cast<float>(slot);
+    const float x_mark = x + l.mark_width;
+    const float close = bar[static_cast<size_t>(n)];
+    const float close_hi = close + half;
+    const float close_lo = close - half;
+    g.DrawLine(x, close_hi, x_mark, close_lo, kFrameColour, kSolid, kFilledBox);
+    g.DrawLine(x, bar[1], x_mark, bar[1], kFrameColour, kSolid, kLine);
+    for (int j = 3; j <= n; ++j) {
+      const float v = bar[static_cast<size_t>(j - 1)];
+      const float width = l.tick_per_value * static_cast<float>(j);
+      const float x_tick = x + width;
+      g.DrawLine(x, v, x_tick, v, kForeground, kSolid, kLine);
+    }
+  }
+}
+
+void PrintFooter(Session& s, std::string_view first_line) {
+  TextConsole& c = s.console;
+  c.MoveCursor(21, 1);
+  c.PrintText(first_line, LineEnding::Stay);
+  c.PrintText(s.plot.PlotDate, LineEnding::EndLine);
+  c.PrintText("Hit X to eXit.                        Hit F1 to change display mode.", LineEnding::EndLine);
+  c.PrintText("Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year", LineEnding::EndLine);
+}
+
+}  // namespace velmorance::plot

@@ -1,0 +1,60 @@
+// What the 52-week and the 60-day plot share: the wait screen, the walk back through the
+// catalogue that gathers their weeks, the drawing of both panels and the footer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmorance {
+
+struct Session;
+
+namespace plot {
+
+// A pixel y coordinate of the 350-line design in the mode in force: times VerticalScale,
+// rounded to the nearest integer (halves to even).
+int ScaledY(float vertical_scale, int design_y);
+
+// ResetViewport, ClearScreen and the two wait lines (the second names the plot).
+void ShowWaitScreen(Session& s, std::string_view reading_text);
+
+// One week handed to a plot while gathering: its position among the wanted weeks
+// (1..weeks, `weeks` being the cursor's week), its week number, and its two records.
+using TakeWeek = std::function<void(int position, int week, const std::vector<uint8_t>& price,
+                                    const std::vector<uint8_t>& volume)>;
+
+// Gathers the `weeks` weeks that end with the cursor's week: one pass per catalogue entry,
+// newest first, each pass reading its weeks in ascending order (the first by record number,
+// the others as the next records). The walk goes on to the entry before only while that
+// entry holds the same year or the year before. The cursor is left on the last entry read
+// and OpenYear where the reading ended. Returns how many of the oldest positions
+// (1..result) no data could fill.
+int GatherWeeks(Session& s, int weeks, const TakeWeek& take);
+
+// The latest non-zero value of hours 1..last becomes hour `last` (0 when all are 0).
+void FillLastHour(float* hours_from_1, int last);
+
+// Where the two plots differ in their panels.
+struct PanelLayout {
+  int slots;                  // 52 or 60
+  int left_px, right_px;      // viewport columns of both panels
+  float world_right;          // slots + 1
+  float mark_width;           // close box and first-value line
+  float tick_per_value;       // the tick of value j - 1 is this times j wide
+  bool bar_needs_volume;      // a volume bar only when the slot's volume is above 0
+  const std::string* label_picture;
+};
+
+// The volume scale (rows 17 to 20), the volume panel, the 15 price labels (before the
+// price panel: their blanks erase whole cells), the month line on row 16 and the price
+// panel, whose viewport and world window stay in force afterwards.
+void DrawPanels(Session& s, const PanelLayout& layout, const std::string& month_line);
+
+// The three footer lines from row 21: the plot's first line with the PlotDate, then the keys.
+void PrintFooter(Session& s, std::string_view first_line);
+
+}  // namespace plot
+}  // namespace velmorance
