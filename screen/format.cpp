@@ -1,0 +1,344 @@
+// Number formats of the console (free format and pictures) and the scanning of typed answers.
+#include "screen/format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace velmorance {
+
+namespace {
+
+// A positive finite magnitude as significant digits and the position of the decimal point:
+// magnitude = 0.d1 d2 d3 ... x 10^point, i.e. `point` digits stand before the point.
+struct Digits {
+  std::string digits;
+  int point = 0;
+};
+
+// `precision` digits after the first, as printf writes them. glibc writes the exact binary
+// value, so with enough digits the expansion is exact.
+Digits Expand(double magnitude, int precision) {
+  char buf[256];
+  int len = std::snprintf(buf, sizeof buf, "%.*e", precision, magnitude);
+  std::string_view text(buf, static_cast<size_t>(len));
+  size_t e = text.find('e');
+  Digits d;
+  d.digits.reserve(static_cast<size_t>(precision) + 1);
+  for (char c : text.substr(0, e))
+    if (c != '.') d.digits += c;
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + len, exponent);
+  d.point = exponent + 1;
+  return d;
+}
+
+// Adds one to a decimal digit string; returns true when it grew by a digit ("999" -> "1000").
+bool Increment(std::string& digits) {
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+// Keeps the first `keep` (>= 1) significant digits, rounding up in magnitude when the first
+// digit dropped is 5 or more. The point moves when the carry adds a digit.
+Digits RoundSignificant(Digits d, size_t keep) {
+  if (d.digits.size() <= keep) {
+    d.digits.append(keep - d.digits.size(), '0');
+    return d;
+  }
+  bool up = d.digits[keep] >= '5';
+  d.digits.resize(keep);
+  if (up && Increment(d.digits)) {
+    d.digits.pop_back();
+    ++d.point;
+  }
+  return d;
+}
+
+void StripTrailingZeros(std::string& s) {
+  size_t end = s.find_last_not_of('0');
+  s.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+std::string ExponentDigits(int exponent, size_t min_width) {
+  std::string s = std::to_string(exponent < 0 ? -exponent : exponent);
+  if (s.size() < min_width) s.insert(0, min_width - s.size(), '0');
+  return std::string(1, exponent < 0 ? '-' : '+') + s;
+}
+
+// ---- Pictures ----
+
+struct Field {
+  int positions = 0;     // integer positions, "#" and "," alike
+  bool separators = false;
+  bool point = false;
+  int decimals = 0;
+};
+
+struct Picture {
+  std::vector<std::string> literals;  // literals[i] stands before fields[i]; one more at the end
+  std::vector<Field> fields;
+};
+
+Picture ParsePicture(std::string_view pic) {
+  Picture p;
+  std::string literal;
+  size_t i = 0;
+  while (i < pic.size()) {
+    char c = pic[i];
+    if (c == '_') {
+      literal += i + 1 < pic.size() ? pic[i + 1] : '_';
+      i += 2;
+    } else if (c == '#') {
+      Field f;
+      for (; i < pic.size() && (pic[i] == '#' || pic[i] == ','); ++i) {
+        ++f.positions;
+        if (pic[i] == ',') f.separators = true;
+      }
+      if (i < pic.size() && pic[i] == '.') {
+        f.point = true;
+        for (++i; i < pic.size() && pic[i] == '#'; ++i) ++f.decimals;
+      }
+      p.literals.push_back(std::move(literal));
+      literal.clear();
+      p.fields.push_back(f);
+    } else {
+      literal += c;
+      ++i;
+    }
+  }
+  p.literals.push_back(std::move(literal));
+  if (p.fields.empty()) throw std::invalid_argument("picture without a number field");
+  return p;
+}
+
+std::string Group(const std::string& digits) {
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+// A value more than four positions too wide: "%", a blank or "-", P-1 integer digits, the
+// decimals, and the power of ten that makes the shown digits equal the value.
+std::string ExponentField(const Field& f, bool negative, const Digits& sixteen) {
+  size_t integer_digits = static_cast<size_t>(std::max(f.positions - 1, 0));
+  size_t keep = std::max<size_t>(integer_digits + static_cast<size_t>(f.decimals), 1);
+  Digits r = RoundSignificant(sixteen, keep);
+  std::string out = negative ? "%-" : "% ";
+  out += r.digits.substr(0, integer_digits);
+  if (f.point) out += "." + r.digits.substr(integer_digits);
+  // shown = digits / 10^decimals; value = 0.digits x 10^point
+  int exponent = r.point - static_cast<int>(keep) + f.decimals;
+  out += "E" + ExponentDigits(exponent, 2);
+  return out;
+}
+
+std::string FormatField(const Field& f, double value) {
+  if (!std::isfinite(value)) return std::string("%") + (std::signbit(value) ? "-" : "") + "INF";
+  const bool negative = value < 0;
+  const double magnitude = std::fabs(value);
+
+  // The magnitude times 10^decimals, rounded half up from its 16-digit expansion.
+  Digits sixteen;
+  std::string scaled = "0";
+  if (magnitude != 0) {
+    sixteen = Expand(magnitude, 15);
+    int keep = sixteen.point + f.decimals;
+    if (keep >= static_cast<int>(sixteen.digits.size())) {
+      scaled = sixteen.digits + std::string(static_cast<size_t>(keep) - sixteen.digits.size(), '0');
+    } else if (keep > 0) {
+      scaled = sixteen.digits.substr(0, static_cast<size_t>(keep));
+      if (sixteen.digits[static_cast<size_t>(keep)] >= '5') Increment(scaled);
+    } else if (keep == 0 && sixteen.digits[0] >= '5') {
+      scaled = "1";
+    }
+  }
+  const size_t d = static_cast<size_t>(f.decimals);
+  if (scaled.size() <= d) scaled.insert(0, d + 1 - scaled.size(), '0');
+  std::string integer = scaled.substr(0, scaled.size() - d);
+  std::string fraction = scaled.substr(scaled.size() - d);
+  if (integer == "0") integer.clear();  // a magnitude below 1 has no integer digits
+
+  std::string grouped = f.separators ? Group(integer) : integer;
+  const int needed = static_cast<int>(grouped.size()) + (negative ? 1 : 0);
+  const std::string sign = negative ? "-" : "";
+  std::string out;
+  if (needed <= f.positions) {
+    int fill = f.positions - needed;
+    if (integer.empty() && fill >= 1) {
+      out = std::string(static_cast<size_t>(fill - 1), ' ') + sign + "0";
+    } else {
+      out = std::string(static_cast<size_t>(fill), ' ') + sign + grouped;
+    }
+  } else if (needed - f.positions <= 4) {
+    out = "%" + sign + grouped;
+  } else {
+    return ExponentField(f, negative, sixteen);
+  }
+  if (f.point) out += "." + fraction;
+  return out;
+}
+
+bool IsBlank(char c) { return c == ' '; }
+
+bool OnlyBlanksFrom(std::string_view s, size_t i) {
+  for (; i < s.size(); ++i)
+    if (!IsBlank(s[i])) return false;
+  return true;
+}
+
+int DigitValue(char c, int base) {
+  int v = -1;
+  if (c >= '0' && c <= '9') v = c - '0';
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  return v < base ? v : -1;
+}
+
+}  // namespace
+
+std::string FormatFree(int16_t value) {
+  int v = value;
+  std::string out(1, v < 0 ? '-' : ' ');
+  out += std::to_string(v < 0 ? -v : v);
+  out += ' ';
+  return out;
+}
+
+std::string FormatFree(float value) {
+  if (value == 0) return " 0 ";
+  std::string out(1, value < 0 ? '-' : ' ');
+  if (!std::isfinite(value)) return out + (std::isnan(value) ? "NAN " : "INF ");
+
+  // The exact expansion (a float has at most about 112 significant digits), cut after the
+  // seventh significant digit and rounded up in magnitude when the first digit cut is 5 or more.
+  Digits d = RoundSignificant(Expand(std::fabs(static_cast<double>(value)), 150), 7);
+  StripTrailingZeros(d.digits);
+  const int n = static_cast<int>(d.digits.size());
+  const int e = d.point - n;  // magnitude = digits x 10^e
+  if (e >= -7 && d.point <= 7) {
+    if (d.point <= 0) {
+      out += "." + std::string(static_cast<size_t>(-d.point), '0') + d.digits;
+    } else if (e >= 0) {
+      out += d.digits + std::string(static_cast<size_t>(e), '0');
+    } else {
+      out += d.digits.substr(0, static_cast<size_t>(d.point)) + "." +
+             d.digits.substr(static_cast<size_t>(d.point));
+    }
+  } else {
+    out += d.digits[0];
+    if (n > 1) out += "." + d.digits.substr(1);
+    out += "E" + ExponentDigits(d.point - 1, 2);
+  }
+  out += ' ';
+  return out;
+}
+
+std::string FormatUsing(std::string_view picture, std::span<const double> values) {
+  const Picture p = ParsePicture(picture);
+  const size_t n = p.fields.size();
+  std::string out = p.literals[0];
+  for (size_t k = 0; k < values.size(); ++k) {
+    size_t f = k % n;
+    if (k > 0 && f == 0) out += p.literals[0];  // more values than fields: the picture again
+    out += FormatField(p.fields[f], values[k]);
+    out += p.literals[f + 1];
+  }
+  return out;
+}
+
+std::optional<std::string> ScanLineAnswer(std::string_view answer) {
+  size_t i = 0;
+  while (i < answer.size() && IsBlank(answer[i])) ++i;
+  if (i < answer.size() && answer[i] == '"') {
+    size_t close = answer.find('"', i + 1);
+    if (close == std::string_view::npos) return std::string(answer.substr(i + 1));
+    if (!OnlyBlanksFrom(answer, close + 1)) return std::nullopt;
+    return std::string(answer.substr(i + 1, close - i - 1));
+  }
+  std::string_view rest = answer.substr(i);
+  if (rest.find(',') != std::string_view::npos) return std::nullopt;
+  size_t end = rest.find_last_not_of(' ');
+  return std::string(rest.substr(0, end == std::string_view::npos ? 0 : end + 1));
+}
+
+NumberAnswer ScanNumberAnswer(std::string_view answer) {
+  using Verdict = NumberAnswer::Verdict;
+  size_t i = 0;
+  while (i < answer.size() && IsBlank(answer[i])) ++i;
+  if (i == answer.size()) return {Verdict::Ok, 0};
+
+  double value = 0;
+  if (answer[i] == '&') {
+    ++i;
+    int base = 8;
+    if (i < answer.size() && (answer[i] == 'H' || answer[i] == 'h')) base = 16, ++i;
+    else if (i < answer.size() && (answer[i] == 'O' || answer[i] == 'o')) ++i;
+    size_t first = i;
+    for (int v; i < answer.size() && (v = DigitValue(answer[i], base)) >= 0; ++i) {
+      value = value * base + v;  // exact until far beyond the int16 range
+    }
+    if (i == first) return {Verdict::Redo, 0};
+  } else {
+    // Decimal: sign, digits, point and fraction, exponent E or D.
+    std::string text;
+    size_t j = i;
+    if (answer[j] == '+' || answer[j] == '-') text += answer[j++];
+    int mantissa_digits = 0;
+    for (; j < answer.size() && answer[j] >= '0' && answer[j] <= '9'; ++j, ++mantissa_digits) text += answer[j];
+    if (j < answer.size() && answer[j] == '.') {
+      text += answer[j++];
+      for (; j < answer.size() && answer[j] >= '0' && answer[j] <= '9'; ++j, ++mantissa_digits) text += answer[j];
+    }
+    if (mantissa_digits == 0) return {Verdict::Redo, 0};
+    bool negative_exponent = false;
+    if (j < answer.size() && (answer[j] == 'E' || answer[j] == 'e' || answer[j] == 'D' || answer[j] == 'd')) {
+      size_t k = j + 1;
+      std::string exponent = "e";
+      if (k < answer.size() && (answer[k] == '+' || answer[k] == '-')) {
+        negative_exponent = answer[k] == '-';
+        exponent += answer[k++];
+      }
+      size_t digits_start = k;
+      for (; k < answer.size() && answer[k] >= '0' && answer[k] <= '9'; ++k) exponent += answer[k];
+      if (k > digits_start) {
+        text += exponent;
+        j = k;
+      }
+    }
+    i = j;
+    // from_chars takes no "+" and ignores the locale's decimal point.
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(begin, text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+      if (!negative_exponent) {
+        return OnlyBlanksFrom(answer, i) ? NumberAnswer{Verdict::Overflow, 0} : NumberAnswer{Verdict::Redo, 0};
+      }
+      value = 0;
+    }
+  }
+  if (!OnlyBlanksFrom(answer, i)) return {Verdict::Redo, 0};
+  double rounded = RoundHalfEven(value);
+  if (rounded < -32768 || rounded > 32767) return {Verdict::Overflow, 0};
+  return {Verdict::Ok, static_cast<int16_t>(rounded)};
+}
+
+double RoundHalfEven(double x) {
+  double r = std::round(x);  // halves away from zero
+  if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);
+  return r + 0.0;  // no negative zero
+}
+
+}  // namespace velmorance
