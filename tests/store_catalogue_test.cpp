@@ -1,0 +1,310 @@
+// The YearCatalogue: the scan of the candidates on the DataPath, the no-data screen and the
+// choice of the starting year.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "screen/headless.h"
+#include "shell/fatal.h"
+#include "shell/session.h"
+#include "support/script_backend.h"
+#include "support/year_files.h"
+
+namespace velmorance {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Row;
+using testing::RowText;
+using testing::ScriptBackend;
+using testing::TempDir;
+using testing::WriteYearFiles;
+
+constexpr const char* kTitle = "                              PROGRAM Velmorance";
+
+class Catalogue : public ::testing::Test {
+ protected:
+  Catalogue() : s(backend, [this](std::string_view name) -> std::optional<std::string> {
+                  auto it = env.find(std::string(name));
+                  if (it == env.end()) return std::nullopt;
+                  return it->second;
+                }) {
+    s.DataPath = data.DataPath();
+    backend.KeepSnapshots(true);
+  }
+  void Write(int year, char layout, int weeks) {
+    WriteYearFiles(data.path(), {.year = year, .layout = layout, .weeks = weeks});
+  }
+  // The full set 1982-1990 with both parts of 1985.
+  void WriteFullSet() {
+    Write(82, ' ', 35);
+    Write(83, ' ', 52);
+    Write(84, ' ', 52);
+    Write(85, ' ', 39);
+    Write(85, 'N', 13);
+    for (int y = 86; y <= 90; ++y) Write(y, 'N', 52);
+  }
+  void Keys(const std::string& script) {
+    for (const KeyText& k : ParseKeyScript(script)) backend.Press(k);
+  }
+  std::vector<std::pair<int, char>> Years() const {
+    std::vector<std::pair<int, char>> out;
+    for (const YearEntry& e : s.catalogue.entries) out.emplace_back(e.Year, e.Layout);
+    return out;
+  }
+  // Rows 1..25 of the screen as texts without trailing blanks.
+  std::vector<std::string> Rows(const ScreenModel& m) const {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(RowText(m, r));
+    return rows;
+  }
+
+  TempDir data;
+  std::map<std::string, std::string> env;
+  ScriptBackend backend;
+  Session s;
+};
+
+TEST_F(Catalogue, FullSetWithBothPartsOf1985) {
+  WriteFullSet();
+  ScanDataPath(s);
+  ASSERT_EQ(s.catalogue.N(), 10);
+  const std::vector<std::pair<int, char>> expected = {{82, ' '}, {83, ' '}, {84, ' '}, {85, ' '}, {85, 'N'},
+                                                      {86, 'N'}, {87, 'N'}, {88, 'N'}, {89, 'N'}, {90, 'N'}};
+  EXPECT_EQ(Years(), expected);
+  EXPECT_EQ(s.catalogue[4].Weeks, 39);
+  EXPECT_EQ(s.catalogue[5].Weeks, 13);
+  EXPECT_EQ(s.catalogue[1].Weeks, 35);
+  // Dates come from VolumeFile records 1 and Weeks of each pair, read with its own layout.
+  EXPECT_EQ(s.catalogue[4].FirstDate, testing::DefaultDate(85, 1));
+  EXPECT_EQ(s.catalogue[4].LastDate, testing::DefaultDate(85, 39));
+  EXPECT_EQ(s.catalogue[5].LastDate, testing::DefaultDate(85, 13));
+  EXPECT_EQ(s.catalogue[10].LastDate, testing::DefaultDate(90, 52));
+}
+
+TEST_F(Catalogue, YearListSkipsTheSecondPartOf1985AndAcceptsIt) {
+  WriteFullSet();
+  ScanDataPath(s);
+  Keys("5{Enter}");
+  SelectStartYear(s);
+  EXPECT_EQ(s.cursor.CurYear, 5);
+  EXPECT_EQ(s.catalogue[s.cursor.CurYear].Layout, 'N');
+  EXPECT_FALSE(s.PathEntered);
+
+  const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
+  const std::vector<std::string> expected = {
+      kTitle, "", "Data for the following years has been found:",
+      "   1  1982", "   2  1983", "   3  1984", "   4  1985", "   6  1986", "   7  1987", "   8  1988",
+      "   9  1989", "  10  1990", "",
+      "Please enter a number 1 through 10  to choose the starting year.", "Which year?"};
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 15), expected);
+}
+
+TEST_F(Catalogue, AnswersOutsideOneToNAreRefused) {
+  Write(83, ' ', 52);
+  Write(84, ' ', 52);
+  Write(86, 'N', 52);
+  ScanDataPath(s);
+  Keys("0{Enter}4{Enter}-1{Enter}3{Enter}");
+  SelectStartYear(s);
+  EXPECT_EQ(s.cursor.CurYear, 3);
+  const std::vector<std::string> rows = Rows(s.screen);
+  const std::string question = "Please enter a number 1 through 3  to choose the starting year.";
+  const std::string refusal = "Your entry is OUT OF RANGE -- PLEASE RE-ENTER";
+  const std::vector<std::string> expected = {question, "Which year? 0",  refusal, question, "Which year? 4", refusal,
+                                             question, "Which year? -1", refusal, question, "Which year? 3"};
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 7, rows.begin() + 18), expected);
+}
+
+TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
+  Write(99, 'N', 52);
+  Write(100, 'N', 20);
+  ScanDataPath(s);
+  ASSERT_EQ(s.catalogue.N(), 2);
+  EXPECT_EQ(s.catalogue[2].Year, 100);
+  Keys("2{Enter}");
+  SelectStartYear(s);
+  EXPECT_EQ(RowText(s.screen, 4), "   1  1999");
+  EXPECT_EQ(RowText(s.screen, 5), "   2  2000");
+}
+
+TEST_F(Catalogue, OnePairIsTakenWithoutAQuestion) {
+  Write(87, 'N', 20);
+  ScanDataPath(s);
+  const uint64_t version = s.screen.version;
+  SelectStartYear(s);  // no key is queued: a question would end the run with ScriptEnded
+  EXPECT_EQ(s.cursor.CurYear, 1);
+  EXPECT_FALSE(s.PathEntered);
+  EXPECT_EQ(s.screen.version, version);  // nothing shown
+  EXPECT_EQ(backend.keys_taken(), 0);
+}
+
+TEST_F(Catalogue, APairIsKeptOnlyUnderItsOwnLayoutsNamesAndWithBothFiles) {
+  Write(86, 'N', 52);
+  Write(88, 'N', 52);
+  const auto lone = WriteYearFiles(data.path(), {.year = 87, .layout = 'N', .weeks = 52});
+  fs::remove(lone.volume);  // DJ87N.DJA without VOL87N.DJA
+  Write(86, ' ', 52);  // DJ86.DJA: no short-layout name is looked for after 85
+  Write(84, 'N', 52);  // DJ84N.DJA: no long-layout name before 85
+  ScanDataPath(s);
+  const std::vector<std::pair<int, char>> expected = {{86, 'N'}, {88, 'N'}};
+  EXPECT_EQ(Years(), expected);
+}
+
+TEST_F(Catalogue, LowerCaseNamesAreFound) {
+  WriteYearFiles(data.path(), {.year = 84, .layout = ' ', .weeks = 52, .lower_case = true});
+  WriteYearFiles(data.path(), {.year = 85, .layout = 'N', .weeks = 13, .lower_case = true});
+  ScanDataPath(s);
+  const std::vector<std::pair<int, char>> expected = {{84, ' '}, {85, 'N'}};
+  EXPECT_EQ(Years(), expected);
+  EXPECT_EQ(s.catalogue[2].LastDate, testing::DefaultDate(85, 13));
+}
+
+TEST_F(Catalogue, APairWithoutWeeksIsLeftOut) {
+  WriteYearFiles(data.path(), {.year = 82, .weeks = 3, .week_count = 0});
+  WriteYearFiles(data.path(), {.year = 83, .weeks = 3, .week_count = -5});
+  std::ofstream(data.path() / "DJ84.DJA");  // empty: WeekCount reads as 0
+  std::ofstream(data.path() / "VOL84.DJA");
+  Write(85, ' ', 39);
+  ScanDataPath(s);
+  const std::vector<std::pair<int, char>> expected = {{85, ' '}};
+  EXPECT_EQ(Years(), expected);
+}
+
+TEST_F(Catalogue, AShortVolumeFileGivesALastDateOfNuls) {
+  WriteYearFiles(data.path(), {.year = 86, .layout = 'N', .weeks = 52, .volume_records = 50});
+  ScanDataPath(s);
+  ASSERT_EQ(s.catalogue.N(), 1);
+  EXPECT_EQ(s.catalogue[1].Weeks, 52);
+  EXPECT_EQ(s.catalogue[1].FirstDate, testing::DefaultDate(86, 1));
+  EXPECT_EQ(s.catalogue[1].LastDate, std::string(8, '\0'));
+}
+
+TEST_F(Catalogue, ADirectoryOfADataFilesNameIsNoDataFile) {
+  fs::create_directory(data.path() / "DJ83.DJA");
+  fs::create_directory(data.path() / "VOL83.DJA");
+  Write(84, ' ', 52);
+  ScanDataPath(s);
+  const std::vector<std::pair<int, char>> expected = {{84, ' '}};
+  EXPECT_EQ(Years(), expected);
+}
+
+TEST_F(Catalogue, AFileThatOpensButCannotBeReadIsFatalAndNamed) {
+  Write(83, ' ', 52);
+  Write(84, ' ', 52);
+  fs::remove(data.path() / "DJ84.DJA");
+  // Opens like any file; reading this process's memory at address 0 fails.
+  fs::create_symlink("/proc/self/mem", data.path() / "DJ84.DJA");
+  try {
+    ScanDataPath(s);
+    FAIL() << "no error";
+  } catch (const FatalError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(data.DataPath() + "DJ84.DJA"), std::string::npos) << what;
+    EXPECT_NE(what.find(std::strerror(EIO)), std::string::npos) << what;
+  }
+}
+
+TEST_F(Catalogue, TheScanLeavesNoFileOpen) {
+  auto open_files = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  WriteFullSet();
+  const auto before = open_files();
+  ScanDataPath(s);
+  EXPECT_EQ(s.catalogue.N(), 10);
+  EXPECT_EQ(open_files(), before);
+}
+
+// The no-data screen runs with an empty DataPath: the current directory, here an empty one.
+class NoData : public Catalogue {
+ protected:
+  NoData() {
+    old_dir = fs::current_path();
+    fs::current_path(empty.path());
+    s.DataPath.clear();
+    env["VELMORANCE_DRIVE_D"] = data.path().string();
+  }
+  ~NoData() override { fs::current_path(old_dir); }
+  TempDir empty;
+  fs::path old_dir;
+};
+
+TEST_F(NoData, ScreenAsksForAPath) {
+  Keys("{Enter}");
+  ScanDataPath(s);
+  SelectStartYear(s);
+  const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
+  const std::vector<std::string> expected = {
+      "", kTitle, "", "", "", "", "", "",
+      "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", "",
+      "     Present path is:", "",
+      "     Please enter drive (path) where data files reside or X to eXit.",
+      "     Your entry:"};
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 14), expected);
+  EXPECT_EQ(Row(backend.snapshots().at(0), 11).substr(0, 22), "     Present path is: ");
+}
+
+TEST_F(NoData, TypedPathGetsItsTrailingBackslash) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"A:", "A:\\"}, {"C:\\DATA", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"/srv/dj", "/srv/dj\\"}};
+  for (const auto& [typed, path] : cases) {
+    SCOPED_TRACE(typed);
+    s.DataPath.clear();
+    backend.Type(typed);
+    backend.Press(KeyText(1, kEnter));
+    ScanDataPath(s);
+    SelectStartYear(s);
+    EXPECT_TRUE(s.PathEntered);
+    EXPECT_EQ(s.DataPath, path);
+  }
+  // The next no-data screen shows the path typed last.
+  Keys("X{Enter}");
+  ScanDataPath(s);
+  EXPECT_THROW(SelectStartYear(s), ProgramExit);
+  EXPECT_EQ(RowText(s.screen, 11), "     Present path is: /srv/dj\\");
+}
+
+TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
+  Write(85, 'N', 13);
+  Keys("{Enter}D:{Enter}");
+  int rounds = 0;
+  do {
+    ScanDataPath(s);
+    SelectStartYear(s);
+    ++rounds;
+  } while (s.PathEntered);
+  EXPECT_EQ(rounds, 3);  // nothing, nothing again after the empty entry, then D:
+  EXPECT_EQ(s.DataPath, "D:\\");
+  EXPECT_EQ(s.catalogue.N(), 1);
+  EXPECT_EQ(s.cursor.CurYear, 1);
+}
+
+TEST_F(NoData, XEndsAtOnceWithStatusZero) {
+  for (const char* x : {"X", "x"}) {
+    SCOPED_TRACE(x);
+    backend.Type(x);
+    backend.Press(KeyText(1, kEnter));
+    ScanDataPath(s);
+    try {
+      SelectStartYear(s);
+      FAIL() << "went on";
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.status, 0);
+    }
+    // No closing screen: the no-data screen is what remains.
+    EXPECT_EQ(RowText(s.screen, 9), "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH");
+  }
+  // "XX" is a path, not the end.
+  Keys("XX{Enter}");
+  ScanDataPath(s);
+  SelectStartYear(s);
+  EXPECT_EQ(s.DataPath, "XX\\");
+}
+
+}  // namespace
+}  // namespace velmorance
