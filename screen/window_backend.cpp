@@ -1,0 +1,459 @@
+#include "screen/window_backend.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+
+#include "screen/cp437.h"
+
+namespace velmorance {
+
+std::optional<Adapter> ParseAdapter(std::string_view text) {
+  if (text == "ega") return Adapter::Ega;
+  if (text == "cga") return Adapter::Cga;
+  if (text == "mono") return Adapter::Mono;
+  return std::nullopt;
+}
+
+bool AdapterShowsMode(Adapter adapter, int mode) {
+  switch (mode) {
+    case 0: return true;
+    case 2: return adapter == Adapter::Ega || adapter == Adapter::Cga;
+    case 9: return adapter == Adapter::Ega;
+    default: return false;
+  }
+}
+
+namespace {
+
+KeyAction Key(KeyText text) { return {KeyAction::Kind::Key, std::move(text)}; }
+KeyAction Keypad(KeyText text) { return {KeyAction::Kind::Keypad, std::move(text)}; }
+
+}  // namespace
+
+KeyAction MapKeyDown(const SDL_Keysym& key) {
+  using Kind = KeyAction::Kind;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+
+  // The keypad by its physical keys: with Num Lock off X11 reports KP_8 as an arrow key code.
+  switch (key.scancode) {
+    case SDL_SCANCODE_KP_8: return Keypad(ExtendedKey(scan::Up));
+    case SDL_SCANCODE_KP_2: return Keypad(ExtendedKey(scan::Down));
+    case SDL_SCANCODE_KP_4: return Keypad(ExtendedKey(scan::Left));
+    case SDL_SCANCODE_KP_6: return Keypad(ExtendedKey(scan::Right));
+    case SDL_SCANCODE_KP_9: return Keypad(ExtendedKey(scan::PgUp));
+    case SDL_SCANCODE_KP_3: return Keypad(ExtendedKey(scan::PgDn));
+    case SDL_SCANCODE_KP_7: return Keypad(ExtendedKey(scan::Home));
+    case SDL_SCANCODE_KP_1: return Keypad(ExtendedKey(scan::End));
+    case SDL_SCANCODE_KP_0: return Keypad(ExtendedKey(scan::Ins));
+    case SDL_SCANCODE_KP_PERIOD: return Keypad(ExtendedKey(scan::Del));
+    case SDL_SCANCODE_KP_5: return Keypad({});  // a digit with Num Lock, else nothing
+    default: break;
+  }
+
+  switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (alt) return {Kind::ToggleFullscreen, {}};
+      return Key(KeyText(1, kEnter));
+    case SDLK_ESCAPE: return Key(KeyText(1, kEscape));
+    case SDLK_BACKSPACE: return Key(KeyText(1, kBackspace));
+    case SDLK_PRINTSCREEN: return {Kind::SaveScreenshot, {}};
+    case SDLK_c:
+    case SDLK_PAUSE:  // Ctrl+Break
+      if (ctrl) return {Kind::Interrupt, {}};
+      return {};
+    case SDLK_UP: return Key(ExtendedKey(scan::Up));
+    case SDLK_DOWN: return Key(ExtendedKey(scan::Down));
+    case SDLK_LEFT: return Key(ExtendedKey(scan::Left));
+    case SDLK_RIGHT: return Key(ExtendedKey(scan::Right));
+    case SDLK_PAGEUP: return Key(ExtendedKey(scan::PgUp));
+    case SDLK_PAGEDOWN: return Key(ExtendedKey(scan::PgDn));
+    case SDLK_HOME: return Key(ExtendedKey(scan::Home));
+    case SDLK_END: return Key(ExtendedKey(scan::End));
+    case SDLK_INSERT: return Key(ExtendedKey(scan::Ins));
+    case SDLK_DELETE: return Key(ExtendedKey(scan::Del));
+    default: break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    return Key(ExtendedKey(static_cast<char>(scan::F1 + (key.sym - SDLK_F1))));
+  }
+  return {};
+}
+
+std::vector<KeyText> MapTextInput(std::string_view utf8) {
+  std::vector<KeyText> keys;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    size_t j = i + 1;
+    for (; j < utf8.size() && j <= i + static_cast<size_t>(extra); ++j) {
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
+    }
+    i = j;
+    if (cp >= 0x20 && cp < 0x7F) {
+      keys.emplace_back(1, static_cast<char>(cp));
+      continue;
+    }
+    // The byte whose code page 437 character this is; the control range stays out.
+    for (int b = 0x80; b < 0x100; ++b) {
+      if (kCp437[static_cast<size_t>(b)] == cp) {
+        keys.emplace_back(1, static_cast<char>(b));
+        break;
+      }
+    }
+  }
+  return keys;
+}
+
+SDL_Rect AspectRect(int out_w, int out_h) {
+  if (out_w <= 0 || out_h <= 0) return SDL_Rect{0, 0, 0, 0};
+  int w = out_w, h = out_w * 3 / 4;
+  if (h > out_h) {
+    h = out_h;
+    w = out_h * 4 / 3;
+  }
+  return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
+}
+
+UpscaleFactors ChooseUpscale(int image_w, int image_h, int dest_w, int dest_h, int max_w, int max_h) {
+  auto factor = [](int image, int dest, int max) {
+    if (image <= 0) return 1;
+    int f = std::max(1, (dest + image - 1) / image);
+    if (max > 0) f = std::min(f, std::max(1, max / image));
+    return f;
+  };
+  return {factor(image_w, dest_w, max_w), factor(image_h, dest_h, max_h)};
+}
+
+std::optional<std::string> SaveScreenshot(const std::string& dir, const IndexedImage& image,
+                                          std::string* why) {
+  const std::filesystem::path base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
+  for (int n = 1; n <= 99999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "velmorance-%03d.png", n);
+    const std::string path = (base / name).string();
+    // Claiming the name first means a file that appears meanwhile is never overwritten.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      if (why) *why = path + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    ::close(fd);
+    if (!WritePng(path, image, why)) {
+      ::unlink(path.c_str());
+      return std::nullopt;
+    }
+    return path;
+  }
+  if (why) *why = base.string() + ": no free screenshot name";
+  return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kTitle = "Velmorance";
+constexpr Uint64 kTitleMessageMs = 4000;
+
+bool IsStandInDriver(const char* name) {
+  return !name || std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0 ||
+         std::strcmp(name, "evdev") == 0;
+}
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(Adapter adapter, SDL_Window* window, SDL_Renderer* renderer)
+      : adapter_(adapter), window_(window), renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+      max_texture_w_ = info.max_texture_width;
+      max_texture_h_ = info.max_texture_height;
+    }
+    targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+  }
+
+  ~WindowBackend() override {
+    DropTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
+
+  KeyText NextKey(const ScreenModel& model, bool wait) override {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, model);
+    RestoreTitleWhenDue();
+    PresentIfNeeded(model);
+    while (keys_.empty() && wait) {
+      // Sleep in SDL until an event comes, or until the title message is due to go.
+      int got;
+      if (title_restore_at_ms_ != 0) {
+        const Uint64 now = SDL_GetTicks64();
+        const Uint64 left = title_restore_at_ms_ > now ? title_restore_at_ms_ - now : 0;
+        got = SDL_WaitEventTimeout(&event, static_cast<int>(left) + 1);
+      } else {
+        got = SDL_WaitEvent(&event);
+        if (!got) SDL_Delay(50);  // an SDL failure: still never a busy loop
+      }
+      if (got) {
+        Handle(event, model);
+        while (SDL_PollEvent(&event)) Handle(event, model);
+      }
+      RestoreTitleWhenDue();
+      PresentIfNeeded(model);
+    }
+    if (keys_.empty()) return {};
+    KeyText key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+
+ private:
+  void Handle(const SDL_Event& event, const ScreenModel& model) {
+    switch (event.type) {
+      case SDL_QUIT: throw ProgramExit{0};
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            dirty_ = true;
+            break;
+          default: break;
+        }
+        break;
+      case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+      case SDL_RENDER_DEVICE_RESET:
+        DropTextures();
+        dirty_ = true;
+        break;
+      case SDL_TEXTINPUT:
+        for (KeyText& k : MapTextInput(event.text.text)) keys_.push_back(std::move(k));
+        break;
+      case SDL_KEYDOWN: HandleKeyDown(event.key, model); break;
+      default: break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& key, const ScreenModel& model) {
+    const KeyAction action = MapKeyDown(key.keysym);
+    switch (action.kind) {
+      case KeyAction::Kind::None: break;
+      case KeyAction::Kind::Key: keys_.push_back(action.text); break;
+      case KeyAction::Kind::Keypad: {
+        // SDL queues a key's text input right behind its key press. With Num Lock on that
+        // text is the digit and replaces the extended key, so a key is never taken twice.
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+          SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+          for (KeyText& k : MapTextInput(next.text.text)) keys_.push_back(std::move(k));
+        } else if (!action.text.empty()) {
+          keys_.push_back(action.text);
+        }
+        break;
+      }
+      case KeyAction::Kind::ToggleFullscreen:
+        if (!key.repeat) {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          dirty_ = true;
+        }
+        break;
+      case KeyAction::Kind::SaveScreenshot:
+        if (!key.repeat) TakeScreenshot(model);
+        break;
+      case KeyAction::Kind::Interrupt: throw ProgramExit{130};
+    }
+  }
+
+  void TakeScreenshot(const ScreenModel& model) {
+    const char* dir = std::getenv("VELMORANCE_SHOTS");
+    std::string why;
+    const auto path = SaveScreenshot(dir ? dir : "", RenderScreen(model), &why);
+    std::string title = std::string(kTitle) + " - ";
+    if (path) {
+      std::error_code ec;
+      const auto shown = std::filesystem::absolute(*path, ec).lexically_normal();
+      title += "saved " + (ec ? *path : shown.string());
+    } else {
+      title += "screenshot failed: " + why;
+    }
+    SDL_SetWindowTitle(window_, title.c_str());
+    title_restore_at_ms_ = SDL_GetTicks64() + kTitleMessageMs;
+  }
+
+  void RestoreTitleWhenDue() {
+    if (title_restore_at_ms_ != 0 && SDL_GetTicks64() >= title_restore_at_ms_) {
+      SDL_SetWindowTitle(window_, kTitle);
+      title_restore_at_ms_ = 0;
+    }
+  }
+
+  void PresentIfNeeded(const ScreenModel& model) {
+    if (dirty_ || !presented_version_ || *presented_version_ != model.version) Present(model);
+  }
+
+  void Present(const ScreenModel& model) {
+    const IndexedImage image = RenderScreen(model);
+    presented_version_ = model.version;
+    dirty_ = false;
+    if (image.width <= 0 || image.height <= 0) return;
+    if (!UploadFrame(image)) return;
+
+    int out_w = 0, out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const SDL_Rect dest = AspectRect(out_w, out_h);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (dest.w > 0 && dest.h > 0) {
+      SDL_Texture* scaled = ScaledTexture(image.width, image.height, dest);
+      if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);  // whole factors, nearest
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaled, nullptr, &dest);    // the rest, linear
+      } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+      }
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  // The indexed image into the streaming texture, through the palette.
+  bool UploadFrame(const IndexedImage& image) {
+    if (!frame_ || frame_w_ != image.width || frame_h_ != image.height) {
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 image.width, image.height);
+      if (!frame_) return false;
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      frame_w_ = image.width;
+      frame_h_ = image.height;
+    }
+    void* raw = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_, nullptr, &raw, &pitch) != 0) return false;
+    std::array<Uint32, 16> argb;
+    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | kPalette[i];
+    for (int y = 0; y < image.height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(raw) + static_cast<ptrdiff_t>(y) * pitch);
+      const uint8_t* src = &image.pixels[static_cast<size_t>(y) * image.width];
+      for (int x = 0; x < image.width; ++x) row[x] = argb[src[x] & 15];
+    }
+    SDL_UnlockTexture(frame_);
+    return true;
+  }
+
+  // The target texture of the nearest-neighbour pass, or nullptr when the renderer has none.
+  SDL_Texture* ScaledTexture(int image_w, int image_h, const SDL_Rect& dest) {
+    if (!targets_) return nullptr;
+    const UpscaleFactors f = ChooseUpscale(image_w, image_h, dest.w, dest.h, max_texture_w_, max_texture_h_);
+    const int w = image_w * f.x, h = image_h * f.y;
+    if (scaled_ && scaled_w_ == w && scaled_h_ == h) return scaled_;
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled_) return nullptr;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaled_w_ = w;
+    scaled_h_ = h;
+    return scaled_;
+  }
+
+  void DropTextures() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    frame_ = scaled_ = nullptr;
+    frame_w_ = frame_h_ = scaled_w_ = scaled_h_ = 0;
+  }
+
+  Adapter adapter_;
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* scaled_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
+  int max_texture_w_ = 0, max_texture_h_ = 0;
+  bool targets_ = false;
+  std::deque<KeyText> keys_;
+  std::optional<uint64_t> presented_version_;
+  bool dirty_ = true;
+  Uint64 title_restore_at_ms_ = 0;  // 0: the plain title is shown
+};
+
+// 960 x 720, or the largest 4:3 size within 90% of a smaller desktop.
+void InitialWindowSize(int* w, int* h) {
+  *w = 960;
+  *h = 720;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const double scale = std::min({1.0, 0.9 * usable.w / *w, 0.9 * usable.h / *h});
+  *w = std::max(320, static_cast<int>(*w * scale));
+  *h = std::max(240, static_cast<int>(*h * scale));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, WindowOptions options) {
+  auto fail = [&](const std::string& reason) -> std::unique_ptr<Backend> {
+    if (why) *why = reason;
+    SDL_Quit();
+    return nullptr;
+  };
+  // Ctrl+C and SIGTERM belong to the program, not to SDL's quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL falls back to an offscreen driver when there is no display: ask for real ones only.
+  if (!options.allow_dummy && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no video driver: ") + SDL_GetError());
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!options.allow_dummy && IsStandInDriver(driver)) {
+    return fail(std::string("no display (SDL video driver ") + (driver ? driver : "none") + ")");
+  }
+
+  int w = 0, h = 0;
+  InitialWindowSize(&w, &h);
+  SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window) return fail(std::string("cannot create the window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    const std::string reason = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    return fail(reason);
+  }
+  // Only keys and window events matter; the mouse need not wake the program.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                      SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
+    SDL_EventState(type, SDL_IGNORE);
+  }
+  SDL_StartTextInput();
+  return std::make_unique<WindowBackend>(adapter, window, renderer);
+}
+
+}  // namespace velmorance

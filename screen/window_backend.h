@@ -1,0 +1,96 @@
+// The window backend over SDL2: shows modes 0, 2 and 9 (as the adapter allows) in a
+// resizable window that keeps a 4:3 picture, takes keys as the program's key texts, saves
+// a PNG on PrintScreen, toggles desktop fullscreen on Alt+Enter. Closing the window ends
+// the program with status 0, Ctrl+C typed in it with 130.
+//
+// The pixel pipeline: the screen model is rendered to palette indices (RenderScreen),
+// converted through the palette into an ARGB8888 streaming texture, blown up by whole
+// factors with nearest-neighbour into a target texture at least as large as the picture's
+// place in the window, and that is drawn into the 4:3 rectangle with linear filtering. The
+// cells stay sharp at any window size and the 350 (or 200) lines are stretched to 4:3 as
+// a monitor stretched them.
+#pragma once
+
+#include <SDL_keyboard.h>
+#include <SDL_keycode.h>
+#include <SDL_rect.h>
+#include <SDL_stdinc.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/backend.h"
+#include "screen/render.h"
+
+namespace velmorance {
+
+// Which graphics modes the window offers: ega 9 and 2, cga 2 only, mono none.
+enum class Adapter { Ega, Cga, Mono };
+
+// "ega", "cga" or "mono" (as VELMORANCE_ADAPTER takes them); nullopt for anything else.
+std::optional<Adapter> ParseAdapter(std::string_view text);
+
+// Whether a window on this adapter can show the mode. Mode 0 always.
+bool AdapterShowsMode(Adapter adapter, int mode);
+
+struct WindowOptions {
+  // Accept SDL's dummy or offscreen driver (unit tests run with SDL_VIDEODRIVER=dummy).
+  // Without it such a driver counts as "no display" and the window is not opened.
+  bool allow_dummy = false;
+};
+
+// nullptr, with a reason, when SDL cannot open a real video driver or the window.
+std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why,
+                                           WindowOptions options = {});
+
+// What one SDL key press means to the window.
+struct KeyAction {
+  enum class Kind {
+    None,              // nothing (a printable key: its character comes as text input)
+    Key,               // the key text in `text`
+    Keypad,            // a keypad key: `text` is its extended key, unless text input follows
+    ToggleFullscreen,  // Alt+Enter
+    SaveScreenshot,    // PrintScreen
+    Interrupt,         // Ctrl+C
+  };
+  Kind kind = Kind::None;
+  KeyText text;
+
+  bool operator==(const KeyAction&) const = default;
+};
+
+// The meaning of one SDL_KEYDOWN. Printable characters are not decided here: they arrive as
+// SDL_TEXTINPUT, so shifted and layout-dependent characters come right. The keypad is known
+// by its scan codes (whatever Num Lock makes of the key code) and gives Kind::Keypad: with
+// Num Lock on, the system also types the key's digit as text input, which then wins; with
+// it off no text follows and the extended key stands. Modifiers other than Ctrl+C and
+// Alt+Enter do not change a key.
+KeyAction MapKeyDown(const SDL_Keysym& key);
+
+// The key texts of one SDL_TEXTINPUT (UTF-8): printable ASCII as itself, other characters as
+// their code page 437 byte, characters outside it dropped.
+std::vector<KeyText> MapTextInput(std::string_view utf8);
+
+// The largest 4:3 rectangle centred in an output of this size (letterbox or pillarbox).
+SDL_Rect AspectRect(int out_w, int out_h);
+
+// Whole-number factors for the nearest-neighbour pass: the smallest that make the image at
+// least as large as the destination (at least 1), kept within max_w x max_h when those are
+// positive (the renderer's largest texture).
+struct UpscaleFactors {
+  int x = 1;
+  int y = 1;
+  bool operator==(const UpscaleFactors&) const = default;
+};
+UpscaleFactors ChooseUpscale(int image_w, int image_h, int dest_w, int dest_h, int max_w, int max_h);
+
+// Saves the image as the first free velmorance-NNN.png (001, 002, ...) in dir, never
+// overwriting a file (the name is claimed with O_EXCL). The path written, or nullopt with
+// a reason.
+std::optional<std::string> SaveScreenshot(const std::string& dir, const IndexedImage& image,
+                                          std::string* why);
+
+}  // namespace velmorance
