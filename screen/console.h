@@ -49,11 +49,15 @@ class TextConsole {
 
  private:
   void WriteRaw(std::string_view text);
+  void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
+  void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels
+  void BlankGrid();
   std::string EditLine();
 
   ScreenModel& model_;
   GraphicsScreen& graphics_;
   Backend& backend_;
+  uint64_t scrolls_ = 0;  // scrolls of the TextArea so far, so the line editor can follow its text
 };
 
 }  // namespace velmorance

@@ -1,0 +1,217 @@
+// TextConsole: writing with the pending wrap, placement of printed items, the line editor of
+// ReadLine and ReadNumber, and the keyboard.
+#include "screen/console.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "screen/format.h"
+#include "screen/graphics.h"
+
+namespace velmorance {
+
+namespace {
+
+constexpr size_t kLongestAnswer = 255;
+
+bool Editable(uint8_t c) { return c >= 32 && c != 127; }
+
+}  // namespace
+
+TextConsole::TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& backend)
+    : model_(model), graphics_(graphics), backend_(backend) {}
+
+void TextConsole::PutCell(int row, int col, uint8_t ch) {
+  model_.grid[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)] =
+      Cell{ch, static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+  // Over the picture a character replaces its whole cell; the pixels around the glyph take
+  // attribute 0 (the background colour number only recolours that attribute on a display).
+  if (graphics_.InGraphicsMode()) graphics_.DrawCell(row, col, ch, model_.fg, 0);
+  model_.Touch();
+}
+
+void TextConsole::BlankGrid() {
+  const Cell blank{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+  for (auto& row : model_.grid) row.fill(blank);
+}
+
+void TextConsole::WriteChar(uint8_t ch) {
+  if (model_.cursor_col > kCols) Newline();  // pending wrap
+  PutCell(model_.cursor_row, model_.cursor_col, ch);
+  ++model_.cursor_col;
+}
+
+void TextConsole::Newline() {
+  model_.cursor_col = 1;
+  if (model_.cursor_row < kTextAreaRows) {
+    ++model_.cursor_row;
+  } else {
+    // Rows 1..24 scroll, also from row 25; row 25 itself never moves.
+    for (int r = 0; r + 1 < kTextAreaRows; ++r) model_.grid[r] = model_.grid[r + 1];
+    model_.grid[kTextAreaRows - 1].fill(
+        Cell{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)});
+    if (graphics_.InGraphicsMode()) graphics_.ScrollTextArea();
+    model_.cursor_row = kTextAreaRows;
+    ++scrolls_;
+  }
+  model_.Touch();
+}
+
+void TextConsole::WriteRaw(std::string_view text) {
+  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+}
+
+void TextConsole::PrintItem(std::string_view item, LineEnding ending) {
+  const int room = kCols + 1 - model_.cursor_col;
+  if (model_.cursor_col != 1 && static_cast<int>(item.size()) > room) Newline();
+  WriteRaw(item);
+  if (ending == LineEnding::EndLine) Newline();
+}
+
+void TextConsole::ClearScreen() {
+  if (graphics_.InGraphicsMode() && graphics_.ViewportSet()) {
+    graphics_.ClearViewport();  // the text and the cursor stay
+    return;
+  }
+  if (graphics_.InGraphicsMode()) graphics_.ClearAll();
+  BlankGrid();
+  model_.cursor_row = 1;
+  model_.cursor_col = 1;
+  model_.Touch();
+}
+
+void TextConsole::MoveCursor(int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) {
+    throw std::out_of_range("MoveCursor(" + std::to_string(row) + ", " + std::to_string(col) +
+                            ") outside the 80 x 25 grid");
+  }
+  model_.cursor_row = row;
+  model_.cursor_col = col;
+  model_.Touch();
+}
+
+void TextConsole::PrintText(std::string_view text, LineEnding ending) { PrintItem(text, ending); }
+
+void TextConsole::PrintNumber(int16_t value, LineEnding ending) { PrintItem(FormatFree(value), ending); }
+
+void TextConsole::PrintNumber(float value, LineEnding ending) { PrintItem(FormatFree(value), ending); }
+
+void TextConsole::PrintUsing(std::string_view picture, std::span<const float> values, LineEnding ending) {
+  std::vector<double> exact(values.begin(), values.end());
+  WriteRaw(FormatUsing(picture, exact));
+  if (ending == LineEnding::EndLine) Newline();
+}
+
+void TextConsole::PrintUsing(std::string_view picture, std::span<const int16_t> values, LineEnding ending) {
+  std::vector<double> exact(values.begin(), values.end());
+  WriteRaw(FormatUsing(picture, exact));
+  if (ending == LineEnding::EndLine) Newline();
+}
+
+std::string TextConsole::EditLine() {
+  // For each character entered: where the cursor stood before it and the cell it went to,
+  // so Backspace can undo it even after the echo wrapped or scrolled the TextArea.
+  struct Echo {
+    int before_row, before_col, row, col;
+  };
+  std::string line;
+  std::vector<Echo> echoes;
+  auto follow_scroll = [](int& row, uint64_t n) {
+    if (row <= kTextAreaRows) row -= static_cast<int>(n);  // row 25 does not move
+  };
+
+  for (;;) {
+    KeyText key = backend_.NextKey(model_, true);
+    if (key.size() != 1) continue;  // extended keys (and an empty text) do nothing here
+    const uint8_t c = static_cast<uint8_t>(key[0]);
+    if (c == kEnter) return line;
+    if (c == kBackspace) {
+      if (line.empty()) continue;
+      const Echo e = echoes.back();
+      echoes.pop_back();
+      line.pop_back();
+      if (e.row >= 1) PutCell(e.row, e.col, ' ');
+      model_.cursor_row = std::max(e.before_row, 1);
+      model_.cursor_col = e.before_col;
+      model_.Touch();
+      continue;
+    }
+    if (!Editable(c) || line.size() >= kLongestAnswer) continue;
+
+    Echo e{model_.cursor_row, model_.cursor_col, 0, 0};
+    const uint64_t scrolls_before = scrolls_;
+    WriteChar(c);
+    if (uint64_t n = scrolls_ - scrolls_before; n > 0) {
+      for (Echo& old : echoes) {
+        follow_scroll(old.before_row, n);
+        follow_scroll(old.row, n);
+      }
+      follow_scroll(e.before_row, n);
+    }
+    e.row = model_.cursor_row;
+    e.col = model_.cursor_col - 1;
+    echoes.push_back(e);
+    line += static_cast<char>(c);
+  }
+}
+
+std::string TextConsole::ReadLine(std::string_view prompt) {
+  for (;;) {
+    WriteRaw(prompt);
+    const std::string answer = EditLine();
+    Newline();
+    if (std::optional<std::string> result = ScanLineAnswer(answer)) return *result;
+    Newline();
+    WriteRaw("Redo from start");
+    Newline();
+  }
+}
+
+int16_t TextConsole::ReadNumber(std::string_view prompt) {
+  for (;;) {
+    WriteRaw(prompt);
+    const std::string answer = EditLine();
+    Newline();
+    const NumberAnswer result = ScanNumberAnswer(answer);
+    if (result.verdict == NumberAnswer::Verdict::Ok) return result.value;
+    Newline();
+    if (result.verdict == NumberAnswer::Verdict::Overflow) {
+      WriteRaw("Overflow");
+      Newline();
+    }
+    WriteRaw("Redo from start");
+    Newline();
+  }
+}
+
+char TextConsole::WaitKey() {
+  KeyText key;
+  while (key.empty()) key = backend_.NextKey(model_, true);
+  return IsExtended(key) ? '\0' : key[0];
+}
+
+KeyText TextConsole::PollKey() { return backend_.NextKey(model_, false); }
+
+KeyText TextConsole::NextKeyBlocking() {
+  KeyText key;
+  while (key.empty()) key = backend_.NextKey(model_, true);
+  return key;
+}
+
+void TextConsole::SetColour(int foreground, int background) {
+  if (foreground < 0 || foreground > 255 || background < 0 || background > 255) {
+    throw std::invalid_argument("SetColour: colour outside 0..255");
+  }
+  if (graphics_.InGraphicsMode() && !graphics_.ColourAllowed(foreground)) {
+    throw std::invalid_argument("SetColour: foreground " + std::to_string(foreground) +
+                                " above the mode's highest attribute");
+  }
+  model_.fg = foreground;
+  model_.bg = background;
+  model_.Touch();
+}
+
+}  // namespace velmorance
