@@ -260,6 +260,14 @@ TEST_F(ConsoleTest, BackspaceFollowsTheEchoBackAcrossTheRowEnd) {
   EXPECT_EQ(Row(m, 23), prompt + "aZ");
   EXPECT_EQ(RowText(m, 24), "");
   ExpectCursor(24, 1);
+
+  // Back to the start of the new row and on again: no second scroll.
+  c.ClearScreen();
+  c.MoveCursor(24, 1);
+  keys.Type("abcd\b\bZ\r");
+  EXPECT_EQ(c.ReadLine(prompt), "abZ");
+  EXPECT_EQ(Row(m, 22), prompt + "ab");
+  EXPECT_EQ(RowText(m, 23), "Z");
 }
 
 TEST_F(ConsoleTest, AnswersStopAt255Characters) {
