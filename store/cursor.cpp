@@ -60,7 +60,12 @@ void OpenCurrentYear(Session& s) {
   o.FileSuffix = info.file_suffix;
 
   OpenOrFail(o.price, s.DataPath + "DJ" + o.YearDigits + o.FileSuffix + ".DJA", o.PriceRecordLength, s);
-  OpenOrFail(o.volume, s.DataPath + "VOL" + o.YearDigits + o.FileSuffix + ".DJA", o.VolumeRecordLength, s);
+  try {
+    OpenOrFail(o.volume, s.DataPath + "VOL" + o.YearDigits + o.FileSuffix + ".DJA", o.VolumeRecordLength, s);
+  } catch (const FatalError&) {
+    o.price.Close();  // never half a pair open
+    throw;
+  }
   o.OpenYear = s.cursor.CurYear;
 }
 

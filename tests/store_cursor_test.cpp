@@ -1,0 +1,245 @@
+// The WeekCursor: the six moves, their carry across catalogue entries (with the extra crossing
+// through a short part of 1985), the end-of-data messages, and OpenCurrentYear.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "shell/fatal.h"
+#include "shell/session.h"
+#include "shell/shell.h"
+#include "support/script_backend.h"
+#include "support/year_files.h"
+
+namespace velmorance {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RowText;
+using testing::ScriptBackend;
+using testing::TempDir;
+
+struct Pair {
+  int year;
+  char layout;
+  int weeks;
+};
+using Set = std::vector<Pair>;
+
+// 1983 and 1984 of 52 weeks, the two parts of 1985 (39 and 13 weeks), 1986 of 52 weeks.
+const Set kAround1985 = {{83, ' ', 52}, {84, ' ', 52}, {85, ' ', 39}, {85, 'N', 13}, {86, 'N', 52}};
+const Set kEndsShort = {{86, 'N', 52}, {87, 'N', 52}, {88, 'N', 20}};
+const Set kFrom1982 = {{82, ' ', 25}, {83, ' ', 52}};
+const Set kFromLong1985 = {{85, 'N', 13}, {86, 'N', 52}};
+const Set kUpToLong1985 = {{84, ' ', 52}, {85, ' ', 39}, {85, 'N', 13}};
+
+// A session on a written data set, in the hourly listing.
+struct Data {
+  explicit Data(const Set& set) : s(backend, ProcessEnvironment()) {
+    for (const Pair& p : set) testing::WriteYearFiles(dir.path(), {.year = p.year, .layout = p.layout, .weeks = p.weeks});
+    s.DataPath = dir.DataPath();
+    s.DayHeader = "     MON        TUES         WED       THURS         FRI";
+    s.PricePicture = "######,.## #######,.## #######,.## #######,.## #######,.##";
+    s.VolumePicture = "########,.   #######,.   #######,.   #######,.   #######,.";
+    s.DspN = kList;
+    ScanDataPath(s);
+    backend.KeepSnapshots(true);
+  }
+  // The listing of (entry, week) on the screen, as after an earlier key.
+  void Show(int entry, int week) {
+    s.cursor.CurYear = static_cast<int16_t>(entry);
+    s.cursor.CurWeek = static_cast<int16_t>(week);
+    ShowDisplay(s);
+  }
+  std::vector<std::string> Rows(const ScreenModel& m) const {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(RowText(m, r));
+    return rows;
+  }
+
+  TempDir dir;
+  ScriptBackend backend;
+  Session s;
+};
+
+struct MoveCase {
+  const char* name;
+  const Set* set;
+  int entry, week;
+  int16_t delta;
+  int open_entry;  // the entry a plot left open before the key; 0: the listing of the start
+  int to_entry, to_week;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class Moves : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(Moves, LandWhereTheCarryRulesSay) {
+  const MoveCase& c = GetParam();
+  Data d(*c.set);
+  d.Show(c.entry, c.week);
+  if (c.open_entry != 0) {
+    // A plot walked back to an earlier entry, left its files open and restored the cursor.
+    d.s.cursor.CurYear = static_cast<int16_t>(c.open_entry);
+    OpenCurrentYear(d.s);
+    d.s.cursor.CurYear = static_cast<int16_t>(c.entry);
+  }
+  MoveWeeks(d.s, c.delta);  // a message would ask for a key, and none is queued
+  EXPECT_EQ(d.s.cursor.CurYear, c.to_entry);
+  EXPECT_EQ(d.s.cursor.CurWeek, c.to_week);
+  EXPECT_EQ(d.backend.keys_taken(), 0);
+  // The listing was redrawn for the new position, with its files open.
+  EXPECT_EQ(d.s.open.OpenYear, c.to_entry);
+  EXPECT_EQ(RowText(d.s.screen, 1), "Opening, then hourly DJIA:");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, Moves,
+    ::testing::Values(
+        MoveCase{"WithinAnEntry", &kAround1985, 2, 10, +4, 0, 2, 14},
+        MoveCase{"FourBackWithinAnEntry", &kAround1985, 2, 10, -4, 0, 2, 6},
+        MoveCase{"RightAtTheLastWeek", &kAround1985, 2, 52, +1, 0, 3, 1},
+        MoveCase{"LeftAtWeekOne", &kAround1985, 4, 1, -1, 0, 3, 39},
+        MoveCase{"DownAcrossTheEnd", &kAround1985, 3, 37, +4, 0, 4, 2},
+        MoveCase{"PageUpFrom1986PassesThroughTheLongPartOf1985", &kAround1985, 5, 10, -52, 0, 3, 10},
+        MoveCase{"PageUpFrom1986LateWeekStopsInTheLongPart", &kAround1985, 5, 40, -52, 0, 4, 1},
+        MoveCase{"PageDownFrom1984", &kAround1985, 2, 30, +52, 0, 3, 30},
+        MoveCase{"PageDownFromTheShortPartPassesThroughTheLongPart", &kAround1985, 3, 30, +52, 0, 5, 30},
+        MoveCase{"PageDownFromTheShortPartEarlyWeek", &kAround1985, 3, 10, +52, 0, 5, 10},
+        MoveCase{"PageUpFromTheLongPartFromTheListing", &kAround1985, 4, 5, -52, 0, 2, 44},
+        // After a plot whose reading ended in 1984 the open year is 84: no extra crossing.
+        MoveCase{"PageUpFromTheLongPartAfterAPlotReached1984", &kAround1985, 4, 5, -52, 2, 3, 1},
+        // Going forward the extra crossing needs 84 or 85 open; a plot that reached 1983 stops it.
+        MoveCase{"PageDownFromTheShortPartAfterAPlotReached1983", &kAround1985, 3, 30, +52, 1, 4, 13},
+        MoveCase{"PageDownFromTheShortPartAfterAPlotReached1984", &kAround1985, 3, 30, +52, 2, 5, 30},
+        MoveCase{"PageDownToTheNextYear", &kEndsShort, 1, 50, +52, 0, 2, 50},
+        MoveCase{"PageDownIntoAShortLastEntryIsClamped", &kEndsShort, 2, 30, +52, 0, 3, 20},
+        // No entry before the long part: the extra crossing is not taken.
+        MoveCase{"PageUpIntoTheFirstEntryIsClamped", &kFromLong1985, 2, 10, -52, 0, 1, 1},
+        MoveCase{"PageDownIntoTheLastEntryIsClamped", &kUpToLong1985, 2, 30, +52, 0, 3, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EndCase {
+  const char* name;
+  const Set* set;
+  int entry, week;
+  int16_t delta;
+  int to_week;
+  bool at_start;
+  bool first_is_1982;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class EndsOfData : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
+  const EndCase& c = GetParam();
+  Data d(*c.set);
+  d.Show(c.entry, c.week);
+  d.backend.Press("a");
+  MoveWeeks(d.s, c.delta);
+  EXPECT_EQ(d.s.cursor.CurYear, c.entry);
+  EXPECT_EQ(d.s.cursor.CurWeek, c.to_week);
+  EXPECT_EQ(d.backend.keys_taken(), 1);
+
+  // The message lies over the listing, its last line just above the cursor.
+  const ScreenModel& at_wait = d.backend.snapshots().back();
+  const std::vector<std::string> rows = d.Rows(at_wait);
+  const int last = at_wait.cursor_row - 2;  // index of the row above the cursor
+  ASSERT_GE(last, 9);
+  EXPECT_EQ(rows[last], "Hit any key to continue.");
+  if (c.at_start && c.first_is_1982) {
+    const std::vector<std::string> expected = {"", "No data for year prior to present display is in the active drive.", "",
+                                               "No data prior to May, 1982 is presently available.",
+                                               "Hit any key to continue."};
+    EXPECT_EQ(std::vector<std::string>(rows.begin() + last - 4, rows.begin() + last + 1), expected);
+  } else {
+    EXPECT_EQ(rows[last - 9], "");
+    EXPECT_EQ(rows[last - 8], c.at_start ? "No data for year prior to present display is in the active drive."
+                                         : "No data following the next display is in the active drive.");
+    EXPECT_EQ(rows[last - 7], "");
+    for (int k = last - 6; k <= last - 4; ++k) EXPECT_NE(rows[k], "") << "contact line " << k;  // our contact block
+    EXPECT_EQ(rows[last - 3], "");
+    EXPECT_EQ(rows[last - 2], c.at_start ? "For hourly DJIA data back to May 1982." : "For hourly DJIA data up to the present time.");
+    EXPECT_EQ(rows[last - 1], "");
+  }
+  // After the key the listing of the end week is drawn again.
+  EXPECT_EQ(RowText(d.s.screen, 1), "Opening, then hourly DJIA:");
+  EXPECT_EQ(d.s.open.OpenYear, c.entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cursor, EndsOfData,
+    ::testing::Values(EndCase{"LeftAtWeekOneOf1982", &kFrom1982, 1, 1, -1, 1, true, true},
+                      EndCase{"UpAtWeekThreeOf1982", &kFrom1982, 1, 3, -4, 1, true, true},
+                      EndCase{"PageUpInAFirstEntryAfter1982", &kEndsShort, 1, 30, -52, 1, true, false},
+                      EndCase{"PageDownInTheLastEntry", &kEndsShort, 3, 10, +52, 20, false, false},
+                      EndCase{"RightAtTheLastWeek", &kEndsShort, 3, 20, +1, 20, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
+  Data d({{85, ' ', 39}, {100, 'N', 10}});
+  OpenPair& o = d.s.open;
+  d.s.cursor.CurYear = 2;
+  OpenCurrentYear(d.s);
+  EXPECT_EQ(o.OpenYear, 2);
+  EXPECT_EQ(o.OpenYearNumber, 100);
+  EXPECT_EQ(o.YearDigits, "00");
+  EXPECT_EQ(o.FileSuffix, "N");
+  EXPECT_EQ(o.PriceRecordLength, 160);
+  EXPECT_EQ(o.VolumeRecordLength, 148);
+  EXPECT_EQ(o.PricesPerDay, 8);
+  EXPECT_EQ(o.VolumesPerDay, 7);
+  EXPECT_EQ(o.price.name(), d.s.DataPath + "DJ00N.DJA");
+  EXPECT_EQ(o.volume.name(), d.s.DataPath + "VOL00N.DJA");
+  // Records are read with the long layout's lengths: week 2 is price record 3 at byte 320.
+  EXPECT_EQ(RecordValue(o.price.Read(3), 9), testing::DefaultPrice(2, 2, 1));
+  EXPECT_EQ(RecordWeekDate(o.volume.Read(10)), testing::DefaultDate(100, 10));
+
+  d.s.cursor.CurYear = 1;
+  OpenCurrentYear(d.s);
+  EXPECT_EQ(o.OpenYear, 1);
+  EXPECT_EQ(o.OpenYearNumber, 85);
+  EXPECT_EQ(o.FileSuffix, "");
+  EXPECT_EQ(o.PriceRecordLength, 140);
+  EXPECT_EQ(o.VolumeRecordLength, 128);
+  EXPECT_EQ(o.PricesPerDay, 7);
+  EXPECT_EQ(o.VolumesPerDay, 6);
+  EXPECT_EQ(o.price.name(), d.s.DataPath + "DJ85.DJA");
+  EXPECT_EQ(RecordValue(o.price.Read(3), 8), testing::DefaultPrice(2, 2, 1));
+}
+
+TEST(OpenCurrentYear, ClosesTheOldPairFirst) {
+  Data d(kAround1985);
+  auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
+  const auto none_open = open_files();
+  for (int16_t e = 1; e <= 5; ++e) {
+    d.s.cursor.CurYear = e;
+    OpenCurrentYear(d.s);
+    EXPECT_EQ(open_files(), none_open + 2) << "entry " << e;
+  }
+}
+
+TEST(OpenCurrentYear, AFileGoneSinceTheScanIsFatalInOneLine) {
+  Data d(kEndsShort);
+  fs::remove(d.dir.path() / "VOL87N.DJA");
+  d.s.cursor.CurYear = 1;
+  OpenCurrentYear(d.s);
+  d.s.cursor.CurYear = 2;
+  try {
+    OpenCurrentYear(d.s);
+    FAIL() << "opened";
+  } catch (const FatalError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(d.s.DataPath + "VOL87N.DJA"), std::string::npos) << what;
+    EXPECT_NE(what.find(std::strerror(ENOENT)), std::string::npos) << what;
+    EXPECT_EQ(what.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(d.s.open.OpenYear, 0);  // the old pair was closed, the new one did not open
+  EXPECT_FALSE(d.s.open.price.IsOpen());
+}
+
+}  // namespace
+}  // namespace velmorance
