@@ -19,8 +19,8 @@ using testing::ScriptBackend;
 // Title key, the last year of the demo set (entry 9, 1989), help key.
 constexpr const char* kToFirstDisplay = " 9{Enter} ";
 
-struct Run {
-  explicit Run(std::set<int> modes = {0, 2, 9}) : backend(std::move(modes)), s(backend, ProcessEnvironment()) {
+struct Program {
+  explicit Program(std::set<int> modes = {0, 2, 9}) : backend(std::move(modes)), s(backend, ProcessEnvironment()) {
     EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
     backend.KeepSnapshots(true);
   }
@@ -40,7 +40,7 @@ struct Run {
 };
 
 TEST(StartUp, TitleScreenScrollsByOneRowAndAnyKeyGoesOn) {
-  Run run;
+  Program run;
   run.Go("{F3}");  // an extended key ends the title wait too
   const ScreenModel& title = run.Snap(0);
   EXPECT_EQ(RowText(title, 1), "                          PROGRAM Velmorance");
@@ -57,7 +57,7 @@ TEST(StartUp, TitleScreenScrollsByOneRowAndAnyKeyGoesOn) {
 }
 
 TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
-  Run run;
+  Program run;
   run.Go(std::string(kToFirstDisplay) + "L");
   const ScreenModel& help = run.Snap(3);
   EXPECT_EQ(RowText(help, 1), "                              PROGRAM Velmorance");
@@ -78,7 +78,7 @@ TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
 TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
   for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x"}) {
     SCOPED_TRACE(keys);
-    Run run;
+    Program run;
     EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
     const ScreenModel& m = run.s.screen;
     EXPECT_EQ(m.mode, 0);
@@ -91,7 +91,7 @@ TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
 }
 
 TEST(KeyLoop, KeysWithoutMeaningChangeNothing) {
-  Run run;
+  Program run;
   run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}q");
   const auto& snaps = run.backend.snapshots();
   // Snapshot 5 is taken before "A"; every later one shows the same, unredrawn screen.
@@ -107,7 +107,7 @@ TEST(KeyLoop, DigitsAndArrowsMoveAlikeAndTypedAheadKeysRunInOrder) {
                {"{Up}6", 3}, {"{Left}{Right}2", -4 + 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    Run run;
+    Program run;
     run.Go(std::string(kToFirstDisplay) + "L{Up}{Up}" + c.keys);  // start 8 weeks before the end
     EXPECT_EQ(run.s.cursor.CurYear, 9);
     EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks - 8 - c.weeks_back);
@@ -124,7 +124,7 @@ TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
                {"D", 60, 'D', 9}, {"l", 0, 'L', 0}, {"L", 0, 'L', 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    Run run;
+    Program run;
     run.Go(std::string(kToFirstDisplay) + "{Enter}{Esc}{F1}{Up}q" + c.key);
     // The chooser screen stays the same through the ignored keys.
     for (size_t i = 5; i <= 9; ++i) EXPECT_EQ(run.Snap(i).version, run.Snap(4).version) << i;
@@ -139,14 +139,14 @@ TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
 
 TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
   {
-    Run cga({0, 2});
+    Program cga({0, 2});
     cga.Go(std::string(kToFirstDisplay) + "W");
     EXPECT_EQ(cga.s.screen.mode, 2);
     EXPECT_EQ(cga.s.DspN, 52);
     EXPECT_EQ(cga.s.VerticalScale, 0.5714286f);
     EXPECT_EQ(cga.s.screen.height_px, 200);
   }
-  Run mono({0});
+  Program mono({0});
   mono.Go(std::string(kToFirstDisplay) + "W ");
   const ScreenModel& msg = mono.Snap(5);
   EXPECT_EQ(Row(msg, 15).substr(0, 33), "                 Hit W, D or L: W");
@@ -159,7 +159,7 @@ TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
 }
 
 TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
-  Run run;
+  Program run;
   run.Go(std::string(kToFirstDisplay) + "W{F1}");
   const ScreenModel& m = run.s.screen;
   EXPECT_EQ(m.mode, 9);

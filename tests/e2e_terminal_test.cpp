@@ -77,13 +77,13 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
   EXPECT_EQ(t.Line(1), "                          PROGRAM Velmorance");
   EXPECT_EQ(t.Line(14), "      Hit any key to continue");
   t.Key("F1");  // an extended key goes on
-  ASSERT_TRUE(t.WaitFor("Which year? ")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Which year?")) << t.Screen();
   EXPECT_NE(t.Screen().find("   9  1989"), std::string::npos) << t.Screen();
   t.Key("9");
   t.Key("Enter");
   ASSERT_TRUE(t.WaitFor("Hit anything to continue")) << t.Screen();
   t.Key("Space");
-  ASSERT_TRUE(t.WaitFor("Hit W, D or L: ")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Hit W, D or L:")) << t.Screen();
   t.Key("w");  // the terminal has no graphics: the message, a key, the listing
   ASSERT_TRUE(t.WaitFor("CAN'T OPEN GRAPHICS SCREEN MODE!")) << t.Screen();
   t.Key("Space");
