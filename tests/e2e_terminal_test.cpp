@@ -35,8 +35,11 @@ class Tmux {
   }
   std::string Cmd(const std::string& args) { return Sh("tmux -S " + sock_ + " " + args + " 2>/dev/null"); }
   void Start(const std::string& program, const std::string& cwd) {
-    Cmd("-f /dev/null new-session -d -s v -x 80 -y 25 -c " + cwd + " -- env ESCDELAY=25 VELMORANCE_DISPLAY=terminal " +
-        program);
+    // The shell records the exit status in a file: tmux's own record of it is not reliable.
+    // Its trap keeps it alive through a Ctrl+C, while the program gets the signal as usual.
+    Cmd("-f /dev/null new-session -d -s v -x 80 -y 25 -c " + cwd +
+        " -- sh -c 'trap : INT; ESCDELAY=25 VELMORANCE_DISPLAY=terminal " + program + "; echo $? > " + dir_ +
+        "/status'");
     Cmd("set -g status off");
     Cmd("set -g window-size manual");
     Cmd("set -g remain-on-exit on");
@@ -60,7 +63,15 @@ class Tmux {
     return false;
   }
   void Key(const std::string& name) { Cmd("send-keys -t v " + name); }
-  std::string Status() { return Cmd("display -p -t v '#{pane_dead} #{pane_dead_status}'"); }
+  // The program's exit status once it has ended, or "" after three seconds.
+  std::string WaitDead() {
+    for (int i = 0; i < 150; ++i) {
+      std::string st = Sh("cat " + dir_ + "/status 2>/dev/null");
+      if (!st.empty()) return st;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "";
+  }
   std::string Cursor() { return Cmd("display -p -t v '#{cursor_x},#{cursor_y}'"); }
 
  private:
@@ -99,9 +110,7 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
   EXPECT_NE(t.Screen(), before);
   t.Key("x");
   ASSERT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
-  for (int i = 0; i < 100 && t.Status().rfind("1 ", 0) != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(t.Status(), "1 0\n");
+  EXPECT_EQ(t.WaitDead(), "0\n");
   // The closing screen stays in the terminal after the end.
   EXPECT_NE(t.Screen().find("Version 90-1, April 1990"), std::string::npos) << t.Screen();
 }
@@ -112,9 +121,7 @@ TEST(Terminal, CtrlCRestoresTheTerminalAndEndsWith130) {
   t.Start(std::string(VELMORANCE_BIN_DIR) + "/velmorance", VELMORANCE_DEMO_DIR);
   ASSERT_TRUE(t.WaitFor("Hit any key to continue"));
   t.Key("C-c");
-  for (int i = 0; i < 100 && t.Status().rfind("1 ", 0) != 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(t.Status(), "1 130\n");
+  EXPECT_EQ(t.WaitDead(), "130\n");
 }
 
 }  // namespace
