@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Regenerates the README's pictures from the demo data with the replay tool:
+# the 52-week plot at the end of 1987 and the 60-day plot around the crash of 1987-10-19.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build --target velmorance-replay demo-data >/dev/null
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+shoot() {  # shoot KEYS OUTPUT
+  build/velmorance-replay --dir build/demo --keys "$1" --out "$tmp/shot" >/dev/null
+  cp "$tmp/shot/last.png" "$2"
+  rm -rf "$tmp/shot"
+  echo "wrote $2"
+}
+# Title key, year 7 of the list (1987), help key, then the display and the moves.
+shoot ' 7{Enter} W' docs/plot52.png
+shoot ' 7{Enter} D{Up}{Up}' docs/plot60.png
