@@ -7,20 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "support/run_command.h"
 #include <thread>
 
 namespace {
 
-std::string Sh(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
-}
+using velmorance::testing::Sh;
 
 class Tmux {
  public:
