@@ -5,62 +5,29 @@
 #include <optional>
 #include <string>
 
-#include "display/plots.h"
-#include "shell/session.h"
-#include "shell/texts.h"
-#include "store/catalogue.h"
-#include "support/script_backend.h"
-#include "support/year_files.h"
+#include "support/plot_fixture.h"
 
 namespace velmorance {
 namespace {
 
 using testing::Row;
 using testing::RowText;
+using testing::YearPrice;
 using testing::YearSpec;
 
-// Prices that tell their year: 1000 + 100 (year - 80) + week + day / 8 + hour / 128.
-float YearPrice(int year, int w, int d, int h) {
-  return 1000.0f + 100.0f * static_cast<float>(year - 80) + static_cast<float>(w) +
-         static_cast<float>(d) / 8.0f + static_cast<float>(h) / 128.0f;
-}
 // Hourly volumes that tell their week and day: 100 w + d.
 float DayVolume(int w, int d, int) { return 100.0f * static_cast<float>(w) + static_cast<float>(d); }
 
-YearSpec Year(int year, char layout, int weeks) {
-  YearSpec spec;
-  spec.year = year;
-  spec.layout = layout;
-  spec.weeks = weeks;
-  spec.price = [year](int w, int d, int h) { return YearPrice(year, w, d, h); };
-  spec.volume = DayVolume;
-  return spec;
-}
+YearSpec Year(int year, char layout, int weeks) { return testing::PlotYear(year, layout, weeks, DayVolume); }
 
-class Plot60 : public ::testing::Test {
+class Plot60 : public testing::PlotFixture {
  protected:
-  void SetUp() override {
-    s.DspN = kDays60;
-    s.VerticalScale = 1.0f;
-    s.Label52Picture = " #####_-" + std::string(59, ' ') + "-";
-    s.Label60Picture = " #####_-" + std::string(60, ' ') + "-";
-    for (size_t k = 0; k < 12; ++k) s.MonthNames[k] = std::string(texts::kMonthLabels[k]);
-    ASSERT_TRUE(s.graphics.SetScreenMode(9));
-    s.console.SetColour(7, 0);
-    s.DataPath = dir.DataPath();
-  }
+  Plot60() : PlotFixture(kDays60) {}
 
-  void Write(const YearSpec& spec) { testing::WriteYearFiles(dir.path(), spec); }
   void Plot(int entry, int week) {
-    ScanDataPath(s);
-    s.open.OpenYear = 0;  // a fresh catalogue: nothing of it is open yet
-    s.cursor.CurYear = static_cast<int16_t>(entry);
-    s.cursor.CurWeek = static_cast<int16_t>(week);
+    PlaceCursor(entry, week);
     Plot60Days(s);
   }
-  const std::array<float, kMaxBarValues + 1>& Bar(int slot) const { return s.plot.BarTable[static_cast<size_t>(slot)]; }
-  float Volume(int slot) const { return s.plot.VolumeTable[static_cast<size_t>(slot)]; }
-  uint8_t Pixel(int x, int y) const { return s.screen.Pixel(x, y); }
 
   // Slots first..first+4 hold Monday to Friday of week w: opening and hourly values, and
   // each day's volume.
@@ -77,9 +44,6 @@ class Plot60 : public ::testing::Test {
     }
   }
 
-  testing::ScriptBackend backend;
-  Session s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
-  testing::TempDir dir;
 };
 
 TEST_F(Plot60, TwelveWeeksFromTheCurrentYear) {
