@@ -39,7 +39,6 @@ class Plot52 : public testing::PlotFixture {
     }
     EXPECT_EQ(Volume(slot), static_cast<float>(volumes) * WeekVolume(w, 0, 0)) << "slot " << slot;
   }
-
 };
 
 TEST_F(Plot52, LastWeekOfAYearTakesAllSlotsFromThatYear) {

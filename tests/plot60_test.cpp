@@ -43,7 +43,6 @@ class Plot60 : public testing::PlotFixture {
       EXPECT_EQ(Volume(slot), static_cast<float>(volumes) * DayVolume(w, d, 0)) << "slot " << slot;
     }
   }
-
 };
 
 TEST_F(Plot60, TwelveWeeksFromTheCurrentYear) {
