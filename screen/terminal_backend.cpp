@@ -73,7 +73,7 @@ class TerminalBackend : public Backend {
         continue;
       }
       KeyText k = TerminalKeyText(ch);
-      if (!k.empty()) return k;
+      if (!k.empty() && !too_small_) return k;  // keys typed blind, on a too small screen, are dropped
       if (!wait) return {};
     }
   }
@@ -113,7 +113,8 @@ class TerminalBackend : public Backend {
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
     erase();
-    if (rows < kMinRows || cols < kMinCols) {
+    too_small_ = rows < kMinRows || cols < kMinCols;
+    if (too_small_) {
       mvprintw(0, 0, "Velmorance needs a terminal of at least 80 x 24;");
       mvprintw(1, 0, "this one is %d x %d. Please make it larger.", cols, rows);
       refresh();
@@ -132,6 +133,7 @@ class TerminalBackend : public Backend {
   }
 
   bool utf8_ = false;
+  bool too_small_ = false;
   unsigned long long presented_ = ~0ull;
 };
 
