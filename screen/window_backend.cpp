@@ -424,9 +424,20 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // SDL falls back to an offscreen driver when there is no display: ask for real ones only.
+  // SDL falls back to an offscreen driver when there is no display: ask for real ones only,
+  // and only for those the environment names (libwayland prints to stderr when it has no
+  // runtime directory, which would spoil the terminal the program falls back to).
   if (!options.allow_dummy && !std::getenv("SDL_VIDEODRIVER")) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    std::string drivers;
+    if (std::getenv("DISPLAY")) drivers = "x11";
+    if (std::getenv("WAYLAND_DISPLAY") || std::getenv("XDG_RUNTIME_DIR")) {
+      drivers += drivers.empty() ? "wayland" : ",wayland";
+    }
+    if (drivers.empty()) {
+      if (why) *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+      return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no video driver: ") + SDL_GetError());
   const char* driver = SDL_GetCurrentVideoDriver();

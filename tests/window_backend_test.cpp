@@ -12,6 +12,10 @@
 #include <iterator>
 #include <string>
 
+// SDL connects to D-Bus and, on purpose, never shuts libdbus down (another user of the
+// library may share it), so its globals outlive the test: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace velmorance {
 namespace {
 
