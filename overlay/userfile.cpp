@@ -1,18 +1,19 @@
-// The UserFile overlay. Only its guard exists so far: no UserFile can be opened yet, so the
-// plots never reach the markers.
+// The reading operations on the session's open UserFile.
 #include "overlay/userfile.h"
 
 #include "shell/session.h"
 
 namespace velmorance {
 
-void UserFileDialog(Session& s) {
-  if (s.DspN == kList) return;  // the hourly listing has no overlay
-  // The dialog itself is not built yet: F2 on a plot changes nothing.
-}
+bool AtEnd(Session& s) { return s.user.file.AtEnd(); }
 
-void DrawWeekMarkers(Session&) {}
-void DrawDayMarkers(Session&) {}
-void Rewind(Session&) {}
+float NextValue(Session& s) { return s.user.file.NextValue(); }
+
+void Rewind(Session& s) { s.user.file.Rewind(); }
+
+void CloseUserFile(Session& s) {
+  s.user.file.Close();
+  s.user.UserFileOpen = false;
+}
 
 }  // namespace velmorance
