@@ -108,4 +108,14 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string* e
   return true;
 }
 
+void DrawTextCursor(const ScreenModel& model, IndexedImage& image) {
+  if (model.mode != 0 || image.width != kCols * 8 || image.height != kRows * 14) return;
+  const int row = model.cursor_row - 1;
+  const int col = (model.cursor_col > kCols ? kCols : model.cursor_col) - 1;
+  if (row < 0 || row >= kRows || col < 0) return;
+  const uint8_t colour = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)].fg & 0x0F;
+  for (int y = row * 14 + 12; y < row * 14 + 14; ++y)
+    for (int x = col * 8; x < col * 8 + 8; ++x) image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
+}
+
 }  // namespace velmorance

@@ -23,6 +23,10 @@ struct IndexedImage {
 // on 640 x 350, each cell in its own colours.
 IndexedImage RenderScreen(const ScreenModel& model);
 
+// The text cursor as a screen shows it: an underline in the last two pixel rows of its cell,
+// in the cell's colour (mode 0 only; a capture leaves it out).
+void DrawTextCursor(const ScreenModel& model, IndexedImage& image);
+
 // Writes the image as an RGB PNG through the palette. False, with a reason, on failure.
 bool WritePng(const std::string& path, const IndexedImage& image, std::string* error);
 

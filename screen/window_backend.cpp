@@ -314,7 +314,8 @@ class WindowBackend final : public Backend {
   }
 
   void Present(const ScreenModel& model) {
-    const IndexedImage image = RenderScreen(model);
+    IndexedImage image = RenderScreen(model);
+    DrawTextCursor(model, image);
     presented_version_ = model.version;
     dirty_ = false;
     if (image.width <= 0 || image.height <= 0) return;

@@ -89,6 +89,31 @@ TEST_F(RenderTest, TextModeDrawsEachCellInItsColours) {
   EXPECT_EQ(image.pixels[8], 0);  // cell (1, 2) is a blank in grey on black
 }
 
+TEST_F(RenderTest, TextCursorUnderlinesItsCellAndStaysInColumn80WhenAWrapIsPending) {
+  struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.col);
+    model.cursor_row = c.row;
+    model.cursor_col = c.col;
+    IndexedImage image = RenderScreen(model);
+    DrawTextCursor(model, image);
+    int lit = 0;
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      if (image.pixels[i] == 0) continue;
+      const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+      EXPECT_EQ(x / 8 + 1, c.shown_col);
+      EXPECT_EQ(y / 14 + 1, c.row);
+      EXPECT_GE(y % 14, 12);
+      ++lit;
+    }
+    EXPECT_EQ(lit, 16);
+  }
+  ASSERT_TRUE(graphics.SetScreenMode(9));  // no cursor over a picture
+  IndexedImage picture = RenderScreen(model);
+  DrawTextCursor(model, picture);
+  EXPECT_EQ(picture.pixels, model.pixels);
+}
+
 TEST_F(RenderTest, PngHoldsThePalettedPixels) {
   ASSERT_TRUE(graphics.SetScreenMode(9));
   for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, c, -1, 2);
