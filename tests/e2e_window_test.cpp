@@ -1,0 +1,101 @@
+// The program in a real window: an X server of its own (Xvfb), keys from xdotool, and the
+// PrintScreen picture held against the replay tool's capture of the same screen.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmorance::testing::Sh;
+
+bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string ReadWhenThere(const fs::path& p, int timeout_ms) {
+  for (int waited = 0; waited < timeout_ms; waited += 20) {
+    std::ifstream in(p);
+    std::string s;
+    if (in && std::getline(in, s) && !s.empty()) return s;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return "";
+}
+
+std::vector<uint8_t> Rgb(const fs::path& p, int* w, int* h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, p.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
+  *w = static_cast<int>(image.width);
+  *h = static_cast<int>(image.height);
+  return out;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    dir = fs::temp_directory_path() / ("velmorance-window-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "shots");
+    // Xvfb picks a free display and writes its number.
+    xvfb_pid = Sh("Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>" + (dir / "display").string() +
+                  " >/dev/null 2>&1 & echo $!");
+    const std::string number = ReadWhenThere(dir / "display", 10000);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display = ":" + number;
+  }
+  void TearDown() override {
+    if (!xvfb_pid.empty()) Sh("kill " + xvfb_pid);
+    fs::remove_all(dir);
+  }
+  void Start() {
+    Sh("(cd " + std::string(VELMORANCE_DEMO_DIR) + " && DISPLAY=" + display + " VELMORANCE_DISPLAY=window VELMORANCE_SHOTS=" +
+       (dir / "shots").string() + " ASAN_OPTIONS=detect_leaks=0 " + VELMORANCE_BIN_DIR + "/velmorance; echo $? > " +
+       (dir / "status").string() + ") >/dev/null 2>&1 &");
+  }
+  void Keys(const std::string& keys) {
+    Sh("DISPLAY=" + display + " xdotool search --sync --name '^Velmorance' windowfocus --sync key --delay 60 " + keys);
+  }
+
+  fs::path dir;
+  std::string xvfb_pid, display;
+};
+
+TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZero) {
+  Start();
+  Keys("F1 9 Return space w Left");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Keys("Print");
+  const fs::path shot = dir / "shots" / "velmorance-001.png";
+  for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
+  Keys("x");
+  EXPECT_EQ(ReadWhenThere(dir / "status", 5000), "0");
+
+  Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " + VELMORANCE_DEMO_DIR + " --out " +
+     (dir / "replay").string() + " --keys '{F1}9{Enter} w{Left}'");
+  int w = 0, h = 0, rw = 0, rh = 0;
+  const auto window = Rgb(shot, &w, &h);
+  const auto replay = Rgb(dir / "replay" / "last.png", &rw, &rh);
+  ASSERT_FALSE(window.empty()) << "no screenshot";
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 350);
+  EXPECT_EQ(rw, 640);
+  EXPECT_EQ(rh, 350);
+  EXPECT_TRUE(window == replay) << "the window's picture differs from the replay capture";
+}
+
+}  // namespace
