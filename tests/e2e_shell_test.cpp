@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "screen/headless.h"
 #include "shell/shell.h"
 #include "support/script_backend.h"
+#include "support/year_files.h"
 
 namespace velmorance {
 namespace {
@@ -171,6 +173,37 @@ TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
     for (int x = 0; x < 640; ++x)
       if (m.Pixel(x, y) != 0 && (y < 9 * 14 || y >= 15 * 14)) ++lit;
   EXPECT_EQ(lit, 0u);
+}
+
+// A backend that takes a year file away just before the program takes key number `at`.
+class VanishingFileBackend : public ScriptBackend {
+ public:
+  VanishingFileBackend(std::filesystem::path file, int at) : file_(std::move(file)), at_(at) {}
+  KeyText NextKey(const ScreenModel& model, bool wait) override {
+    if (keys_taken() + 1 == at_) std::filesystem::remove(file_);
+    return ScriptBackend::NextKey(model, wait);
+  }
+
+ private:
+  std::filesystem::path file_;
+  int at_;
+};
+
+TEST(Fatal, AYearFileRemovedDuringTheRunIsNamedAndEndsWithStatusOne) {
+  testing::TempDir dir;
+  testing::WriteYearFiles(dir.path(), {.year = 88, .layout = 'N', .weeks = 52});
+  testing::WriteYearFiles(dir.path(), {.year = 89, .layout = 'N', .weeks = 52});
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  // Title key, year 2, help key, L; the 1988 price file goes before PgUp asks for it.
+  VanishingFileBackend backend(dir.path() / "DJ88N.DJA", 6);
+  backend.KeepSnapshots(true);
+  for (const KeyText& k : ParseKeyScript(" 2{Enter} L{PgUp}x")) backend.Press(k);
+  Session s(backend, ProcessEnvironment());
+  EXPECT_EQ(RunProgram(s), 1);
+  const ScreenModel& last = backend.snapshots().back();
+  EXPECT_EQ(RowText(last, 1).rfind("Cannot open DJ88N.DJA: ", 0), 0u) << RowText(last, 1);
+  EXPECT_EQ(RowText(last, 2), "Hit any key to return to system");
+  EXPECT_EQ(backend.pending(), 0u);  // the key wait took the x
 }
 
 TEST(ShowDisplay, AnUndefinedDisplayModeEndsAtOnceWithStatusZero) {
