@@ -32,6 +32,7 @@ struct SeparatorCase {
   std::string text;
   std::vector<float> values;
 };
+void PrintTo(const SeparatorCase& c, std::ostream* os) { *os << c.name; }
 
 class Separators : public ::testing::TestWithParam<SeparatorCase> {};
 
@@ -78,6 +79,7 @@ struct ConversionCase {
   const char* field;
   float value;
 };
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << '"' << c.field << '"'; }
 
 class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 
