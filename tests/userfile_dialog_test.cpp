@@ -1,0 +1,321 @@
+// The F2 dialog over a plot: the screens of rows 21 to 23 before each key, the names it opens,
+// the retry and the close/replace question, the markers drawn at once and the footer put back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "overlay/userfile.h"
+#include "support/plot_fixture.h"
+
+namespace velmorance {
+namespace {
+
+using testing::DefaultDate;
+using testing::Row;
+using testing::RowText;
+using testing::YearPrice;
+
+using Rows = std::vector<std::string>;
+
+// Rows 21 to 23 without trailing blanks.
+Rows PromptRows(const ScreenModel& m) { return {RowText(m, 21), RowText(m, 22), RowText(m, 23)}; }
+
+// The whole grid's text and the cursor: what a key that is ignored must leave as it was.
+Rows Grid(const ScreenModel& m) {
+  Rows rows;
+  for (int r = 1; r <= kRows; ++r) rows.push_back(Row(m, r));
+  rows.push_back(std::to_string(m.cursor_row) + "," + std::to_string(m.cursor_col));
+  return rows;
+}
+
+size_t MarkerPixels(const ScreenModel& m) { return static_cast<size_t>(std::count(m.pixels.begin(), m.pixels.end(), 12)); }
+
+float NoVolume(int, int, int) { return 1000.0f; }
+
+class Dialog : public testing::PlotFixture {
+ protected:
+  Dialog() : PlotFixture(kWeeks52) {}
+
+  // 88 and 89 (LongLayout), the cursor on the last week of 89, and the plot of DspN on the screen.
+  void ShowPlot(int16_t dspn = kWeeks52) {
+    Write(testing::PlotYear(88, 'N', 52, NoVolume));
+    Write(testing::PlotYear(89, 'N', 52, NoVolume));
+    PlaceCursor(2, 52);
+    s.DspN = dspn;
+    if (dspn == kWeeks52) Plot52Weeks(s);
+    else Plot60Days(s);
+    footer = PromptRows(s.screen);
+    backend.KeepSnapshots(true);
+  }
+
+  // A user file in the fixture directory: the Friday closes (weekly) or all closes (daily) of 89.
+  void WriteUserFile(const std::string& name, char kind) {
+    std::ofstream f(dir.path() / name, std::ios::binary);
+    for (int w = 1; w <= 52; ++w) {
+      for (int d = kind == 'D' ? 1 : 5; d <= 5; ++d) f << std::to_string(YearPrice(89, w, d, 8)) << "\r\n";
+    }
+  }
+
+  // Types the keys, runs the dialog to its end and checks that it took every key.
+  void Run(const std::string& keys) {
+    first_snapshot = backend.snapshots().size();
+    backend.Type(keys);
+    UserFileDialog(s);
+    EXPECT_EQ(backend.pending(), 0u) << "keys left over";
+  }
+  // The screen just before key k (from 0) of the last Run.
+  const ScreenModel& Before(size_t k) const { return backend.snapshots().at(first_snapshot + k); }
+
+  // Opens the weekly AVG.DAT through the dialog, aligned to 89.
+  void OpenAvg() {
+    WriteUserFile("AVG.DAT", 'W');
+    Run("89\rwAVG.DAT\r");
+    ASSERT_TRUE(s.user.UserFileOpen);
+  }
+
+  Rows footer;
+  size_t first_snapshot = 0;
+};
+
+const char kYearPrompt[] = "Enter year of data alignment (88, 89, etc.):";
+const char kNameHeading[] = "Enter name of userfile (include path";
+const char kNamePrompt[] = "if different from data files):";
+const char kKindQuestion[] = "Is userfile Daily (D) or Weekly (W) data?";
+
+TEST_F(Dialog, F2DuringTheListingDoesNothing) {
+  s.DspN = kList;
+  ASSERT_TRUE(s.graphics.SetScreenMode(0));
+  s.console.PrintText("listing", LineEnding::EndLine);
+  const ScreenModel before = s.screen;
+  backend.Type("89\rw");
+  UserFileDialog(s);
+  EXPECT_EQ(backend.keys_taken(), 0);
+  EXPECT_EQ(s.screen.version, before.version);  // nothing written at all
+  EXPECT_EQ(Row(s.screen, 1), Row(before, 1));
+  EXPECT_EQ(s.screen.cursor_row, before.cursor_row);
+  EXPECT_FALSE(s.user.UserFileOpen);
+}
+
+TEST_F(Dialog, OpensAWeeklyFileMarksItAtOnceAndRestoresTheFooter) {
+  ShowPlot();
+  WriteUserFile("AVG.DAT", 'W');
+  Run("89\rxwAVG.DAT\r");
+
+  EXPECT_EQ(PromptRows(Before(0)), (Rows{kYearPrompt, "", ""}));
+  EXPECT_EQ(PromptRows(Before(3)), (Rows{std::string(kYearPrompt) + " 89",
+                                         "Year: 89   First week: 01-09-89   Last week 01-01-90 Number of weeks 52",
+                                         kKindQuestion}));
+  // The information line ends with the count and a blank.
+  EXPECT_EQ(Row(Before(3), 22).substr(0, 72), "Year: 89   First week: 01-09-89   Last week 01-01-90 Number of weeks 52 ");
+  EXPECT_EQ(Grid(Before(4)), Grid(Before(3)));  // "x" is ignored without any output
+  EXPECT_EQ(PromptRows(Before(5)), (Rows{kNameHeading, kNamePrompt, ""}));
+  EXPECT_EQ(Before(5).cursor_row, 22);
+
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "AVG.DAT");  // the stored name keeps the DataPath
+  EXPECT_EQ(s.user.AlignmentYear, 89);
+  EXPECT_EQ(s.user.UserFileKind, 'W');
+  EXPECT_EQ(s.user.file.position(), 0u);  // rewound after the markers
+  EXPECT_EQ(PromptRows(s.screen), footer);
+
+  // The markers over the plot on the screen are those every redraw gives.
+  const ScreenModel after_dialog = s.screen;
+  EXPECT_GT(MarkerPixels(after_dialog), 0u);
+  Plot52Weeks(s);
+  EXPECT_EQ(s.screen.pixels, after_dialog.pixels);
+}
+
+TEST_F(Dialog, DailyFileOnTheSixtyDayPlot) {
+  ShowPlot(kDays60);
+  WriteUserFile("DAYS.DAT", 'D');
+  Run("89\rdDAYS.DAT\r");
+  ASSERT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileKind, 'D');
+  EXPECT_EQ(PromptRows(s.screen), footer);
+  const ScreenModel after_dialog = s.screen;
+  EXPECT_GT(MarkerPixels(after_dialog), 0u);
+  Plot60Days(s);
+  EXPECT_EQ(s.screen.pixels, after_dialog.pixels);
+}
+
+TEST_F(Dialog, InformationLineOf1985RunsThroughBothEntries) {
+  Write(testing::PlotYear(84, ' ', 52, NoVolume));
+  Write(testing::PlotYear(85, ' ', 39, NoVolume));
+  testing::YearSpec long_part = testing::PlotYear(85, 'N', 13, NoVolume);
+  long_part.date = [](int w) { return DefaultDate(85, 39 + w); };  // it goes on where the short part ends
+  Write(long_part);
+  PlaceCursor(3, 13);
+  Plot52Weeks(s);
+  footer = PromptRows(s.screen);
+  backend.KeepSnapshots(true);
+
+  Run("85\rd\rn");  // an empty name is the fixture directory itself, which cannot be opened
+  EXPECT_EQ(RowText(Before(3), 22), "Year: 85   First week: " + DefaultDate(85, 1) + "   Last week " +
+                                        DefaultDate(85, 52) + " Number of weeks 52");
+  EXPECT_FALSE(s.user.UserFileOpen);
+  EXPECT_EQ(PromptRows(s.screen), footer);
+}
+
+TEST_F(Dialog, YearNotInTheCatalogue) {
+  ShowPlot();
+  for (const char* year : {"1989", "87"}) {
+    SCOPED_TRACE(year);
+    Run(std::string(year) + "\rq");
+    EXPECT_EQ(PromptRows(Before(std::string(year).size() + 1)),
+              (Rows{std::string(kYearPrompt) + " " + year, "Year isn't included in data set.  Hit anything to continue.", ""}));
+    EXPECT_FALSE(s.user.UserFileOpen);
+    EXPECT_EQ(PromptRows(s.screen), footer);
+  }
+}
+
+TEST_F(Dialog, CloseLeavesTheMarkersAndRestoresTheFooter) {
+  ShowPlot();
+  OpenAvg();
+  const size_t markers = MarkerPixels(s.screen);
+  ASSERT_GT(markers, 0u);
+
+  first_snapshot = backend.snapshots().size();
+  backend.Type("x");
+  backend.Press(ExtendedKey(scan::F1));
+  backend.Type("Yc");
+  UserFileDialog(s);
+  EXPECT_EQ(backend.pending(), 0u);
+
+  EXPECT_EQ(PromptRows(Before(0)), (Rows{"Userfile " + dir.DataPath() + "AVG.DAT open.",
+                                         "Do you want to Close it (C) or Replace it (R)?", ""}));
+  for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(Grid(Before(k)), Grid(Before(0))) << "before key " << k;
+  EXPECT_FALSE(s.user.UserFileOpen);
+  EXPECT_FALSE(s.user.file.IsOpen());
+  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(MarkerPixels(s.screen), markers);  // until the plot is next redrawn
+
+  Plot52Weeks(s);
+  EXPECT_EQ(MarkerPixels(s.screen), 0u);
+}
+
+TEST_F(Dialog, ReplaceOpensAnotherFile) {
+  ShowPlot();
+  OpenAvg();
+  WriteUserFile("DAYS.DAT", 'D');
+  Run("R88\rDDAYS.DAT\r");
+  EXPECT_EQ(PromptRows(Before(1)), (Rows{kYearPrompt, "", ""}));
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "DAYS.DAT");
+  EXPECT_EQ(s.user.AlignmentYear, 88);
+  EXPECT_EQ(s.user.UserFileKind, 'D');
+  EXPECT_EQ(PromptRows(s.screen), footer);
+}
+
+TEST_F(Dialog, ReplaceThenARefusalLeavesNoFileOpen) {
+  ShowPlot();
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  for (const Case& c : {Case{"year not included", "r87\rq"}, Case{"name refused", "r89\rwNONE.DAT\rn"}}) {
+    SCOPED_TRACE(c.name);
+    OpenAvg();
+    Run(c.keys);
+    EXPECT_FALSE(s.user.UserFileOpen);
+    EXPECT_FALSE(s.user.file.IsOpen());
+    EXPECT_EQ(PromptRows(s.screen), footer);
+    Plot52Weeks(s);  // the next redraw has no markers
+    EXPECT_EQ(MarkerPixels(s.screen), 0u);
+  }
+}
+
+TEST_F(Dialog, EmptyNameWithEmptyDataPathIsNotFoundAndMayBeRetried) {
+  ShowPlot();
+  s.DataPath.clear();
+  WriteUserFile("AVG.DAT", 'W');
+  const std::string retry_name = dir.DataPath() + "AVG.DAT";  // a host absolute path, taken as typed
+  Run("88\rw\rzy" + retry_name + "\r");
+
+  const Rows not_found{kNameHeading, kNamePrompt, "File  not found.  Want to try again (Y/N)?"};
+  EXPECT_EQ(PromptRows(Before(5)), not_found);
+  EXPECT_EQ(Grid(Before(6)), Grid(Before(5)));                                // "z" is ignored
+  EXPECT_EQ(PromptRows(Before(7)), (Rows{kNameHeading, kNamePrompt, ""}));  // Y asks again
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileName, retry_name);
+  EXPECT_EQ(s.user.AlignmentYear, 88);  // kept through the retry
+  EXPECT_EQ(s.user.UserFileKind, 'W');
+  EXPECT_EQ(PromptRows(s.screen), footer);
+
+  // N gives up.
+  Run("r88\rw\rN");
+  EXPECT_EQ(PromptRows(Before(6)), not_found);
+  EXPECT_FALSE(s.user.UserFileOpen);
+  EXPECT_EQ(PromptRows(s.screen), footer);
+}
+
+TEST_F(Dialog, NameOnADriveIsOpenedAndShownWithItsDrive) {
+  ShowPlot();
+  WriteUserFile("AVG.DAT", 'W');
+  s.DataPath = "A:\\";
+  const std::string drive_a = dir.path().string();
+  s.env = [drive_a](std::string_view name) -> std::optional<std::string> {
+    if (name == "VELMORANCE_DRIVE_A") return drive_a;
+    return std::nullopt;
+  };
+  Run("89\rwAVG.DAT\r");
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileName, "A:\\AVG.DAT");
+  EXPECT_GT(MarkerPixels(s.screen), 0u);
+
+  Run("c");
+  EXPECT_EQ(RowText(Before(0), 21), "Userfile A:\\AVG.DAT open.");
+
+  // A drive that maps nowhere cannot be opened.
+  s.env = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+  Run("89\rwAVG.DAT\rn");
+  EXPECT_EQ(RowText(Before(12), 23), "File A:\\AVG.DAT not found.  Want to try again (Y/N)?");
+  EXPECT_FALSE(s.user.UserFileOpen);
+}
+
+TEST_F(Dialog, NameWithADirectoryButNoDriveGetsTheDataPath) {
+  ShowPlot();
+  std::filesystem::create_directory(dir.path() / "SUB");
+  WriteUserFile("SUB/AVG.DAT", 'W');
+  Run("89\rwSUB\\AVG.DAT\r");
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "SUB\\AVG.DAT");
+}
+
+TEST_F(Dialog, AnEmptyFileOpensAndDrawsNoMarker) {
+  ShowPlot();
+  std::ofstream(dir.path() / "EMPTY.DAT").close();
+  Run("89\rwEMPTY.DAT\r");
+  EXPECT_TRUE(s.user.UserFileOpen);
+  EXPECT_EQ(MarkerPixels(s.screen), 0u);
+  EXPECT_EQ(PromptRows(s.screen), footer);
+}
+
+TEST(UserFilePathName, DataPathGoesInFrontUnlessTheNameIsFull) {
+  struct Case {
+    const char* data_path;
+    const char* typed;
+    const char* opened;
+  };
+  const Case cases[] = {
+      {"A:\\", "AVG.DAT", "A:\\AVG.DAT"},
+      {"", "", ""},
+      {"C:\\DATA\\", "", "C:\\DATA\\"},
+      {"/data/", "B:AVG.DAT", "B:AVG.DAT"},          // a drive: as typed
+      {"A:\\", "/home/u/AVG.DAT", "/home/u/AVG.DAT"},  // a host absolute path: as typed
+      {"A:\\", "~/AVG.DAT", "~/AVG.DAT"},
+      {"/data/", "SUB\\AVG.DAT", "/data/SUB\\AVG.DAT"},  // a directory without a drive
+      {"/data/", "\\AVG.DAT", "/data/\\AVG.DAT"},
+      {"/data/", "~AVG.DAT", "/data/~AVG.DAT"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UserFilePathName(c.data_path, c.typed), c.opened) << c.data_path << " + " << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace velmorance
