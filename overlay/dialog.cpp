@@ -1,7 +1,9 @@
 // The F2 dialog: in rows 21 to 23 below the plot, which stays on the screen, it closes or
 // replaces the open UserFile, asks for the alignment year, the kind of values and the name,
 // opens the file and marks it at once.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/plots.h"
 #include "overlay/userfile.h"
@@ -67,8 +69,8 @@ void ClearPromptRows(Session& s) {
 
 void RestoreFooter(Session& s) {
   ClearPromptRows(s);
-  if (s.DspN == 52) Footer52Weeks(s);
-  else if (s.DspN == 60) Footer60Days(s);
+  if (s.DspN == kWeeks52) Footer52Weeks(s);
+  else if (s.DspN == kDays60) Footer60Days(s);
 }
 
 std::string UserFilePathName(std::string_view data_path, std::string_view typed) {
@@ -78,7 +80,7 @@ std::string UserFilePathName(std::string_view data_path, std::string_view typed)
 }
 
 void UserFileDialog(Session& s) {
-  if (s.DspN == 0) return;  // the hourly listing has no overlay
+  if (s.DspN == kList) return;  // the hourly listing has no overlay
   TextConsole& t = s.console;
 
   if (s.user.UserFileOpen) {
@@ -125,8 +127,8 @@ void EnterUserFileName(Session& s) {
     if (host && s.user.file.Open(*host)) {
       s.user.UserFileOpen = true;
       // Over the plot on the screen, whose price panel is still in force.
-      if (s.DspN == 52) DrawWeekMarkers(s);
-      else if (s.DspN == 60) DrawDayMarkers(s);
+      if (s.DspN == kWeeks52) DrawWeekMarkers(s);
+      else if (s.DspN == kDays60) DrawDayMarkers(s);
       Rewind(s);
       RestoreFooter(s);
       return;
