@@ -5,14 +5,13 @@
 #include <string>
 
 #include "overlay/userfile.h"
+#include "screen/format.h"
 
 namespace velmorance {
 
 namespace {
 
 constexpr uint8_t kEndOfFileMark = 26;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A line feed alone ends a line like carriage return and line feed.
 bool EndsField(uint8_t c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
@@ -23,40 +22,21 @@ float ConvertField(std::string_view field) {
   size_t i = 0;
   while (i < field.size() && (field[i] == ' ' || field[i] == '\t' || field[i] == '\n')) ++i;
 
-  // The longest prefix that reads as a number: sign, digits, point and fraction, exponent.
-  std::string text;
-  bool negative = false;
-  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
-  int digits = 0;
-  for (; i < field.size() && IsDigit(field[i]); ++i, ++digits) text += field[i];
-  if (i < field.size() && field[i] == '.') {
-    text += field[i++];
-    for (; i < field.size() && IsDigit(field[i]); ++i, ++digits) text += field[i];
-  }
-  if (digits == 0) return 0.0f;
-  bool negative_exponent = false;
-  if (i < field.size() && (field[i] == 'E' || field[i] == 'e' || field[i] == 'D' || field[i] == 'd')) {
-    size_t k = i + 1;
-    std::string exponent = "e";
-    if (k < field.size() && (field[k] == '+' || field[k] == '-')) {
-      negative_exponent = field[k] == '-';
-      exponent += field[k++];
-    }
-    const size_t first_digit = k;
-    for (; k < field.size() && IsDigit(field[k]); ++k) exponent += field[k];
-    if (k > first_digit) text += exponent;  // "1E" alone is the number 1
-  }
+  const DecimalPrefix d = ScanDecimalPrefix(field, i);
+  if (d.digits == 0) return 0.0f;
 
   // Read straight into a single, so the decimal text is rounded once.
   float value = 0.0f;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const char* first = d.number.data() + (d.negative ? 1 : 0);
+  const char* last = d.number.data() + d.number.size();
+  const auto [ptr, ec] = std::from_chars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     double wide = 0.0;
-    const auto [wptr, wec] = std::from_chars(text.data(), text.data() + text.size(), wide);
-    const bool overflow = wec == std::errc() ? wide >= 1.0 : !negative_exponent;
+    const auto [wptr, wec] = std::from_chars(first, last, wide);
+    const bool overflow = wec == std::errc() ? wide >= 1.0 : !d.negative_exponent;
     value = overflow ? std::numeric_limits<float>::max() : 0.0f;
   }
-  return negative ? -value : value;
+  return d.negative ? -value : value;
 }
 
 void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {

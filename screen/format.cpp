@@ -292,38 +292,12 @@ NumberAnswer ScanNumberAnswer(std::string_view answer) {
     }
     if (i == first) return {Verdict::Redo, 0};
   } else {
-    // Decimal: sign, digits, point and fraction, exponent E or D.
-    std::string text;
-    size_t j = i;
-    if (answer[j] == '+' || answer[j] == '-') text += answer[j++];
-    int mantissa_digits = 0;
-    for (; j < answer.size() && answer[j] >= '0' && answer[j] <= '9'; ++j, ++mantissa_digits) text += answer[j];
-    if (j < answer.size() && answer[j] == '.') {
-      text += answer[j++];
-      for (; j < answer.size() && answer[j] >= '0' && answer[j] <= '9'; ++j, ++mantissa_digits) text += answer[j];
-    }
-    if (mantissa_digits == 0) return {Verdict::Redo, 0};
-    bool negative_exponent = false;
-    if (j < answer.size() && (answer[j] == 'E' || answer[j] == 'e' || answer[j] == 'D' || answer[j] == 'd')) {
-      size_t k = j + 1;
-      std::string exponent = "e";
-      if (k < answer.size() && (answer[k] == '+' || answer[k] == '-')) {
-        negative_exponent = answer[k] == '-';
-        exponent += answer[k++];
-      }
-      size_t digits_start = k;
-      for (; k < answer.size() && answer[k] >= '0' && answer[k] <= '9'; ++k) exponent += answer[k];
-      if (k > digits_start) {
-        text += exponent;
-        j = k;
-      }
-    }
-    i = j;
-    // from_chars takes no "+" and ignores the locale's decimal point.
-    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
-    auto [ptr, ec] = std::from_chars(begin, text.data() + text.size(), value);
+    const DecimalPrefix d = ScanDecimalPrefix(answer, i);
+    if (d.digits == 0) return {Verdict::Redo, 0};
+    i = d.end;
+    auto [ptr, ec] = std::from_chars(d.number.data(), d.number.data() + d.number.size(), value);
     if (ec == std::errc::result_out_of_range) {
-      if (!negative_exponent) {
+      if (!d.negative_exponent) {
         return OnlyBlanksFrom(answer, i) ? NumberAnswer{Verdict::Overflow, 0} : NumberAnswer{Verdict::Redo, 0};
       }
       value = 0;
@@ -333,6 +307,44 @@ NumberAnswer ScanNumberAnswer(std::string_view answer) {
   double rounded = RoundHalfEven(value);
   if (rounded < -32768 || rounded > 32767) return {Verdict::Overflow, 0};
   return {Verdict::Ok, static_cast<int16_t>(rounded)};
+}
+
+DecimalPrefix ScanDecimalPrefix(std::string_view text, size_t pos) {
+  auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  DecimalPrefix d;
+  size_t j = pos;
+  if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+    d.negative = text[j] == '-';
+    if (d.negative) d.number += '-';  // from_chars takes no "+"
+    ++j;
+  }
+  for (; is_digit(j); ++j, ++d.digits) d.number += text[j];
+  if (j < text.size() && text[j] == '.') {
+    d.number += text[j++];
+    for (; is_digit(j); ++j, ++d.digits) d.number += text[j];
+  }
+  if (d.digits == 0) {
+    d.end = pos;
+    return d;
+  }
+  if (j < text.size() && (text[j] == 'E' || text[j] == 'e' || text[j] == 'D' || text[j] == 'd')) {
+    size_t k = j + 1;
+    std::string exponent = "e";
+    bool negative_exponent = false;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) {
+      negative_exponent = text[k] == '-';
+      exponent += text[k++];
+    }
+    const size_t first_digit = k;
+    for (; is_digit(k); ++k) exponent += text[k];
+    if (k > first_digit) {
+      d.number += exponent;
+      d.negative_exponent = negative_exponent;
+      j = k;
+    }
+  }
+  d.end = j;
+  return d;
 }
 
 double RoundHalfEven(double x) {

@@ -28,6 +28,18 @@ struct NumberAnswer {
 };
 NumberAnswer ScanNumberAnswer(std::string_view answer);
 
+// The longest prefix of `text`, from `pos`, that reads as a decimal number: optional sign,
+// digits, optional point and fraction, optional exponent introduced by E or D (an exponent
+// without digits is not part of it). Shared by ReadNumber and the UserFile reader.
+struct DecimalPrefix {
+  std::string number;  // the prefix as std::from_chars takes it: "-" kept, "+" dropped
+  size_t end = 0;      // the position after the prefix
+  int digits = 0;      // digits before the exponent; 0 means no number
+  bool negative = false;
+  bool negative_exponent = false;
+};
+DecimalPrefix ScanDecimalPrefix(std::string_view text, size_t pos);
+
 // A real converted to an integer: nearest, halves to even (the program's one rounding rule).
 double RoundHalfEven(double x);
 
