@@ -1,7 +1,6 @@
 // The program in a real window: an X server of its own (Xvfb), keys from xdotool, and the
 // PrintScreen picture held against the replay tool's capture of the same screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/png_read.h"
 #include "support/run_command.h"
 
 namespace {
@@ -31,17 +31,6 @@ std::string ReadWhenThere(const fs::path& p, int timeout_ms) {
   return "";
 }
 
-std::vector<uint8_t> Rgb(const fs::path& p, int* w, int* h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, p.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
-  *w = static_cast<int>(image.width);
-  *h = static_cast<int>(image.height);
-  return out;
-}
 
 class Window : public ::testing::Test {
  protected:
@@ -87,15 +76,14 @@ TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZero) {
 
   Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " + VELMORANCE_DEMO_DIR + " --out " +
      (dir / "replay").string() + " --keys '{F1}9{Enter} w{Left}'");
-  int w = 0, h = 0, rw = 0, rh = 0;
-  const auto window = Rgb(shot, &w, &h);
-  const auto replay = Rgb(dir / "replay" / "last.png", &rw, &rh);
-  ASSERT_FALSE(window.empty()) << "no screenshot";
-  EXPECT_EQ(w, 640);
-  EXPECT_EQ(h, 350);
-  EXPECT_EQ(rw, 640);
-  EXPECT_EQ(rh, 350);
-  EXPECT_TRUE(window == replay) << "the window's picture differs from the replay capture";
+  const auto window = velmorance::testing::ReadPng(shot.string());
+  const auto replay = velmorance::testing::ReadPng((dir / "replay" / "last.png").string());
+  ASSERT_FALSE(window.rgb.empty()) << "no screenshot";
+  EXPECT_EQ(window.width, 640);
+  EXPECT_EQ(window.height, 350);
+  EXPECT_EQ(replay.width, 640);
+  EXPECT_EQ(replay.height, 350);
+  EXPECT_TRUE(window.rgb == replay.rgb) << "the window's picture differs from the replay capture";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "screen/font.h"
 #include "screen/graphics.h"
+#include "support/png_read.h"
 #include "support/script_backend.h"
 
 namespace velmorance {
@@ -16,30 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Decoded {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-// Reads a PNG back through libpng as 8-bit RGB, whatever form it was written in.
-Decoded ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Decoded out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-    return out;
-  }
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
-    return out;
-  }
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  return out;
-}
 
 class RenderTest : public ::testing::Test {
  protected:
@@ -123,7 +100,7 @@ TEST_F(RenderTest, PngHoldsThePalettedPixels) {
   std::string error;
   ASSERT_TRUE(WritePng(path, image, &error)) << error;
 
-  const Decoded png = ReadPng(path);
+  const testing::RgbImage png = testing::ReadPng(path);
   ASSERT_EQ(png.width, 640);
   ASSERT_EQ(png.height, 350);
   for (int y = 0; y < 350; ++y) {
@@ -150,7 +127,7 @@ TEST_F(RenderTest, TextScreenPngIsNativeSizeInCellColours) {
   const std::string path = (dir / "text.png").string();
   std::string error;
   ASSERT_TRUE(WritePng(path, RenderScreen(model), &error)) << error;
-  const Decoded png = ReadPng(path);
+  const testing::RgbImage png = testing::ReadPng(path);
   ASSERT_EQ(png.width, 640);
   ASSERT_EQ(png.height, 350);
   for (int r = 0; r < 14; ++r) {

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <string>
 
+#include "support/png_read.h"
+
 // SDL connects to D-Bus and, on purpose, never shuts libdbus down (another user of the
 // library may share it), so its globals outlive the test: not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
@@ -210,29 +212,6 @@ TEST(ChooseUpscale, SmallestWholeFactorsCoveringTheDestination) {
 
 // ---- screenshots ----------------------------------------------------------------------
 
-struct Png {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Png ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Png out;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << "cannot read " << path << ": " << image.message;
-    return out;
-  }
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << "cannot decode " << path << ": " << image.message;
-    return out;
-  }
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  return out;
-}
 
 std::string Slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -269,7 +248,7 @@ TEST_F(ScreenshotTest, TakesTheFirstFreeNameAndNeverOverwrites) {
   EXPECT_EQ(fs::path(*second).filename(), "velmorance-003.png");
   EXPECT_EQ(Slurp(dir / "velmorance-002.png"), "someone else's");
 
-  const Png a = ReadPng(*first), b = ReadPng(*second);
+  const testing::RgbImage a = testing::ReadPng(*first), b = testing::ReadPng(*second);
   EXPECT_EQ(a.width, 640);
   EXPECT_EQ(a.height, 350);
   ASSERT_FALSE(a.rgb.empty());
@@ -503,7 +482,7 @@ TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
   PushText("x");
   EXPECT_EQ(backend->NextKey(model, false), "x");  // PrintScreen is no key for the program
   EXPECT_EQ(model.version, version);
-  const Png shot = ReadPng((dir / "velmorance-001.png").string());
+  const testing::RgbImage shot = testing::ReadPng((dir / "velmorance-001.png").string());
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
   ASSERT_EQ(shot.rgb.size(), 640u * 350u * 3u);
@@ -525,7 +504,7 @@ TEST_F(DummyWindowTest, TextModeIsShownAtTheFontsSize) {
   ScreenModel text;  // mode 0, blank
   PushKeyDown(SDLK_PRINTSCREEN);
   backend->NextKey(text, false);
-  const Png shot = ReadPng((dir / "velmorance-001.png").string());
+  const testing::RgbImage shot = testing::ReadPng((dir / "velmorance-001.png").string());
   EXPECT_EQ(shot.width, 640);
   EXPECT_EQ(shot.height, 350);
 }
