@@ -32,13 +32,6 @@ bool Exists(const std::string& name, const Session& s) {
   return f.Open(name, 1, s.env, nullptr);  // closed again when f goes
 }
 
-// A file that passed the existence test must open again; if it does not, the run cannot go on.
-void OpenOrFail(RecordFile& f, const std::string& name, int record_length, const Session& s) {
-  std::string reason;
-  if (!f.Open(name, record_length, s.env, &reason)) {
-    throw FatalError("Cannot read " + name + ": " + reason);
-  }
-}
 
 }  // namespace
 
@@ -56,14 +49,14 @@ void ScanDataPath(Session& s) {
     entry.Layout = c.layout;
     {
       RecordFile price;
-      OpenOrFail(price, price_name, info.price_record_length, s);
+      price.OpenOrFail(price_name, info.price_record_length, s.env);
       entry.Weeks = DecodeInt16(price.Read(1).data());
     }
     // No week 1 means no record to show: such a pair is left out like a missing one.
     if (entry.Weeks < 1) continue;
     {
       RecordFile volume;
-      OpenOrFail(volume, volume_name, info.volume_record_length, s);
+      volume.OpenOrFail(volume_name, info.volume_record_length, s.env);
       entry.FirstDate = RecordWeekDate(volume.Read(1));
       entry.LastDate = RecordWeekDate(volume.Read(entry.Weeks));
     }

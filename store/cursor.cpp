@@ -34,12 +34,6 @@ int WeeksOf(const Session& s, int entry) { return s.catalogue[entry].Weeks; }
 // A week number always lies within 1..Weeks, so it fits the cursor's 16 bits.
 int16_t Week16(int w) { return static_cast<int16_t>(w); }
 
-void OpenOrFail(RecordFile& f, const std::string& name, int record_length, const Session& s) {
-  std::string reason;
-  if (!f.Open(name, record_length, s.env, &reason)) {
-    throw FatalError("Cannot open " + name + ": " + reason);
-  }
-}
 
 }  // namespace
 
@@ -59,9 +53,9 @@ void OpenCurrentYear(Session& s) {
   o.VolumesPerDay = info.volumes_per_day;
   o.FileSuffix = info.file_suffix;
 
-  OpenOrFail(o.price, s.DataPath + "DJ" + o.YearDigits + o.FileSuffix + ".DJA", o.PriceRecordLength, s);
+  o.price.OpenOrFail(PriceFileName(s.DataPath, entry.Year, entry.Layout), o.PriceRecordLength, s.env);
   try {
-    OpenOrFail(o.volume, s.DataPath + "VOL" + o.YearDigits + o.FileSuffix + ".DJA", o.VolumeRecordLength, s);
+    o.volume.OpenOrFail(VolumeFileName(s.DataPath, entry.Year, entry.Layout), o.VolumeRecordLength, s.env);
   } catch (const FatalError&) {
     o.price.Close();  // never half a pair open
     throw;

@@ -45,6 +45,11 @@ float DecodeSingle(const uint8_t* bytes) {
 
 RecordFile::~RecordFile() { Close(); }
 
+void RecordFile::OpenOrFail(const std::string& dos_name, int record_length, const EnvLookup& env) {
+  std::string reason;
+  if (!Open(dos_name, record_length, env, &reason)) throw FatalError("Cannot open " + dos_name + ": " + reason);
+}
+
 bool RecordFile::Open(const std::string& dos_name, int record_length, const EnvLookup& env,
                       std::string* error) {
   Close();

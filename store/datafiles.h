@@ -40,6 +40,8 @@ class RecordFile {
 
   // Opens the DOS-form name read-only. False, with the system's reason, when it cannot open.
   bool Open(const std::string& dos_name, int record_length, const EnvLookup& env, std::string* error);
+  // The same for a file the run cannot go on without: throws FatalError naming it and the reason.
+  void OpenOrFail(const std::string& dos_name, int record_length, const EnvLookup& env);
   void Close();
   bool IsOpen() const { return file_ != nullptr; }
   const std::string& name() const { return name_; }
