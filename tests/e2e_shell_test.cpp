@@ -116,6 +116,38 @@ TEST(KeyLoop, DigitsAndArrowsMoveAlikeAndTypedAheadKeysRunInOrder) {
   }
 }
 
+TEST(KeyLoop, AYearBackFromTheLongPartOf1985CrossesAsTheOpenYearSays) {
+  // Demo catalogue: 3 is 1984 (52 weeks), 4 and 5 the two parts of 1985 (39 and 13 weeks).
+  // From week 5 of the long part PgUp aims at week -47: the listing has 1985 open and goes on
+  // through the short part into 1984; after a 52-week plot, whose reading ended in 1984,
+  // the move stops at week 1 of the short part.
+  struct Case {
+    const char* keys;
+    int16_t year, week;
+  } cases[] = {{"L{Up}{Up}{PgUp}", 3, 44}, {"W{Up}{Up}{PgUp}", 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Program run;
+    run.Go(std::string(" 5{Enter} ") + c.keys);
+    EXPECT_EQ(run.s.cursor.CurYear, c.year);
+    EXPECT_EQ(run.s.cursor.CurWeek, c.week);
+  }
+}
+
+TEST(KeyLoop, MovesFromAPlotRedrawIt) {
+  Program run;
+  run.Go(std::string(kToFirstDisplay) + "D{Left}{PgUp}");
+  const auto& snaps = run.backend.snapshots();
+  const ScreenModel& before = snaps[snaps.size() - 3];  // the first plot, before Left
+  const ScreenModel& after = run.s.screen;            // after Left and PgUp
+  const std::string footer = "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, ";
+  EXPECT_EQ(Row(before, 21).substr(0, footer.size()), footer);
+  EXPECT_EQ(Row(after, 21).substr(0, footer.size()), footer);
+  EXPECT_NE(Row(before, 21), Row(after, 21));  // another week's date
+  EXPECT_EQ(run.s.cursor.CurYear, 8);
+  EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks - 1);
+}
+
 TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
   struct Case {
     const char* key;
