@@ -34,10 +34,10 @@ struct Listing {
     s.PricePicture = "######,.## #######,.## #######,.## #######,.## #######,.##";
     s.VolumePicture = "########,.   #######,.   #######,.   #######,.   #######,.";
   }
-  void Write(YearSpec spec) {
-    if (!spec.price) spec.price = Price;
-    if (!spec.volume) spec.volume = Volume;
-    testing::WriteYearFiles(dir.path(), spec);
+  void Write(YearSpec pair_files) {
+    if (!pair_files.price) pair_files.price = Price;
+    if (!pair_files.volume) pair_files.volume = Volume;
+    testing::WriteYearFiles(dir.path(), pair_files);
   }
   void Show(int entry, int week) {
     if (s.catalogue.N() == 0) ScanDataPath(s);

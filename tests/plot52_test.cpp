@@ -118,17 +118,17 @@ TEST_F(Plot52, WalksThroughBothPartsOf1985) {
 }
 
 TEST_F(Plot52, ClosesSkipZeroHoursAndAClosedFriday) {
-  YearSpec spec = Year(84, ' ', 52);
+  YearSpec pair_files = Year(84, ' ', 52);
   // Week 50: Friday closed all day. Week 51: Thursday and Friday closed, and Monday's last
   // hour is 0. Week 52: Wednesday's last two hours are 0.
-  spec.price = [](int w, int d, int h) {
+  pair_files.price = [](int w, int d, int h) {
     if (w == 50 && d == 5) return 0.0f;
     if (w == 51 && d >= 4) return 0.0f;
     if (w == 51 && d == 1 && h == 7) return 0.0f;
     if (w == 52 && d == 3 && h >= 6) return 0.0f;
     return YearPrice(84, w, d, h);
   };
-  Write(spec);
+  Write(pair_files);
   Plot(1, 52);
   EXPECT_EQ(Bar(50)[5], YearPrice(84, 50, 4, 7));  // Thursday's close stands for Friday
   EXPECT_EQ(Bar(50)[4], YearPrice(84, 50, 4, 7));
@@ -211,9 +211,9 @@ TEST_F(Plot52, GraphicsMode2ScalesTheDesignRows) {
 }
 
 TEST_F(Plot52, NoPriceAboveZeroDrawsThePlainWindowWithoutMarks) {
-  YearSpec spec = Year(84, ' ', 52);
-  spec.price = [](int, int, int) { return 0.0f; };
-  Write(spec);
+  YearSpec pair_files = Year(84, ' ', 52);
+  pair_files.price = [](int, int, int) { return 0.0f; };
+  Write(pair_files);
   Plot(1, 52);
   for (int i = 0; i <= 14; ++i) {
     char label[8];
@@ -227,9 +227,9 @@ TEST_F(Plot52, NoPriceAboveZeroDrawsThePlainWindowWithoutMarks) {
 }
 
 TEST_F(Plot52, UnreadablePlotDateLeavesTheMonthLineBlank) {
-  YearSpec spec = Year(84, ' ', 52);
-  spec.date = [](int w) { return w == 52 ? std::string("12/31/84") : testing::DefaultDate(84, w); };
-  Write(spec);
+  YearSpec pair_files = Year(84, ' ', 52);
+  pair_files.date = [](int w) { return w == 52 ? std::string("12/31/84") : testing::DefaultDate(84, w); };
+  Write(pair_files);
   Plot(1, 52);
   EXPECT_EQ(RowText(s.screen, 16), "");
   EXPECT_EQ(RowText(s.screen, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12/31/84");

@@ -122,15 +122,15 @@ TEST_F(Plot60, DaysFromBothPartsOf1985KeepTheirCounts) {
 }
 
 TEST_F(Plot60, LastValueComesFromTheDayItself) {
-  YearSpec spec = Year(84, ' ', 52);
+  YearSpec pair_files = Year(84, ' ', 52);
   // Week 52: Monday's last hour is 0; Friday is a holiday, with no volume.
-  spec.price = [](int w, int d, int h) {
+  pair_files.price = [](int w, int d, int h) {
     if (w == 52 && d == 1 && h == 7) return 0.0f;
     if (w == 52 && d == 5) return 0.0f;
     return YearPrice(84, w, d, h);
   };
-  spec.volume = [](int w, int d, int h) { return w == 52 && d == 5 ? 0.0f : DayVolume(w, d, h); };
-  Write(spec);
+  pair_files.volume = [](int w, int d, int h) { return w == 52 && d == 5 ? 0.0f : DayVolume(w, d, h); };
+  Write(pair_files);
   Plot(1, 52);
   EXPECT_EQ(Bar(56)[7], YearPrice(84, 52, 1, 6));
   EXPECT_EQ(Bar(60)[0], 7);

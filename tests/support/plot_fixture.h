@@ -25,13 +25,13 @@ inline float YearPrice(int year, int w, int d, int h) {
 using VolumeOf = float (*)(int w, int d, int h);
 
 inline YearSpec PlotYear(int year, char layout, int weeks, VolumeOf volume) {
-  YearSpec spec;
-  spec.year = year;
-  spec.layout = layout;
-  spec.weeks = weeks;
-  spec.price = [year](int w, int d, int h) { return YearPrice(year, w, d, h); };
-  spec.volume = volume;
-  return spec;
+  YearSpec pair_files;
+  pair_files.year = year;
+  pair_files.layout = layout;
+  pair_files.weeks = weeks;
+  pair_files.price = [year](int w, int d, int h) { return YearPrice(year, w, d, h); };
+  pair_files.volume = volume;
+  return pair_files;
 }
 
 class PlotFixture : public ::testing::Test {
@@ -49,7 +49,7 @@ class PlotFixture : public ::testing::Test {
     s.DataPath = dir.DataPath();
   }
 
-  void Write(const YearSpec& spec) { WriteYearFiles(dir.path(), spec); }
+  void Write(const YearSpec& pair_files) { WriteYearFiles(dir.path(), pair_files); }
   // A fresh catalogue of the files written, nothing of it open, the cursor on the week.
   void PlaceCursor(int entry, int week) {
     ScanDataPath(s);

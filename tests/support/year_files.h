@@ -102,30 +102,30 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
 }
 }  // namespace detail
 
-// Writes the pair of spec into dir and returns the two paths.
-inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const YearSpec& spec) {
-  const bool long_layout = spec.layout == 'N';
+// Writes the pair described by pair_files into dir and returns the two paths.
+inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const YearSpec& pair_files) {
+  const bool long_layout = pair_files.layout == 'N';
   const int prices_per_day = long_layout ? 8 : 7;
   const int volumes_per_day = long_layout ? 7 : 6;
   const size_t price_length = static_cast<size_t>(20 * prices_per_day);
   const size_t volume_length = static_cast<size_t>(20 * volumes_per_day + 8);
-  const ValueAt price = spec.price ? spec.price : ValueAt(DefaultPrice);
-  const ValueAt volume = spec.volume ? spec.volume : ValueAt(DefaultVolume);
+  const ValueAt price = pair_files.price ? pair_files.price : ValueAt(DefaultPrice);
+  const ValueAt volume = pair_files.volume ? pair_files.volume : ValueAt(DefaultVolume);
 
   char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", spec.year % 100);
+  std::snprintf(digits, sizeof digits, "%02d", pair_files.year % 100);
   std::string stem = std::string(digits) + (long_layout ? "N" : "") + ".DJA";
   std::string price_name = "DJ" + stem, volume_name = "VOL" + stem;
-  if (spec.lower_case) {
+  if (pair_files.lower_case) {
     for (char& c : price_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (char& c : volume_name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
 
-  std::vector<uint8_t> prices(price_length * static_cast<size_t>(spec.weeks + 1), 0);
-  const uint16_t count = static_cast<uint16_t>(spec.week_count.value_or(static_cast<int16_t>(spec.weeks)));
+  std::vector<uint8_t> prices(price_length * static_cast<size_t>(pair_files.weeks + 1), 0);
+  const uint16_t count = static_cast<uint16_t>(pair_files.week_count.value_or(static_cast<int16_t>(pair_files.weeks)));
   prices[0] = static_cast<uint8_t>(count);
   prices[1] = static_cast<uint8_t>(count >> 8);
-  for (int w = 1; w <= spec.weeks; ++w) {
+  for (int w = 1; w <= pair_files.weeks; ++w) {
     for (int d = 1; d <= 5; ++d) {
       for (int h = 1; h <= prices_per_day; ++h) {
         const size_t k = static_cast<size_t>((d - 1) * prices_per_day + h);
@@ -134,7 +134,7 @@ inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const Year
     }
   }
 
-  const int volume_records = spec.volume_records.value_or(spec.weeks);
+  const int volume_records = pair_files.volume_records.value_or(pair_files.weeks);
   std::vector<uint8_t> volumes(volume_length * static_cast<size_t>(volume_records), 0);
   for (int w = 1; w <= volume_records; ++w) {
     const size_t base = volume_length * static_cast<size_t>(w - 1);
@@ -144,7 +144,7 @@ inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const Year
         detail::PutSingle(volumes, base + 4 * (k - 1), volume(w, d, h));
       }
     }
-    const std::string date = spec.date ? spec.date(w) : DefaultDate(spec.year, w);
+    const std::string date = pair_files.date ? pair_files.date(w) : DefaultDate(pair_files.year, w);
     for (size_t i = 0; i < 8 && i < date.size(); ++i) volumes[base + volume_length - 8 + i] = static_cast<uint8_t>(date[i]);
   }
 
