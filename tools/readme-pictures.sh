@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the README's pictures from the demo data with the replay tool:
-# the 52-week plot at the end of 1987 and the 60-day plot around the crash of 1987-10-19.
+# the 52-week plot at the end of 1987, the 60-day plot around the crash of 1987-10-19, and
+# the 52-week plot with the demo's 10-week average laid over it (F2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja >/dev/null
@@ -16,3 +17,4 @@ shoot() {  # shoot KEYS OUTPUT
 # Title key, year 7 of the list (1987), help key, then the display and the moves.
 shoot ' 7{Enter} W' docs/plot52.png
 shoot ' 7{Enter} D{Up}{Up}' docs/plot60.png
+shoot ' 7{Enter} W{F2}83{Enter}wAVG10.DAT{Enter}' docs/userfile.png
