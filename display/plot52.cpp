@@ -50,10 +50,7 @@ void GatherWeeks52(Session& s) {
         if (slot == kWeeks) t.PlotDate = RecordWeekDate(volume);
         t.VolumeTable[static_cast<size_t>(slot)] = sum;
       });
-  for (int slot = 1; slot <= empty; ++slot) {
-    t.BarTable[static_cast<size_t>(slot)][0] = 0;
-    t.VolumeTable[static_cast<size_t>(slot)] = 0;
-  }
+  plot::ClearSlots(s, empty);
 }
 
 }  // namespace

@@ -45,10 +45,7 @@ void GatherDays60(Session& s) {
         }
         if (day_base + kDays == kSlots) t.PlotDate = RecordWeekDate(volume);
       });
-  for (int slot = 1; slot <= empty_weeks * kDays; ++slot) {
-    t.BarTable[static_cast<size_t>(slot)][0] = 0;
-    t.VolumeTable[static_cast<size_t>(slot)] = 0;
-  }
+  plot::ClearSlots(s, empty_weeks * kDays);
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ int GatherWeeks(Session& s, int weeks, const TakeWeek& take) {
   }
 }
 
+void ClearSlots(Session& s, int count) {
+  for (int slot = 1; slot <= count; ++slot) {
+    s.plot.BarTable[static_cast<size_t>(slot)][0] = 0;
+    s.plot.VolumeTable[static_cast<size_t>(slot)] = 0;
+  }
+}
+
 void FillLastHour(float* hours, int last) {
   for (int j = last - 1; hours[last] == 0 && j > 0; --j) hours[last] = hours[j];
 }

@@ -34,6 +34,9 @@ using TakeWeek = std::function<void(int position, int week, const std::vector<ui
 // (1..result) no data could fill.
 int GatherWeeks(Session& s, int weeks, const TakeWeek& take);
 
+// Slots 1..count hold no data: count 0 and no volume.
+void ClearSlots(Session& s, int count);
+
 // The latest non-zero value of hours 1..last becomes hour `last` (0 when all are 0).
 void FillLastHour(float* hours_from_1, int last);
 

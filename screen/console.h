@@ -36,6 +36,13 @@ class TextConsole {
   void PrintUsing(std::string_view picture, std::initializer_list<int16_t> values, LineEnding ending) {
     PrintUsing(picture, std::span<const int16_t>(values.begin(), values.size()), ending);
   }
+  // Each text on a row of its own (PrintText with EndLine).
+  void PrintLines(std::span<const std::string_view> lines) {
+    for (std::string_view line : lines) PrintText(line, LineEnding::EndLine);
+  }
+  void PrintLines(std::initializer_list<std::string_view> lines) {
+    PrintLines(std::span<const std::string_view>(lines.begin(), lines.size()));
+  }
   std::string ReadLine(std::string_view prompt);
   int16_t ReadNumber(std::string_view prompt);
   char WaitKey();      // NUL for an extended key, whose scan code is dropped

@@ -8,11 +8,6 @@ namespace velmorance {
 
 namespace {
 
-template <typename Lines>
-void PrintLines(TextConsole& c, const Lines& lines) {
-  for (std::string_view line : lines) c.PrintText(line, LineEnding::EndLine);
-}
-
 void PrintEmptyLines(TextConsole& c, int count) {
   for (int i = 0; i < count; ++i) c.PrintText("", LineEnding::EndLine);
 }
@@ -27,13 +22,13 @@ void ShowTitleScreen(Session& s) {
   c.PrintText("                          PROGRAM Velmorance", LineEnding::EndLine);
   c.PrintText("                       Version 90-1, April 1990", LineEnding::EndLine);
   PrintEmptyLines(c, 1);
-  PrintLines(c, texts::kTitleOwnerBlock);
+  c.PrintLines(texts::kTitleOwnerBlock);
   PrintEmptyLines(c, 6);
   c.PrintText("      Hit any key to continue", LineEnding::EndLine);
   PrintEmptyLines(c, 1);
-  PrintLines(c, texts::kNoticeBlock);
+  c.PrintLines(texts::kNoticeBlock);
   PrintEmptyLines(c, 1);
-  PrintLines(c, texts::kTitleNoticeBlock);
+  c.PrintLines(texts::kTitleNoticeBlock);
   c.WaitKey();
 }
 
@@ -59,7 +54,7 @@ void ShowHelpScreen(Session& s) {
       "Hit anything to continue",
   };
   s.console.ClearScreen();
-  PrintLines(s.console, kLines);
+  s.console.PrintLines(kLines);
   s.console.WaitKey();
   ChooseDisplayMode(s);
 }
@@ -70,14 +65,14 @@ void ShowClosingScreen(Session& s) {
   c.ClearScreen();
   PrintEmptyLines(c, 2);
   c.PrintText("                  Thank you for using program Velmorance", LineEnding::EndLine);
-  PrintLines(c, texts::kClosingOwnerBlock);
+  c.PrintLines(texts::kClosingOwnerBlock);
   PrintEmptyLines(c, 1);
-  PrintLines(c, texts::kNoticeBlock);
+  c.PrintLines(texts::kNoticeBlock);
   PrintEmptyLines(c, 2);
   c.PrintText("                            PROGRAM Velmorance", LineEnding::EndLine);
   c.PrintText("                         Version 90-1, April 1990", LineEnding::EndLine);
   PrintEmptyLines(c, 1);
-  PrintLines(c, texts::kClosingNoticeBlock);
+  c.PrintLines(texts::kClosingNoticeBlock);
   throw ProgramExit{0};
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string_view>
 
 #include "shell/fatal.h"
@@ -20,14 +19,6 @@ constexpr std::array<std::string_view, 3> kContactBlock = {
     "It describes the year-file format, so further years can be added",
     "by putting their DJ and VOL files on the data path.",
 };
-
-void PrintLines(Session& s, std::initializer_list<std::string_view> lines) {
-  for (std::string_view line : lines) s.console.PrintText(line, LineEnding::EndLine);
-}
-
-void PrintContactBlock(Session& s) {
-  for (std::string_view line : kContactBlock) s.console.PrintText(line, LineEnding::EndLine);
-}
 
 int WeeksOf(const Session& s, int entry) { return s.catalogue[entry].Weeks; }
 
@@ -89,14 +80,14 @@ void StepBackAcrossYear(Session& s, int16_t target_week) {
   const int p = c.CurYear - 1;
   if (p < 1) {
     c.CurWeek = 1;
-    PrintLines(s, {"", "No data for year prior to present display is in the active drive.", ""});
+    s.console.PrintLines({"", "No data for year prior to present display is in the active drive.", ""});
     if (s.open.OpenYearNumber == 82) {
-      PrintLines(s, {"No data prior to May, 1982 is presently available."});
+      s.console.PrintLines({"No data prior to May, 1982 is presently available."});
     } else {
-      PrintContactBlock(s);
-      PrintLines(s, {"", "For hourly DJIA data back to May 1982.", ""});
+      s.console.PrintLines(kContactBlock);
+      s.console.PrintLines({"", "For hourly DJIA data back to May 1982.", ""});
     }
-    PrintLines(s, {"Hit any key to continue."});
+    s.console.PrintLines({"Hit any key to continue."});
     s.console.WaitKey();
     return;
   }
@@ -118,9 +109,9 @@ void StepForwardAcrossYear(Session& s, int16_t target_week) {
   const int n = s.catalogue.N();
   if (c.CurYear + 1 > n) {
     c.CurWeek = Week16(WeeksOf(s, c.CurYear));
-    PrintLines(s, {"", "No data following the next display is in the active drive.", ""});
-    PrintContactBlock(s);
-    PrintLines(s, {"", "For hourly DJIA data up to the present time.", "", "Hit any key to continue."});
+    s.console.PrintLines({"", "No data following the next display is in the active drive.", ""});
+    s.console.PrintLines(kContactBlock);
+    s.console.PrintLines({"", "For hourly DJIA data up to the present time.", "", "Hit any key to continue."});
     s.console.WaitKey();
     return;
   }
