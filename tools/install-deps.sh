@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libncurses-dev libsdl2-dev libpng-dev zlib1g-dev console-setup-linux
+  clang libclang-rt-14-dev
+  libncurses-dev libsdl2-dev libpng-dev zlib1g-dev libchafa-dev console-setup-linux
   libgtest-dev googletest
-  tmux xvfb xdotool x11-apps
+  tmux xvfb xdotool x11-apps x11-xserver-utils numlockx xterm
+  man-db
 )
 
 missing=()
