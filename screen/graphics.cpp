@@ -86,9 +86,18 @@ void GraphicsScreen::RequireGraphics(const char* operation) const {
 void GraphicsScreen::PutPixel(int x, int y, int colour) {
   if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) return;
   model_.Pixel(x, y) = static_cast<uint8_t>(colour);
+  ForgetText(x, y, x, y);
+}
+
+void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
+  const int h = model_.CellHeightPx();
+  for (int row = top / h; row <= bottom / h; ++row) {
+    for (int col = left / 8; col <= right / 8; ++col) model_.grid[row][col].text = false;
+  }
 }
 
 void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
+  ForgetText(left, top, right, bottom);
   for (int y = top; y <= bottom; ++y) {
     std::memset(&model_.Pixel(left, y), colour, static_cast<size_t>(right - left + 1));
   }
@@ -110,7 +119,10 @@ void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int f
     const int c = DrawColour(border);
     const int x0 = left - 1, x1 = right + 1, y0 = top - 1, y1 = bottom + 1;
     auto put = [&](int x, int y) {
-      if (x >= 0 && x < model_.width_px && y >= 0 && y < model_.height_px) model_.Pixel(x, y) = static_cast<uint8_t>(c);
+      if (x >= 0 && x < model_.width_px && y >= 0 && y < model_.height_px) {
+        model_.Pixel(x, y) = static_cast<uint8_t>(c);
+        ForgetText(x, y, x, y);
+      }
     };
     for (int x = x0; x <= x1; ++x) { put(x, y0); put(x, y1); }
     for (int y = y0; y <= y1; ++y) { put(x0, y); put(x1, y); }
@@ -179,7 +191,7 @@ void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int co
     const int64_t px = x_major ? x1 + sx * i : x1 + sx * off;
     const int64_t py = x_major ? y1 + sy * off : y1 + sy * i;
     if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-      model_.Pixel(static_cast<int>(px), static_cast<int>(py)) = static_cast<uint8_t>(colour);
+      PutPixel(static_cast<int>(px), static_cast<int>(py), colour);
     }
   }
 }
@@ -228,7 +240,7 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
     for (int64_t px : {cx - dx, cx + dx}) {
       for (int64_t py : {cy - dy, cy + dy}) {
         if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-          model_.Pixel(static_cast<int>(px), static_cast<int>(py)) = static_cast<uint8_t>(c);
+          PutPixel(static_cast<int>(px), static_cast<int>(py), c);
         }
       }
     }
@@ -256,6 +268,7 @@ void GraphicsScreen::ClearViewport() {
 void GraphicsScreen::ClearAll() {
   if (model_.mode == 0) return;
   std::fill(model_.pixels.begin(), model_.pixels.end(), uint8_t{0});
+  ForgetText(0, 0, model_.width_px - 1, model_.height_px - 1);
   model_.Touch();
 }
 
@@ -264,6 +277,7 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) {
     throw GraphicsError("DrawCell: cell outside the grid");
   }
+  model_.grid[row - 1][col - 1].text = ch != ' ' && ch != 0;
   const int h = model_.CellHeightPx();
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));

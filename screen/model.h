@@ -17,6 +17,10 @@ struct Cell {
   uint8_t ch = ' ';
   uint8_t fg = 7;
   uint8_t bg = 0;
+  // Graphics modes: the cell's pixels are still exactly the glyph of ch that text drew there
+  // (a non-blank character); any drawing over the cell clears it. A terminal shows such a
+  // cell as the character itself.
+  bool text = false;
 };
 
 struct ScreenModel {

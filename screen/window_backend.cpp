@@ -17,22 +17,6 @@
 
 namespace velmorance {
 
-std::optional<Adapter> ParseAdapter(std::string_view text) {
-  if (text == "ega") return Adapter::Ega;
-  if (text == "cga") return Adapter::Cga;
-  if (text == "mono") return Adapter::Mono;
-  return std::nullopt;
-}
-
-bool AdapterShowsMode(Adapter adapter, int mode) {
-  switch (mode) {
-    case 0: return true;
-    case 2: return adapter == Adapter::Ega || adapter == Adapter::Cga;
-    case 9: return adapter == Adapter::Ega;
-    default: return false;
-  }
-}
-
 namespace {
 
 KeyAction Key(KeyText text) { return {KeyAction::Kind::Key, std::move(text)}; }

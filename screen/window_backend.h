@@ -24,17 +24,9 @@
 
 #include "screen/backend.h"
 #include "screen/render.h"
+#include "screen/settings.h"
 
 namespace velmorance {
-
-// Which graphics modes the window offers: ega 9 and 2, cga 2 only, mono none.
-enum class Adapter { Ega, Cga, Mono };
-
-// "ega", "cga" or "mono" (as VELMORANCE_ADAPTER takes them); nullopt for anything else.
-std::optional<Adapter> ParseAdapter(std::string_view text);
-
-// Whether a window on this adapter can show the mode. Mode 0 always.
-bool AdapterShowsMode(Adapter adapter, int mode);
 
 struct WindowOptions {
   // Accept SDL's dummy or offscreen driver (unit tests run with SDL_VIDEODRIVER=dummy).

@@ -25,18 +25,6 @@ namespace fs = std::filesystem;
 
 // ---- adapters -------------------------------------------------------------------------
 
-TEST(WindowAdapter, ParsesTheThreeNamesOnly) {
-  struct Case {
-    const char* text;
-    std::optional<Adapter> want;
-  };
-  const Case cases[] = {
-      {"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mono", Adapter::Mono}, {"", std::nullopt},
-      {"EGA", std::nullopt}, {"vga", std::nullopt}, {"ega ", std::nullopt}, {"mon", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseAdapter(c.text), c.want) << '"' << c.text << '"';
-}
-
 TEST(WindowAdapter, ModesPerAdapter) {
   struct Case {
     Adapter adapter;

@@ -1,0 +1,39 @@
+#include "screen/settings.h"
+
+namespace velmorance {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool SameSettingValue(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<Adapter> ParseAdapter(std::string_view text) {
+  return ParseSetting<Adapter>(text, {{"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mono", Adapter::Mono}});
+}
+
+bool AdapterShowsMode(Adapter adapter, int mode) {
+  switch (mode) {
+    case 0: return true;
+    case 2: return adapter == Adapter::Ega || adapter == Adapter::Cga;
+    case 9: return adapter == Adapter::Ega;
+    default: return false;
+  }
+}
+
+std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text) {
+  return ParseSetting<TerminalGraphics>(text, {{"auto", TerminalGraphics::Auto},
+                                               {"pixels", TerminalGraphics::Pixels},
+                                               {"symbols", TerminalGraphics::Symbols},
+                                               {"none", TerminalGraphics::None}});
+}
+
+}  // namespace velmorance

@@ -1,0 +1,37 @@
+// The program's settings, read from the environment: their values are matched without
+// regard to case ("EGA" is "ega"), and anything else is refused so that a typing error is
+// reported, not silently taken for the default.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace velmorance {
+
+// Whether two setting values are the same word, ignoring ASCII case.
+bool SameSettingValue(std::string_view a, std::string_view b);
+
+// The value whose name the text is (ignoring case), or nullopt.
+template <typename T>
+std::optional<T> ParseSetting(std::string_view text,
+                              std::initializer_list<std::pair<std::string_view, T>> choices) {
+  for (const auto& [name, value] : choices) {
+    if (SameSettingValue(text, name)) return value;
+  }
+  return std::nullopt;
+}
+
+// VELMORANCE_ADAPTER: which graphics modes a screen offers: ega 9 and 2, cga 2 only, mono none.
+enum class Adapter { Ega, Cga, Mono };
+std::optional<Adapter> ParseAdapter(std::string_view text);
+// Whether a screen on this adapter can show the mode. Mode 0 always.
+bool AdapterShowsMode(Adapter adapter, int mode);
+
+// VELMORANCE_TERMINAL_GRAPHICS: how a terminal shows the graphics modes. Auto takes images
+// where the terminal shows them, else symbols; None offers no graphics mode at all.
+enum class TerminalGraphics { Auto, Pixels, Symbols, None };
+std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text);
+
+}  // namespace velmorance

@@ -1,0 +1,267 @@
+// What a terminal without images shows of a graphics screen: the cells that text wrote (and
+// nothing drew over since) as their characters, every other cell as a block symbol; and where
+// a terminal that shows images puts the picture.
+#include "screen/terminal_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "screen/console.h"
+#include "screen/graphics.h"
+#include "support/script_backend.h"
+
+namespace velmorance {
+namespace {
+
+using testing::ScriptBackend;
+
+class TextMark : public ::testing::TestWithParam<int> {
+ public:  // the table's actions reach in
+  void SetUp() override { ASSERT_TRUE(g.SetScreenMode(GetParam())); }
+  bool Text(int row, int col) const { return model.grid[row - 1][col - 1].text; }
+  void Write(int row, int col, const std::string& s) {
+    c.MoveCursor(row, col);
+    c.PrintText(s, LineEnding::Stay);
+  }
+  int H() const { return model.CellHeightPx(); }
+
+  ScriptBackend backend;
+  ScreenModel model;
+  GraphicsScreen g{model, backend};
+  TextConsole c{model, g, backend};
+};
+
+TEST_P(TextMark, FollowsWhatWasLastDoneToTheCell) {
+  struct Case {
+    const char* what;
+    std::function<void(TextMark&)> act;
+    bool a_is_text;  // the 'A' written at row 5, column 10 first
+    bool b_is_text;  // its neighbour 'B' at column 11
+  };
+  const Case cases[] = {
+      {"nothing more", [](TextMark&) {}, true, true},
+      {"a blank written over A", [](TextMark& t) { t.Write(5, 10, " "); }, false, true},
+      {"a NUL written over A", [](TextMark& t) { t.Write(5, 10, std::string(1, '\0')); }, false, true},
+      {"another character over A", [](TextMark& t) { t.Write(5, 10, "Z"); }, true, true},
+      {"one pixel line through A",
+       [](TextMark& t) { t.g.DrawLine(72, 4.5f * t.H(), 79, 4.5f * t.H(), 3, -1, 0); }, false, true},
+      {"a line in black over A's blank pixels",  // drawing clears the mark even where it changes nothing
+       [](TextMark& t) { t.g.DrawLine(72, 4 * t.H(), 72, 4 * t.H(), 0, -1, 0); }, false, true},
+      {"a line up to A's left edge", [](TextMark& t) { t.g.DrawLine(0, 4 * t.H() + 2, 71, 4 * t.H() + 2, 7, -1, 0); },
+       true, true},
+      {"a filled box over both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H(), 90, 4 * t.H() + 1, 3, -1, 2); }, false,
+       false},
+      {"a box outline around both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H() - 2, 90, 5 * t.H() + 1, 3, -1, 1); },
+       true, true},
+      {"a circle over B", [](TextMark& t) { t.g.DrawCircle(84, 4 * t.H() + 3, 3, 12); }, true, false},
+      {"a viewport framed around A",
+       [](TextMark& t) { t.g.SetViewport(73, 4 * t.H() + 1, 78, 5 * t.H() - 2, -1, 3); }, false, true},
+      {"the screen cleared", [](TextMark& t) { t.c.ClearScreen(); }, false, false},
+      {"a viewport over A cleared",
+       [](TextMark& t) {
+         t.g.SetViewport(72, 0, 79, 10 * t.H(), -1, -1);
+         t.c.ClearScreen();
+       },
+       false, true},
+      {"a line over A, then A again",
+       [](TextMark& t) {
+         t.g.DrawLine(72, 4 * t.H() + 1, 79, 4 * t.H() + 1, 3, -1, 0);
+         t.Write(5, 10, "A");
+       },
+       true, true},
+  };
+  for (const Case& k : cases) {
+    c.ClearScreen();
+    g.ResetViewport();
+    Write(5, 10, "AB");
+    k.act(*this);
+    g.ResetViewport();
+    EXPECT_EQ(Text(5, 10), k.a_is_text) << k.what;
+    EXPECT_EQ(Text(5, 11), k.b_is_text) << k.what;
+  }
+}
+
+TEST_P(TextMark, MovesUpWithTheTextOnAScroll) {
+  Write(24, 1, "Q");
+  Write(23, 2, "R");
+  g.DrawLine(8, 22 * H(), 15, 22 * H(), 3, -1, 0);  // over R
+  c.MoveCursor(24, 2);
+  c.PrintText("", LineEnding::EndLine);  // scrolls rows 1..24 up one
+  EXPECT_TRUE(Text(23, 1));
+  EXPECT_FALSE(Text(24, 1));
+  EXPECT_FALSE(Text(22, 2));
+}
+
+TEST_P(TextMark, AModeSwitchLeavesNoText) {
+  Write(1, 1, "X");
+  ASSERT_TRUE(g.SetScreenMode(GetParam() == 9 ? 2 : 9));
+  EXPECT_FALSE(Text(1, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, TextMark, ::testing::Values(9, 2));
+
+// A small screen to convert: text in the corner and a cyan frame as the plots draw it.
+class SymbolScreen : public ::testing::Test {
+ protected:
+  void Enter(int mode) {
+    ASSERT_TRUE(g.SetScreenMode(mode));
+    if (mode == 9) c.SetColour(7, 0);
+    c.MoveCursor(1, 1);
+    c.PrintText("Week 52", LineEnding::Stay);
+    c.SetColour(mode == 9 ? 12 : 1, 0);
+    c.MoveCursor(2, 1);
+    c.PrintText("2200", LineEnding::Stay);
+    h = model.CellHeightPx();
+    // A frame from column 10 to 20 (cells), rows 4 to 8, one pixel wide, in colour 3.
+    g.SetViewport(9 * 8 + 4, 3 * h + 4, 19 * 8 + 3, 7 * h + 3, -1, 3);
+    g.ResetViewport();
+  }
+  ScriptBackend backend;
+  ScreenModel model;
+  GraphicsScreen g{model, backend};
+  TextConsole c{model, g, backend};
+  TerminalCells cells;
+  int h = 14;
+};
+
+TEST_F(SymbolScreen, TextCellsAreTheirCharactersInTheirColours) {
+  Enter(9);
+  SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
+  picture.Convert(model, cells);
+  const std::u32string week = U"Week 52";
+  for (size_t i = 0; i < week.size(); ++i) {
+    EXPECT_EQ(cells[0][i].ch, week[i]) << i;
+    EXPECT_EQ(cells[0][i].text, week[i] != U' ') << i;
+    if (week[i] != U' ') {
+      EXPECT_EQ(cells[0][i].fg, 7);  // light grey is ANSI white
+    }
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(cells[1][i].text);
+    EXPECT_EQ(cells[1][i].fg, 9) << "light red is ANSI bright red";
+    EXPECT_EQ(cells[1][i].bg, 0);
+  }
+}
+
+TEST_F(SymbolScreen, FrameCellsAreBlocksInTheFramesColour) {
+  for (int mode : {9, 2}) {
+    Enter(mode);
+    SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
+    picture.Convert(model, cells);
+    const uint8_t frame = mode == 9 ? 6 : 15;  // cyan, or white in mode 2
+    // The top edge lies in the cells of row 4 (index 3), columns 11..19 (index 10..18).
+    for (int col = 10; col <= 18; ++col) {
+      const TerminalCell& cell = cells[3][col];
+      EXPECT_FALSE(cell.text);
+      EXPECT_NE(cell.ch, U' ') << "mode " << mode << " column " << col;
+      EXPECT_TRUE(cell.fg == frame || cell.bg == frame) << "mode " << mode << " column " << col;
+      EXPECT_TRUE(cell.fg == 0 || cell.bg == 0) << "mode " << mode << " column " << col;
+    }
+    // Inside and outside the frame the cells are black blanks.
+    for (auto [row, col] : {std::pair{5, 14}, std::pair{12, 40}, std::pair{24, 79}}) {
+      EXPECT_EQ(cells[row][col].ch, U' ');
+      EXPECT_EQ(cells[row][col].bg, 0);
+    }
+  }
+}
+
+TEST_F(SymbolScreen, EachSymbolSetKeepsToItsCharacters) {
+  Enter(9);
+  g.DrawLine(300, 100, 400, 180, 3, -1, 0);  // a slope, so that many shapes are asked for
+  g.DrawCircle(500, 250, 30, 12);
+  auto is_block = [](char32_t ch) {
+    return ch == U' ' || ch == U'\u2580' || ch == U'\u2584' || ch == U'\u258C' || ch == U'\u2590' || ch == U'\u2588';
+  };
+  struct Case {
+    SymbolSet set;
+    std::function<bool(char32_t)> allowed;
+  };
+  const Case cases[] = {
+      {SymbolSet::Ascii, [](char32_t ch) { return ch >= 0x20 && ch < 0x7F; }},
+      {SymbolSet::Blocks, is_block},
+      {SymbolSet::Sextants,
+       [&](char32_t ch) { return is_block(ch) || (ch >= 0x2580 && ch <= 0x259F) || (ch >= 0x1FB00 && ch <= 0x1FB3B); }},
+  };
+  for (const Case& k : cases) {
+    SymbolPicture picture(k.set, TerminalColours::Sixteen);
+    picture.Convert(model, cells);
+    int symbols = 0;
+    for (const auto& row : cells) {
+      for (const TerminalCell& cell : row) {
+        if (cell.text) continue;
+        EXPECT_TRUE(k.allowed(cell.ch)) << static_cast<int>(k.set) << ": U+" << std::hex << static_cast<int>(cell.ch);
+        symbols += cell.ch != U' ';
+      }
+    }
+    EXPECT_GT(symbols, 20) << static_cast<int>(k.set);
+  }
+}
+
+TEST_F(SymbolScreen, EightColoursAreThePlainAnsiColours) {
+  Enter(9);
+  SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Eight);
+  picture.Convert(model, cells);
+  EXPECT_EQ(cells[1][0].fg, 1) << "light red text in plain red";
+  for (const auto& row : cells) {
+    for (const TerminalCell& cell : row) {
+      EXPECT_LT(cell.fg, 8);
+      EXPECT_LT(cell.bg, 8);
+    }
+  }
+  EXPECT_TRUE(cells[3][12].fg == 6 || cells[3][12].bg == 6) << "the frame in cyan";
+}
+
+TEST_F(SymbolScreen, ASecondConversionOfAChangedScreenFollowsTheChange) {
+  Enter(9);
+  SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
+  picture.Convert(model, cells);
+  const TerminalCells before = cells;
+  g.DrawLine(8 * 40, 12 * h, 8 * 41 - 1, 13 * h - 1, 12, -1, 2);  // cell (13, 41) filled light red
+  picture.Convert(model, cells);
+  EXPECT_EQ(cells[12][40].bg == 9 || cells[12][40].fg == 9, true);
+  cells[12][40] = before[12][40];
+  EXPECT_EQ(cells, before) << "nothing else changed";
+}
+
+TEST(FitPicture, TheLargest43PictureOfWholeCellsCentredAboveTheLastRow) {
+  struct Case {
+    int cols, rows, cw, ch;
+    ImagePlace want;
+  };
+  const Case cases[] = {
+      // 80 x 25 cells of 6 x 13: 480 x 312 above the last row; 4:3 is 416 x 312.
+      {80, 25, 6, 13, {5, 0, 69, 24, 6, 13}},
+      // 80 x 25 cells of 10 x 20: 800 x 480 -> 640 x 480.
+      {80, 25, 10, 20, {8, 0, 64, 24, 10, 20}},
+      // A wide window: 200 x 50 cells of 8 x 16 -> 1045 x 784 within 1600 x 784.
+      {200, 50, 8, 16, {35, 0, 130, 49, 8, 16}},
+      // A tall one: 80 x 60 cells of 8 x 16 -> 640 x 480 within 640 x 944.
+      {80, 60, 8, 16, {0, 14, 80, 30, 8, 16}},
+      {80, 1, 8, 16, {}},
+      {80, 25, 0, 16, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitPicture(c.cols, c.rows, c.cw, c.ch), c.want) << c.cols << "x" << c.rows << " of " << c.cw << "x" << c.ch;
+  }
+}
+
+TEST(PixelPicture, SixelsOfTheScreenScaledToThePlace) {
+  ScriptBackend backend;
+  ScreenModel model;
+  GraphicsScreen g{model, backend};
+  ASSERT_TRUE(g.SetScreenMode(9));
+  g.DrawLine(0, 0, 639, 349, 3, -1, 2);
+  PixelPicture picture(ImageProtocol::Sixel);
+  const std::string out = picture.Encode(model, FitPicture(80, 25, 6, 13));
+  ASSERT_GT(out.size(), 100u);
+  EXPECT_EQ(out.substr(0, 2), "\x1bP") << "a device control string";
+  EXPECT_NE(out.find('q'), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
+  // A colour register holds cyan: 00AAAA as percentages.
+  EXPECT_NE(out.find(";2;0;66;66"), std::string::npos) << out.substr(0, 200);
+}
+
+}  // namespace
+}  // namespace velmorance
