@@ -88,6 +88,45 @@ int TextColourOf(const ScreenModel& model, int row, int col) {
   return 0;
 }
 
+// The grid of parts a symbol set draws a cell in: sextants 2 x 3, half blocks 2 x 2; ASCII
+// characters have strokes of their own (0 x 0: no grid).
+struct SymbolGrid {
+  int cols, rows;
+};
+
+SymbolGrid GridOf(SymbolSet symbols) {
+  switch (symbols) {
+    case SymbolSet::Sextants: return {2, 3};
+    case SymbolSet::Blocks: return {2, 2};
+    case SymbolSet::Ascii: return {0, 0};
+  }
+  return {0, 0};
+}
+
+// Best matches alone lose the plots' one-pixel frames and ticks wherever they do not lie on a
+// symbol's edge (a blank is the nearer match). So a part of the grid with any pixel drawn in
+// it is filled with the colour drawn most there, before libchafa matches the cell.
+void SpreadOverGrid(std::string& cell, int cell_height, SymbolGrid grid) {
+  if (grid.cols == 0) return;
+  for (int gy = 0; gy < grid.rows; ++gy) {
+    const int y0 = gy * cell_height / grid.rows, y1 = (gy + 1) * cell_height / grid.rows;
+    for (int gx = 0; gx < grid.cols; ++gx) {
+      const int x0 = gx * 8 / grid.cols, x1 = (gx + 1) * 8 / grid.cols;
+      std::array<int, 16> count{};
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) ++count[static_cast<uint8_t>(cell[static_cast<size_t>(y * 8 + x)]) & 15];
+      }
+      int colour = 0;
+      for (int c = 1; c < 16; ++c) {
+        if (count[c] > 0 && (colour == 0 || count[c] > count[colour])) colour = c;
+      }
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) cell[static_cast<size_t>(y * 8 + x)] = static_cast<char>(colour);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 uint8_t TerminalColourOf(int palette_index, TerminalColours colours) {
@@ -109,6 +148,7 @@ struct SymbolPicture::Chafa {
   static constexpr size_t kMostPatterns = 8192;  // the cache starts again beyond this
 
   ChafaSymbolMap* symbols = nullptr;
+  SymbolGrid grid{0, 0};
   ChafaCanvasMode mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   std::map<std::pair<int, int>, ChafaCanvas*> canvases;  // by cell height and rows
   std::unordered_map<std::string, Match> matched;         // by the cell's palette indices
@@ -132,6 +172,10 @@ struct SymbolPicture::Chafa {
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
     chafa_canvas_config_set_work_factor(config, 0.2f);
+    // Symbols in the colour of what was drawn, over the screen's black: a bar is a block, not
+    // a blank in a coloured background, also where only the characters are read.
+    chafa_canvas_config_set_fg_only_enabled(config, TRUE);
+    chafa_canvas_config_set_bg_color(config, 0x000000);
     canvas = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
     return canvas;
@@ -170,6 +214,7 @@ SymbolPicture::SymbolPicture(SymbolSet symbols, TerminalColours colours)
   chafa_->symbols = chafa_symbol_map_new();
   chafa_symbol_map_add_by_tags(chafa_->symbols, TagsOf(symbols));
   chafa_->mode = CanvasModeOf(colours);
+  chafa_->grid = GridOf(symbols);
 }
 
 SymbolPicture::~SymbolPicture() = default;
@@ -190,6 +235,7 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
         const uint8_t* line = &model.pixels[static_cast<size_t>(row * h + y) * model.width_px + col * 8];
         std::copy(line, line + 8, p.begin() + y * 8);
       }
+      SpreadOverGrid(p, h, chafa_->grid);
       if (!chafa_->matched.count(p)) {
         chafa_->matched[p] = {};  // claimed, so that a pattern seen twice is matched once
         unseen.push_back(&p);
@@ -209,12 +255,12 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
       const Chafa::Match& m = chafa_->matched.at(patterns[static_cast<size_t>(row)][static_cast<size_t>(col)]);
       cell.ch = m.ch;
       cell.text = false;
+      // Symbols are drawn in the foreground over the screen's black (libchafa's fg-only mode).
+      cell.bg = 0;
       if (colours_ == TerminalColours::Sixteen) {
-        cell.bg = TerminalColourOf(NearestPaletteIndex(static_cast<uint32_t>(m.bg)), colours_);
-        cell.fg = m.fg < 0 ? cell.bg : TerminalColourOf(NearestPaletteIndex(static_cast<uint32_t>(m.fg)), colours_);
+        cell.fg = m.fg < 0 ? 0 : TerminalColourOf(NearestPaletteIndex(static_cast<uint32_t>(m.fg)), colours_);
       } else if (colours_ == TerminalColours::Eight) {
-        cell.bg = static_cast<uint8_t>(std::clamp(m.bg, 0, 7));
-        cell.fg = m.fg < 0 ? cell.bg : static_cast<uint8_t>(std::clamp(m.fg, 0, 7));
+        cell.fg = static_cast<uint8_t>(std::clamp(m.fg, 0, 7));
       } else {
         cell.fg = 7;
         cell.bg = 0;

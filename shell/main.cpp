@@ -18,6 +18,7 @@ constexpr const char* kHelp =
     "Browse hourly DJIA values and NYSE volumes from the year files (DJyy.DJA, VOLyy.DJA,\n"
     "DJyyN.DJA, VOLyyN.DJA) in the current directory.\n"
     "Environment: VELMORANCE_DISPLAY=window|terminal, VELMORANCE_ADAPTER=ega|cga|mono,\n"
+    "VELMORANCE_TERMINAL_GRAPHICS=auto|pixels|symbols|none,\n"
     "VELMORANCE_DRIVE_X=DIR (where drive X: lies), VELMORANCE_SHOTS=DIR (screenshots).\n";
 
 std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
@@ -42,7 +43,13 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
       return nullptr;
     }
   }
-  if (auto b = OpenTerminalBackend(&terminal_why)) return b;
+  const char* graphics_text = std::getenv("VELMORANCE_TERMINAL_GRAPHICS");
+  const auto graphics = ParseTerminalGraphics(graphics_text ? graphics_text : "auto");
+  if (!graphics) {
+    *why = std::string("VELMORANCE_TERMINAL_GRAPHICS must be auto, pixels, symbols or none, not ") + graphics_text;
+    return nullptr;
+  }
+  if (auto b = OpenTerminalBackend(TerminalOptions{*adapter, *graphics}, &terminal_why)) return b;
   *why = forced == "terminal" ? "cannot use the terminal: " + terminal_why
                               : "no window (" + window_why + ") and no terminal (" + terminal_why + ")";
   return nullptr;

@@ -1,0 +1,53 @@
+// What a terminal can show of the graphics modes: images (sixel, kitty, iTerm2), symbols, or
+// nothing. Decided once at start-up from the setting, libchafa's terminal database, and the
+// terminal's answers to two standard queries (primary device attributes: a 4 among them
+// means sixel; the window size in pixels, asked only where TIOCGWINSZ gives none).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screen/settings.h"
+#include "screen/terminal_picture.h"
+
+namespace velmorance {
+
+// What start-up found out about the terminal.
+struct TerminalFacts {
+  std::string term;                        // $TERM
+  bool utf8 = false;                       // the locale's character set
+  int colours = 0;                         // terminfo's colors
+  std::optional<ImageProtocol> database;   // the protocol libchafa's database knows for it
+  bool answers_sixel = false;              // its device attributes list 4
+  int cell_width_px = 0, cell_height_px = 0;  // 0 when the terminal did not say
+};
+
+enum class GraphicsKind { None, Symbols, Pixels };
+
+struct TerminalShows {
+  GraphicsKind kind = GraphicsKind::None;
+  ImageProtocol protocol = ImageProtocol::Sixel;  // with Pixels
+  SymbolSet symbols = SymbolSet::Sextants;        // with Symbols
+  TerminalColours colours = TerminalColours::Sixteen;
+  bool operator==(const TerminalShows&) const = default;
+};
+
+TerminalShows DecideTerminalGraphics(TerminalGraphics setting, const TerminalFacts& facts);
+
+// The protocol libchafa's database finds for this environment (TERM, TERM_PROGRAM, ...).
+std::optional<ImageProtocol> DatabaseImageProtocol(char** envp);
+
+// The terminal's answers as read so far: the device attributes end the wait.
+struct QueryAnswers {
+  bool attributes_seen = false;
+  bool sixel = false;
+  int width_px = 0, height_px = 0;  // from the window-size answer, 0 without one
+};
+QueryAnswers ScanQueryAnswers(std::string_view input);
+
+// Asks the terminal on out_fd and reads its answers from in_fd, for at most timeout_ms.
+// The window size is asked only with ask_size. Both descriptors must be the terminal.
+QueryAnswers AskTerminal(int in_fd, int out_fd, bool ask_size, int timeout_ms);
+
+}  // namespace velmorance
