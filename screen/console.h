@@ -19,6 +19,12 @@ class GraphicsScreen;
 
 enum class LineEnding { Stay, EndLine };
 
+// Thrown by the key reads when the backend says no key will come again; the program's entry
+// turns it into the program's end.
+struct InputEnded {
+  InputEnd end;
+};
+
 class TextConsole {
  public:
   TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& backend);
@@ -55,6 +61,7 @@ class TextConsole {
   void Newline();
 
  private:
+  KeyText TakeKey(bool wait);  // the backend's next key; InputEnded at the end of input
   void WriteRaw(std::string_view text);
   void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels

@@ -1,21 +1,11 @@
-// The fixed texts of the program shell: pictures, headers and the blocks of the
-// title and closing screens.
+// The fixed texts of the program shell: the blocks of the title and closing screens and of the
+// end-of-data messages.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 namespace velmorance::texts {
-
-inline constexpr std::string_view kDayHeader =
-    "     MON        TUES         WED       THURS         FRI";
-inline constexpr std::string_view kPricePicture =
-    "######,.## #######,.## #######,.## #######,.## #######,.##";
-inline constexpr std::string_view kVolumePicture =
-    "########,.   #######,.   #######,.   #######,.   #######,.";
-inline constexpr std::array<std::string_view, 12> kMonthLabels = {
-    " Jan ", " Feb ", " Mar ", " Apr ", " May ", " Jun ",
-    " Jul ", " Aug ", " Sep ", " Oct ", " Nov ", " Dec "};
 
 // Our own wording: what the program shows, what the demo data is, where help is.
 inline constexpr std::array<std::string_view, 4> kTitleOwnerBlock = {
@@ -44,6 +34,13 @@ inline constexpr std::array<std::string_view, 4> kClosingOwnerBlock = {
 inline constexpr std::array<std::string_view, 2> kClosingNoticeBlock = {
     "   Questions, problems, other data: see the README file.",
     "   Good bye.",
+};
+
+// Our own wording: where to turn for help and for further years of data.
+inline constexpr std::array<std::string_view, 3> kContactBlock = {
+    "Questions, problems, other data: see the README file of this program.",
+    "It describes the year-file format, so further years can be added",
+    "by putting their DJ and VOL files on the data path.",
 };
 
 }  // namespace velmorance::texts
