@@ -21,7 +21,8 @@ namespace velmorance {
 // the file; the end of the file is its last byte or an end-of-file mark (byte 26).
 class UserFileReader {
  public:
-  // Reads the whole file at a host path. False (and nothing open) when it cannot be read.
+  // Reads the whole file at a host path. False (and nothing open) when it cannot be read, is no
+  // regular file, or is larger than 64 MiB.
   bool Open(const std::string& host_path);
   // Takes the bytes of a file directly (for tests and for Open).
   void OpenBytes(std::vector<uint8_t> bytes);

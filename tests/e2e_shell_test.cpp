@@ -235,6 +235,48 @@ TEST(Fatal, AYearFileRemovedDuringTheRunIsNamedAndEndsWithStatusOne) {
   EXPECT_EQ(backend.pending(), 0u);  // the key wait took the x
 }
 
+// A backend whose key number `at` fails with the given exception, as a fault deep in the
+// program or an allocation would.
+template <typename Failure>
+class FailingBackend : public HeadlessBackend {
+ public:
+  explicit FailingBackend(int at) : at_(at) {}
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
+    if (keys_taken() + 1 == at_ && !failed_) {
+      failed_ = true;
+      throw Failure("the failure");
+    }
+    return HeadlessBackend::NextKey(model, wait);
+  }
+
+ private:
+  int at_;
+  bool failed_ = false;
+};
+
+struct TheFailure : std::bad_alloc {
+  explicit TheFailure(const char*) {}
+};
+
+TEST(Fatal, AnyFailureDuringTheRunTakesTheFatalPath) {
+  ASSERT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
+  auto run = [](HeadlessBackend& backend, const char* first_line) {
+    backend.KeepSnapshots(true);
+    for (const KeyText& k : ParseKeyScript(" 9{Enter} W{Left}x")) backend.Press(k);
+    RunState s(backend, ProcessEnvironment());
+    EXPECT_EQ(RunProgram(s).status, 1);
+    const ScreenModel& last = backend.snapshots().back();
+    EXPECT_EQ(last.mode, 0);
+    EXPECT_EQ(RowText(last, 1), first_line);
+    EXPECT_EQ(RowText(last, 2), "Hit any key to return to system");
+    EXPECT_EQ(backend.pending(), 1u);  // the key wait took the Left; the x is left
+  };
+  FailingBackend<std::out_of_range> out_of_range(6);  // on the plot, before Left
+  run(out_of_range, "Internal error: the failure");
+  FailingBackend<TheFailure> no_memory(6);
+  run(no_memory, "Out of memory");
+}
+
 TEST(ShowDisplay, AnUndefinedDisplayModeEndsAtOnceWithStatusZero) {
   HeadlessBackend backend;
   RunState s(backend, ProcessEnvironment());

@@ -1,6 +1,7 @@
 // The YearCatalogue: the scan of the candidates on the DataPath, the no-data screen and the
 // choice of the starting year.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -195,6 +196,21 @@ TEST_F(Catalogue, ADirectoryOfADataFilesNameIsNoDataFile) {
   fs::create_directory(data.path() / "DJ83.DJA");
   fs::create_directory(data.path() / "VOL83.DJA");
   Write(84, ' ', 52);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  const std::vector<std::pair<int, char>> expected = {{84, ' '}};
+  EXPECT_EQ(Years(), expected);
+}
+
+// A FIFO or a device named like a data file is no data file: the scan neither waits on it nor
+// reads it, and leaves its pair out.
+TEST_F(Catalogue, AFifoOrADeviceOfADataFilesNameIsNoDataFile) {
+  Write(84, ' ', 52);
+  Write(86, 'N', 52);
+  Write(85, ' ', 39);  // the volume file of 85 stays; its price file becomes a FIFO
+  fs::remove(data.path() / "DJ85.DJA");
+  ASSERT_EQ(mkfifo((data.path() / "DJ85.DJA").c_str(), 0600), 0);
+  fs::remove(data.path() / "VOL86N.DJA");
+  fs::create_symlink("/dev/zero", data.path() / "VOL86N.DJA");
   s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const std::vector<std::pair<int, char>> expected = {{84, ' '}};
   EXPECT_EQ(Years(), expected);

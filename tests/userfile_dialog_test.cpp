@@ -1,6 +1,7 @@
 // The F2 dialog over a plot: the screens of rows 21 to 23 before each key, the names it opens,
 // the retry and the close/replace question, the markers drawn at once and the footer put back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -225,6 +226,28 @@ TEST_F(Dialog, ReplaceThenARefusalLeavesNoFileOpen) {
     EXPECT_EQ(PromptRows(s.screen.model), footer);
     Draw();  // the next redraw has no markers
     EXPECT_EQ(MarkerPixels(s.screen.model), 0u);
+  }
+}
+
+// A name that leads to a device or a FIFO takes the not-found path, with nothing more on the
+// screen: the plot above does not scroll.
+TEST_F(Dialog, ADeviceOrAFifoIsNotFound) {
+  ShowPlot();
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.DAT");
+  ASSERT_EQ(mkfifo((dir.path() / "FIFO.DAT").c_str(), 0600), 0);
+  const ScreenModel plot = s.screen.model;
+  for (const char* zname : {"ZERO.DAT", "FIFO.DAT"}) {
+    const std::string name = zname;
+    SCOPED_TRACE(name);
+    Run("89\rw" + name + "\rn");
+    const ScreenModel& asked = Before(4 + name.size() + 1);  // year, Enter, kind, the name, Enter
+    EXPECT_EQ(PromptRows(asked), (Rows{kNameHeading, std::string(kNamePrompt) + " " + name,
+                                       "File " + dir.DataPath() + name + " not found.  Want to try again (Y/N)?"}));
+    EXPECT_FALSE(s.user.UserFileOpen);
+    EXPECT_EQ(PromptRows(s.screen.model), footer);
+    for (int r = 1; r <= 20; ++r) EXPECT_EQ(Row(s.screen.model, r), Row(plot, r)) << r;
+    const size_t above_prompt = static_cast<size_t>(20 * 14 * 640);
+    EXPECT_TRUE(std::equal(plot.pixels.begin(), plot.pixels.begin() + above_prompt, s.screen.model.pixels.begin()));
   }
 }
 
