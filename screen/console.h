@@ -55,6 +55,8 @@ class TextConsole {
   KeyText PollKey();   // empty when no key is waiting
   KeyText NextKeyBlocking();  // the key loop's wait: like PollKey, but blocks until a key comes
   void SetColour(int foreground, int background);
+  // Scrolls of the TextArea so far: a caller can tell whether its text moved what stood above.
+  uint64_t scrolls() const { return scrolls_; }
 
   // Rule 1 of the grid: one character at the cursor (pending wrap first), and the newline.
   void WriteChar(uint8_t ch);

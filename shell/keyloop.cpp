@@ -40,6 +40,14 @@ void MoveAndShow(RunState& run, int delta) {
   ShowDisplay(run);
 }
 
+void ShowUserFileDialog(RunState& run) {
+  // A long answer, or "Redo from start", can scroll the plot up a row under the dialog; the
+  // markers would then stand a row off, so the display is drawn again.
+  const uint64_t scrolls = run.screen.console.scrolls();
+  UserFileDialog(run.screen, run.user, run.store, run.display);
+  if (run.screen.console.scrolls() != scrolls) ShowDisplay(run);
+}
+
 void HandleKey(RunState& run, const KeyText& k) {
   // The whole-text tests come first, so an extended key never matches a digit.
   if (k == "X" || k == "x") ShowClosingScreen(run.screen);
@@ -58,7 +66,7 @@ void HandleKey(RunState& run, const KeyText& k) {
     case scan::PgUp: return MoveAndShow(run, -52);
     case scan::PgDn: return MoveAndShow(run, +52);
     case scan::F1: return ChooseDisplayMode(run);
-    case scan::F2: return UserFileDialog(run.screen, run.user, run.store, run.display);
+    case scan::F2: return ShowUserFileDialog(run);
     default: return;
   }
 }

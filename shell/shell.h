@@ -37,6 +37,7 @@ void ShowHelpScreen(RunState& run);
 void HandleKey(RunState& run, const KeyText& key);  // one round of the key loop
 void MoveAndShow(RunState& run, int delta);           // MoveWeeks, its end-of-data message, the redraw
 void ShowDisplay(RunState& run);
+void ShowUserFileDialog(RunState& run);  // the F2 dialog, and a redraw when it scrolled the plot
 [[noreturn]] void ShowClosingScreen(Screen& screen);
 void ChooseDisplayMode(RunState& run);
 

@@ -15,9 +15,9 @@ inline constexpr std::array<std::string_view, 4> kTitleOwnerBlock = {
     "",
 };
 inline constexpr std::array<std::string_view, 5> kNoticeBlock = {
-    "   The demo data set holds the real daily closes of the DJIA, 1982-1989;",
+    "   It browses any set of year files in the DJ and VOL format on its data path.",
+    "   The demo set that comes with it holds the real daily closes of 1982-1989;",
     "   its opening and hourly values and all of its volumes are synthesized.",
-    "   Any data set in the same year-file format can be browsed instead.",
     "   The program only reads its data files and never changes them.",
     "   The README file describes the keys, the file formats and the demo data.",
 };
@@ -28,7 +28,7 @@ inline constexpr std::array<std::string_view, 2> kTitleNoticeBlock = {
 inline constexpr std::array<std::string_view, 4> kClosingOwnerBlock = {
     "",
     "         You have been browsing hourly DJIA values and NYSE volumes.",
-    "        Your own data sets in the same format can be browsed the same way.",
+    "      Any data set in the same year-file format can be browsed the same way.",
     "",
 };
 inline constexpr std::array<std::string_view, 2> kClosingNoticeBlock = {

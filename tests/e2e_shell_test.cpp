@@ -235,6 +235,20 @@ TEST(Fatal, AYearFileRemovedDuringTheRunIsNamedAndEndsWithStatusOne) {
   EXPECT_EQ(backend.pending(), 0u);  // the key wait took the x
 }
 
+// A typing mistake in the F2 dialog scrolls the plot up a row; the display is then drawn again,
+// so the plot, its markers and the footer stand where a dialog without the mistake leaves them.
+TEST(UserFileDialog, AScrollingMistakeEndsWithThePlotRedrawn) {
+  Program plain, mistaken;
+  plain.Go(" 7{Enter} W{F2}83{Enter}wAVG10.DAT{Enter}");
+  mistaken.Go(" 7{Enter} W{F2}8x{Enter}83{Enter}wAVG10.DAT{Enter}");
+  const ScreenModel& a = plain.s.screen.model;
+  const ScreenModel& b = mistaken.s.screen.model;
+  ASSERT_TRUE(mistaken.s.user.UserFileOpen);
+  EXPECT_GT(mistaken.s.screen.console.scrolls(), plain.s.screen.console.scrolls());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(b, r), Row(a, r)) << r;
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
 // A backend whose key number `at` fails with the given exception, as a fault deep in the
 // program or an allocation would.
 template <typename Failure>
