@@ -83,9 +83,10 @@ class TerminalBackend : public Backend {
     return cols >= kCols && rows >= RowsNeeded(mode);
   }
 
-  KeyText NextKey(const ScreenModel& model, bool wait) override {
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
     for (;;) {
-      TakeSignals();
+      if (const int sig = terminal_signals::EndSignal()) return KeyResult{{}, InputEnd{InputEnd::Why::Signal, sig}};
+      TakeResumed();
       // A key already typed comes first: the screen is presented once no key waits, so that
       // a held arrow key builds no backlog of pictures.
       nodelay(stdscr, TRUE);
@@ -101,7 +102,7 @@ class TerminalBackend : public Backend {
         continue;
       }
       KeyText k = TerminalKeyText(ch);
-      if (!k.empty() && view_ != View::TooSmall) return k;  // keys typed blind are dropped
+      if (!k.empty() && view_ != View::TooSmall) return KeyResult{std::move(k), std::nullopt};  // typed blind: dropped
     }
   }
 
@@ -132,11 +133,8 @@ class TerminalBackend : public Backend {
     terminal_signals::Remove();
   }
 
-  void TakeSignals() {
-    if (const int sig = terminal_signals::EndSignal()) {
-      Close();
-      throw ProgramExit{128 + sig};
-    }
+  // After Ctrl+Z and fg the handler has put the terminal's modes back; the screen is redrawn.
+  void TakeResumed() {
     if (terminal_signals::TakeResumed()) {
       keypad(stdscr, TRUE);  // ncurses would turn it on only at the next key read
       repaint_ = true;

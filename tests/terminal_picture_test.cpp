@@ -10,12 +10,11 @@
 
 #include "screen/console.h"
 #include "screen/graphics.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
 
 namespace velmorance {
 namespace {
 
-using testing::ScriptBackend;
 
 class TextMark : public ::testing::TestWithParam<int> {
  public:  // the table's actions reach in
@@ -27,7 +26,7 @@ class TextMark : public ::testing::TestWithParam<int> {
   }
   int H() const { return model.CellHeightPx(); }
 
-  ScriptBackend backend;
+  HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen g{model, backend};
   TextConsole c{model, g, backend};
@@ -118,7 +117,7 @@ class SymbolScreen : public ::testing::Test {
     g.SetViewport(9 * 8 + 4, 3 * h + 4, 19 * 8 + 3, 7 * h + 3, -1, 3);
     g.ResetViewport();
   }
-  ScriptBackend backend;
+  HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen g{model, backend};
   TextConsole c{model, g, backend};
@@ -248,7 +247,7 @@ TEST(FitPicture, TheLargest43PictureOfWholeCellsCentredAboveTheLastRow) {
 }
 
 TEST(PixelPicture, SixelsOfTheScreenScaledToThePlace) {
-  ScriptBackend backend;
+  HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen g{model, backend};
   ASSERT_TRUE(g.SetScreenMode(9));

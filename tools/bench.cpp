@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "screen/terminal_picture.h"
 #include "shell/shell.h"
 #include "shell/texts.h"
 #include "store/catalogue.h"
@@ -73,78 +72,9 @@ void BM_HourlyListing(benchmark::State& state) { Redraw(state, kList); }
 void BM_Plot52Weeks(benchmark::State& state) { Redraw(state, kWeeks52); }
 void BM_Plot60Days(benchmark::State& state) { Redraw(state, kDays60); }
 
-// What a terminal without images adds to a plot's redraw: the screen turned into cells.
-void SymbolConversion(benchmark::State& state, int16_t dspn, SymbolSet symbols, TerminalColours colours) {
-  DemoSession demo(dspn);
-  if (!demo.ready()) {
-    state.SkipWithError("no 1987 in the demo data");
-    return;
-  }
-  Session& s = demo.session();
-  ShowDisplay(s);
-  SymbolPicture picture(symbols, colours);
-  TerminalCells cells;
-  for (auto _ : state) {
-    picture.Convert(s.screen, cells);
-    benchmark::DoNotOptimize(cells);
-  }
-}
-
-// The first conversion of a plot, with no pattern matched before.
-void BM_Plot52WeeksAsSextantsFirstTime(benchmark::State& state) {
-  DemoSession demo(kWeeks52);
-  if (!demo.ready()) {
-    state.SkipWithError("no 1987 in the demo data");
-    return;
-  }
-  ShowDisplay(demo.session());
-  TerminalCells cells;
-  for (auto _ : state) {
-    SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
-    picture.Convert(demo.session().screen, cells);
-    benchmark::DoNotOptimize(cells);
-  }
-}
-
-// A key held down: each round moves one week on, redraws the plot and converts it. Less the
-// time of BM_Plot52Weeks, this is what the conversion adds to a move.
-void BM_Plot52WeeksMovingAsSextants(benchmark::State& state) {
-  DemoSession demo(kWeeks52);
-  if (!demo.ready()) {
-    state.SkipWithError("no 1987 in the demo data");
-    return;
-  }
-  Session& s = demo.session();
-  SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
-  TerminalCells cells;
-  int16_t step = 0;
-  for (auto _ : state) {
-    s.cursor.CurWeek = static_cast<int16_t>(kWeek + step);
-    step = static_cast<int16_t>((step + 1) % 40);
-    ShowDisplay(s);
-    picture.Convert(s.screen, cells);
-    benchmark::DoNotOptimize(cells);
-  }
-}
-
-void BM_Plot52WeeksAsSextants(benchmark::State& state) {
-  SymbolConversion(state, kWeeks52, SymbolSet::Sextants, TerminalColours::Sixteen);
-}
-void BM_Plot60DaysAsSextants(benchmark::State& state) {
-  SymbolConversion(state, kDays60, SymbolSet::Sextants, TerminalColours::Sixteen);
-}
-void BM_Plot52WeeksAsBlocksInEightColours(benchmark::State& state) {
-  SymbolConversion(state, kWeeks52, SymbolSet::Blocks, TerminalColours::Eight);
-}
-
 BENCHMARK(BM_HourlyListing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plot52Weeks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plot60Days)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Plot52WeeksAsSextantsFirstTime)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Plot52WeeksMovingAsSextants)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Plot52WeeksAsSextants)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Plot60DaysAsSextants)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Plot52WeeksAsBlocksInEightColours)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 
