@@ -89,7 +89,7 @@ int TextColourOf(const ScreenModel& model, int row, int col) {
 }
 
 // The grid of parts a symbol set draws a cell in: sextants 2 x 3, half blocks 2 x 2; ASCII
-// characters have strokes of their own (0 x 0: no grid).
+// characters are matched on the sextants' grid too (their shapes come out clearest so).
 struct SymbolGrid {
   int cols, rows;
 };
@@ -98,16 +98,15 @@ SymbolGrid GridOf(SymbolSet symbols) {
   switch (symbols) {
     case SymbolSet::Sextants: return {2, 3};
     case SymbolSet::Blocks: return {2, 2};
-    case SymbolSet::Ascii: return {0, 0};
+    case SymbolSet::Ascii: return {2, 3};
   }
-  return {0, 0};
+  return {2, 3};
 }
 
 // Best matches alone lose the plots' one-pixel frames and ticks wherever they do not lie on a
 // symbol's edge (a blank is the nearer match). So a part of the grid with any pixel drawn in
 // it is filled with the colour drawn most there, before libchafa matches the cell.
 void SpreadOverGrid(std::string& cell, int cell_height, SymbolGrid grid) {
-  if (grid.cols == 0) return;
   for (int gy = 0; gy < grid.rows; ++gy) {
     const int y0 = gy * cell_height / grid.rows, y1 = (gy + 1) * cell_height / grid.rows;
     for (int gx = 0; gx < grid.cols; ++gx) {

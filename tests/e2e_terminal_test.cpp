@@ -1,19 +1,64 @@
-// The program in a real terminal: tmux at 80 x 25, keys sent as a person types them.
+// The program in a real terminal: tmux at 80 x 25, keys sent as a person types them. The
+// plots are shown as symbols there (tmux shows no images); the text cells of a plot must hold
+// exactly the characters of the same screen captured by the replay tool. Signals and job
+// control must leave the terminal as it was. Without tmux the tests skip, or fail under CI.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
-
-#include "support/run_command.h"
 #include <thread>
+#include <vector>
+
+#include "screen/headless.h"
+#include "shell/shell.h"
+#include "support/run_command.h"
 
 namespace {
 
 using velmorance::testing::Sh;
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+#define REQUIRE_TMUX()                                                               \
+  do {                                                                               \
+    if (!HaveTmux()) {                                                               \
+      if (std::getenv("CI")) FAIL() << "tmux is not installed, and CI is set";       \
+      GTEST_SKIP() << "tmux is not installed";                                       \
+    }                                                                                \
+  } while (false)
+
+std::string Bin(const std::string& name) { return std::string(VELMORANCE_BIN_DIR) + "/" + name; }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The code points of a UTF-8 line.
+std::u32string Decode(const std::string& s) {
+  std::u32string out;
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t cp = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
+bool IsBlockSymbol(char32_t c) { return (c >= 0x2580 && c <= 0x259F) || (c >= 0x1FB00 && c <= 0x1FB3B); }
 
 class Tmux {
  public:
@@ -26,27 +71,24 @@ class Tmux {
     Cmd("kill-server");
     Sh("rm -rf " + dir_);
   }
-  std::string Cmd(const std::string& args) { return Sh("tmux -S " + sock_ + " " + args + " 2>/dev/null"); }
-  void Start(const std::string& program, const std::string& cwd) {
-    // The shell records the exit status in a file: tmux's own record of it is not reliable.
-    // Its trap keeps it alive through a Ctrl+C, while the program gets the signal as usual.
-    Cmd("-f /dev/null new-session -d -s v -x 80 -y 25 -c " + cwd +
-        " -- sh -c 'trap : INT; ESCDELAY=25 VELMORANCE_DISPLAY=terminal " + program + "; echo $? > " + dir_ +
-        "/status'");
-    Cmd("set -g status off");
-    Cmd("set -g window-size manual");
-    Cmd("set -g remain-on-exit on");
+  std::string Cmd(const std::string& args) {
+    return Sh("LANG=C.UTF-8 tmux -S " + sock_ + " " + args + " 2>/dev/null");
   }
+  // The program in a shell that records its pid, the exit status and the terminal's settings
+  // after the end. The shell's trap keeps it alive through a Ctrl+C, which the program gets.
+  void Start(const std::string& env, int rows = 25) {
+    const std::string shell = "trap : INT; echo $$ > " + dir_ + "/sh.pid; env LANG=C.UTF-8 ESCDELAY=25 " +
+                              "VELMORANCE_DISPLAY=terminal " + env + " " + Bin("velmorance") + "; echo $? > " +
+                              dir_ + "/status; stty -a > " + dir_ + "/after.txt";
+    Open(rows, "sh -c '" + shell + "'");
+  }
+  // An interactive shell for job control.
+  void StartShell() { Open(25, "env LANG=C.UTF-8 ESCDELAY=25 PS1='$ ' bash --norc --noprofile -i"); }
+
   std::string Screen() { return Cmd("capture-pane -p -t v"); }
   std::string Line(int row) {  // row from 1
-    std::string s = Screen();
-    size_t pos = 0;
-    for (int r = 1; r < row && pos != std::string::npos; ++r) {
-      pos = s.find('\n', pos);
-      if (pos != std::string::npos) ++pos;
-    }
-    if (pos == std::string::npos) return "";
-    return s.substr(pos, s.find('\n', pos) - pos);
+    const std::vector<std::string> lines = Lines(Screen());
+    return row <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row - 1)] : "";
   }
   bool WaitFor(const std::string& text, int timeout_ms = 5000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
@@ -55,7 +97,15 @@ class Tmux {
     }
     return false;
   }
+  bool WaitForChange(const std::string& before, int timeout_ms = 3000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
+      if (Screen() != before) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
   void Key(const std::string& name) { Cmd("send-keys -t v " + name); }
+  void Type(const std::string& text) { Cmd("send-keys -t v -l '" + text + "'"); }
   // The program's exit status once it has ended, or "" after three seconds.
   std::string WaitDead() {
     for (int i = 0; i < 150; ++i) {
@@ -65,18 +115,48 @@ class Tmux {
     }
     return "";
   }
-  std::string Cursor() { return Cmd("display -p -t v '#{cursor_x},#{cursor_y}'"); }
+  std::string ProgramPid() { return Sh("ps -o pid= --ppid $(cat " + dir_ + "/sh.pid) | tr -d ' \\n'"); }
+  std::string SettingsAfter() { return Sh("cat " + dir_ + "/after.txt"); }
+  // The terminal's modes as tmux knows them: alternate screen, keypad transmit.
+  std::string Modes() { return Cmd("display -p -t v '#{alternate_on}#{keypad_cursor_flag}'"); }
 
  private:
+  void Open(int rows, const std::string& command) {
+    Cmd("-f /dev/null new-session -d -s v -x 80 -y " + std::to_string(rows) + " -c " + VELMORANCE_DEMO_DIR +
+        " -- " + command);
+    Cmd("set -g status off");
+    Cmd("set -g window-size manual");
+    Cmd("set -g remain-on-exit on");
+  }
   std::string dir_, sock_;
 };
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+// Start-up to the chooser with 1987 as the year, then the display key.
+void ToDisplay(Tmux& t, const std::string& key) {
+  ASSERT_TRUE(t.WaitFor("Hit any key to continue")) << t.Screen();
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitFor("Which year?")) << t.Screen();
+  t.Key("7");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Hit anything to continue")) << t.Screen();
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitFor("Hit W, D or L:")) << t.Screen();
+  t.Key(key);
+}
+
+// The settings of a terminal given back: canonical input and echo on.
+void ExpectRestored(Tmux& t) {
+  const std::string after = t.SettingsAfter();
+  ASSERT_FALSE(after.empty()) << "no stty output";
+  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+  EXPECT_EQ(t.Modes(), "00\n") << "alternate screen, keypad transmit";
+}
 
 TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  REQUIRE_TMUX();
   Tmux t;
-  t.Start(std::string(VELMORANCE_BIN_DIR) + "/velmorance", VELMORANCE_DEMO_DIR);
+  t.Start("VELMORANCE_TERMINAL_GRAPHICS=None");  // today's text-only terminal, the setting in any case
   ASSERT_TRUE(t.WaitFor("Hit any key to continue")) << t.Screen();
   EXPECT_EQ(t.Line(1), "                          PROGRAM Velmorance");
   EXPECT_EQ(t.Line(14), "      Hit any key to continue");
@@ -88,7 +168,7 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
   ASSERT_TRUE(t.WaitFor("Hit anything to continue")) << t.Screen();
   t.Key("Space");
   ASSERT_TRUE(t.WaitFor("Hit W, D or L:")) << t.Screen();
-  t.Key("w");  // the terminal has no graphics: the message, a key, the listing
+  t.Key("w");  // no graphics: the message, a key, the listing
   ASSERT_TRUE(t.WaitFor("CAN'T OPEN GRAPHICS SCREEN MODE!")) << t.Screen();
   t.Key("Space");
   ASSERT_TRUE(t.WaitFor("Opening, then hourly DJIA:")) << t.Screen();
@@ -99,22 +179,176 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(t.Screen(), before);
   t.Key("Left");
-  for (int i = 0; i < 100 && t.Screen() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_NE(t.Screen(), before);
+  EXPECT_TRUE(t.WaitForChange(before));
   t.Key("x");
   ASSERT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
   EXPECT_EQ(t.WaitDead(), "0\n");
   // The closing screen stays in the terminal after the end.
-  EXPECT_NE(t.Screen().find("Version 90-1, April 1990"), std::string::npos) << t.Screen();
+  EXPECT_NE(t.Screen().find("Thank you for using program Velmorance"), std::string::npos) << t.Screen();
+  ExpectRestored(t);
 }
 
-TEST(Terminal, CtrlCRestoresTheTerminalAndEndsWith130) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+struct PlotCase {
+  const char* name;
+  const char* key;       // W or D
+  const char* adapter;   // ega: mode 9, cga: mode 2
+};
+
+void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalPlot : public ::testing::TestWithParam<PlotCase> {};
+
+// The same screen run headless, as the replay tool captures it, with its text cells.
+velmorance::ScreenModel HeadlessPlot(const std::string& key, bool mode9) {
+  using namespace velmorance;
+  HeadlessBackend backend(ParseKeyScript(" 7{Enter} " + key), mode9 ? std::set<int>{0, 2, 9} : std::set<int>{0, 2});
+  backend.KeepSnapshots(true);
+  const std::string cwd = Sh("pwd | tr -d '\\n'");
+  EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
+  RunProgram(backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+  EXPECT_EQ(chdir(cwd.c_str()), 0);
+  return backend.snapshots().empty() ? ScreenModel{} : backend.snapshots().back();
+}
+
+// The plot as symbols: each text cell holds the character the replay tool captures there,
+// every other character of that capture was drawn over and shows as a symbol.
+TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
+  REQUIRE_TMUX();
+  const PlotCase& c = GetParam();
+  const velmorance::ScreenModel model = HeadlessPlot(c.key, std::string(c.adapter) == "ega");
+  ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? 9 : 2);
+  const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
+  ASSERT_EQ(want.size(), 25u);
+
   Tmux t;
-  t.Start(std::string(VELMORANCE_BIN_DIR) + "/velmorance", VELMORANCE_DEMO_DIR);
+  t.Start(std::string("VELMORANCE_ADAPTER=") + c.adapter);
+  ToDisplay(t, c.key);
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
+  ASSERT_GE(shown.size(), 25u);
+  int symbols = 0, text_cells = 0;
+  for (size_t row = 0; row < 25; ++row) {
+    const std::u32string w = Decode(want[row]), s = Decode(shown[row]);
+    ASSERT_EQ(s.size(), 80u) << row + 1 << ": " << shown[row];
+    for (size_t col = 0; col < 80; ++col) {
+      if (model.grid[row][col].text) {
+        ++text_cells;
+        EXPECT_EQ(s[col], w[col]) << "row " << row + 1 << " column " << col + 1;
+      } else if (w[col] != U' ') {
+        EXPECT_TRUE(IsBlockSymbol(s[col])) << "drawn over, row " << row + 1 << " column " << col + 1;
+      }
+      symbols += IsBlockSymbol(s[col]);
+    }
+  }
+  EXPECT_GT(text_cells, 200) << "the labels, the month line and the footer";
+  EXPECT_GT(symbols, 400) << t.Screen();  // the frames, the bars and the marks
+
+  if (std::string(c.key) == "W") {
+    // The week of 19 October 1987 (slot 42 of 52, 9 pixels a slot from pixel 58) lies well
+    // below the weeks of early October (slots 38 to 40): the lowest symbol of each.
+    auto lowest_row = [&](int first_slot, int last_slot) {
+      int lowest = 0;
+      for (size_t row = 1; row < 14; ++row) {  // inside the price frame
+        const std::u32string s = Decode(shown[row]);
+        for (int slot = first_slot; slot <= last_slot; ++slot) {
+          const size_t col = static_cast<size_t>((58 + (slot - 1) * 9 + 4) / 8);
+          if (IsBlockSymbol(s[col])) lowest = static_cast<int>(row);
+        }
+      }
+      return lowest;
+    };
+    EXPECT_GE(lowest_row(42, 42), lowest_row(38, 40) + 4) << t.Screen();
+  }
+
+  // An arrow key redraws: the footer names the week before.
+  const std::string before = t.Screen();
+  t.Key("Left");
+  ASSERT_TRUE(t.WaitFor("Monday, 12-28-87")) << t.Screen();
+  EXPECT_NE(t.Screen(), before);
+  t.Key("x");
+  ASSERT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+  EXPECT_EQ(t.WaitDead(), "0\n");
+  ExpectRestored(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plots, TerminalPlot,
+                         ::testing::Values(PlotCase{"Weeks52Mode9", "W", "ega"}, PlotCase{"Days60Mode9", "D", "ega"},
+                                           PlotCase{"Weeks52Mode2", "W", "cga"}, PlotCase{"Days60Mode2", "D", "CGA"}),
+                         [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+
+TEST(Terminal, At80x24APlotTakesTheChoosersFallback) {
+  REQUIRE_TMUX();
+  Tmux t;
+  t.Start("", 24);
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("CAN'T OPEN GRAPHICS SCREEN MODE!")) << t.Screen();
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitFor("Opening, then hourly DJIA:")) << t.Screen();
+}
+
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalSignal : public ::testing::TestWithParam<SignalCase> {};
+
+// Sent to the program while a plot is on the screen: it ends with 128 + the signal's number,
+// and the terminal is as it was before the program started.
+TEST_P(TerminalSignal, EndsWithItsStatusAndRestoresTheTerminal) {
+  REQUIRE_TMUX();
+  Tmux t;
+  t.Start("");
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  const std::string pid = t.ProgramPid();
+  ASSERT_FALSE(pid.empty());
+  Sh("kill -" + std::to_string(GetParam().signal) + " " + pid);
+  EXPECT_EQ(t.WaitDead(), std::to_string(128 + GetParam().signal) + "\n");
+  ExpectRestored(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
+                         ::testing::Values(SignalCase{"INT", SIGINT}, SignalCase{"TERM", SIGTERM},
+                                           SignalCase{"HUP", SIGHUP}, SignalCase{"USR1", SIGUSR1},
+                                           SignalCase{"USR2", SIGUSR2}, SignalCase{"ALRM", SIGALRM},
+                                           SignalCase{"PIPE", SIGPIPE}, SignalCase{"XCPU", SIGXCPU},
+                                           SignalCase{"VTALRM", SIGVTALRM}, SignalCase{"QUIT", SIGQUIT}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+TEST(Terminal, CtrlCTypedEndsWith130) {
+  REQUIRE_TMUX();
+  Tmux t;
+  t.Start("");
   ASSERT_TRUE(t.WaitFor("Hit any key to continue"));
   t.Key("C-c");
   EXPECT_EQ(t.WaitDead(), "130\n");
+  ExpectRestored(t);
+}
+
+// Ctrl+Z gives the terminal back to the shell; after fg the very first arrow key moves.
+TEST(Terminal, CtrlZAndFgKeepTheKeys) {
+  REQUIRE_TMUX();
+  Tmux t;
+  t.StartShell();
+  ASSERT_TRUE(t.WaitFor("$")) << t.Screen();
+  t.Type("VELMORANCE_DISPLAY=terminal " + Bin("velmorance"));
+  t.Key("Enter");
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  t.Key("C-z");
+  ASSERT_TRUE(t.WaitFor("Stopped")) << t.Screen();
+  EXPECT_EQ(t.Modes(), "00\n");
+  t.Type("fg");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  EXPECT_EQ(t.Modes(), "11\n");
+  t.Key("Left");
+  EXPECT_TRUE(t.WaitFor("Monday, 12-28-87")) << t.Screen();
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
 }
 
 }  // namespace
