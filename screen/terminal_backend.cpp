@@ -166,14 +166,16 @@ class TerminalBackend : public Backend {
     const View view = ViewFor(model, rows, cols);
     // An image is not in curses' picture of the screen: it goes only by clearing the screen.
     if (repaint_ || (view != view_ && (view == View::Image || view_ == View::Image))) clearok(curscr, TRUE);
+    // Symbols are written only where a cell changed; every other view starts from a blank.
+    const bool all_cells = repaint_ || view != view_;
     repaint_ = false;
     presented_ = model.version;
     view_ = view;
-    erase();
+    if (view != View::Symbols || all_cells) erase();
     switch (view) {
       case View::TooSmall: ShowTooSmall(model, rows, cols); break;
       case View::Text: ShowText(model, rows); break;
-      case View::Symbols: ShowSymbols(model); break;
+      case View::Symbols: ShowSymbols(model, all_cells); break;
       case View::Image: ShowImage(model, rows, cols); break;
     }
   }
@@ -201,12 +203,14 @@ class TerminalBackend : public Backend {
     refresh();
   }
 
-  void ShowSymbols(const ScreenModel& model) {
+  void ShowSymbols(const ScreenModel& model, bool all_cells) {
+    shown_ = cells_;
     symbols_->Convert(model, cells_);
     const bool coloured = shows_.colours != TerminalColours::Two;
     for (int r = 0; r < kRows; ++r) {
       for (int c = 0; c < kCols; ++c) {
         const TerminalCell& cell = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        if (!all_cells && cell == shown_[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
         const int pair = coloured ? alloc_pair(cell.fg, cell.bg) : 0;
         const std::string glyph = Glyph(cell.ch);
         attrset(A_NORMAL);
@@ -255,6 +259,7 @@ class TerminalBackend : public Backend {
   std::unique_ptr<SymbolPicture> symbols_;
   std::unique_ptr<PixelPicture> pixels_;
   TerminalCells cells_{};
+  TerminalCells shown_{};  // the cells as last written
 };
 
 }  // namespace
