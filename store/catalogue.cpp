@@ -40,6 +40,7 @@ int YearCatalogue::EntryOfYear(int year) const {
 }
 
 YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host) {
+  host.Refresh();  // each scan sees the folder as it is now
   YearCatalogue catalogue;
   for (const Candidate& c : Candidates()) {
     const std::string price_name = PriceFileName(data_path, c.year, c.layout);
