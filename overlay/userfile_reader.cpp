@@ -1,17 +1,23 @@
 // The UserFile reader: the whole file in memory, one number per field.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "overlay/userfile.h"
 #include "screen/format.h"
+#include "store/regular_file.h"
 
 namespace velmorance {
 
 namespace {
 
 constexpr uint8_t kEndOfFileMark = 26;
+constexpr uint64_t kLargestUserFile = 64ull << 20;  // far beyond any file of numbers a plot can show
 
 // A line feed alone ends a line like carriage return and line feed.
 bool EndsField(uint8_t c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
@@ -49,16 +55,33 @@ void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {
 
 bool UserFileReader::Open(const std::string& host_path) {
   Close();
-  // Read-only; a directory opens on some systems but fails at the first read.
-  std::FILE* f = std::fopen(host_path.c_str(), "rb");
-  if (f == nullptr) return false;
+  // Only a regular file of a sane size: a device such as /dev/zero, a FIFO or a directory
+  // never opens, and nothing is read without bound.
+  const int fd = OpenRegularFile(host_path, nullptr);
+  if (fd < 0) return false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return false;
+  bool ok = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kLargestUserFile) {
+    ok = false;
+  } else {
+    try {
+      bytes.resize(static_cast<size_t>(st.st_size));
+      size_t got = 0;
+      while (ok && got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = n == 0;  // a file that shrank while read ends where it ends
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      bytes.resize(got);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) return false;
   OpenBytes(std::move(bytes));
   return true;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,15 +10,21 @@
 
 namespace velmorance {
 
+// A data file the run cannot go on without could not be opened or read; the message names the
+// file and the system's reason.
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 inline constexpr char kShortLayout = ' ';
 inline constexpr char kLongLayout = 'N';
 
 struct LayoutInfo {
-  int price_record_length;   // 140 or 160
-  int volume_record_length;  // 128 or 148
-  int prices_per_day;        // 7 or 8
-  int volumes_per_day;       // 6 or 7
-  const char* file_suffix;   // "" or "N"
+  int PriceRecordLength;   // 140 or 160
+  int VolumeRecordLength;  // 128 or 148
+  int PricesPerDay;        // 7 or 8
+  int VolumesPerDay;       // 6 or 7
+  const char* FileSuffix;  // "" or "N"
 };
 LayoutInfo InfoForLayout(char layout_flag);  // "N" is LongLayout, anything else ShortLayout
 
@@ -39,20 +45,20 @@ class RecordFile {
   ~RecordFile();
 
   // Opens the DOS-form name read-only. False, with the system's reason, when it cannot open.
-  bool Open(const std::string& dos_name, int record_length, const EnvLookup& env, std::string* error);
-  // The same for a file the run cannot go on without: throws FatalError naming it and the reason.
-  void OpenOrFail(const std::string& dos_name, int record_length, const EnvLookup& env);
+  bool Open(const std::string& dos_name, int record_length, const HostPaths& host, std::string* error);
+  // The same for a file the run cannot go on without: throws StoreError naming it and the reason.
+  void OpenOrFail(const std::string& dos_name, int record_length, const HostPaths& host);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }
 
-  // Reads record r (from 1), or the record after the last one read. Throws FatalError when
+  // Reads record r (from 1), or the record after the last one read. Throws StoreError when
   // the system reports a read error.
   const std::vector<uint8_t>& Read(int record_number);
   const std::vector<uint8_t>& ReadNext();
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string name_;
   int record_length_ = 0;
   int next_record_ = 1;

@@ -60,7 +60,8 @@ std::string MatchLastComponent(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> MapDosName(std::string_view dos_name, const EnvLookup& env) {
+std::optional<std::string> HostPaths::MapDosName(std::string_view dos_name) const {
+  const EnvLookup& env = env_;
   std::string name(dos_name);
   std::replace(name.begin(), name.end(), '\\', '/');
 

@@ -12,11 +12,19 @@ namespace velmorance {
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 EnvLookup ProcessEnvironment();
 
-// Maps a DOS-form name onto a host path: "\" becomes "/"; a leading drive "X:" maps to the
+// Maps DOS-form names onto host paths: "\" becomes "/"; a leading drive "X:" maps to the
 // directory named by VELMORANCE_DRIVE_X (no such variable: nullopt, the name cannot open);
 // "~/" is the home directory; any other name is taken relative to the current directory.
 // When the last component does not exist as written, a case-insensitive match in its
 // directory is used. The result need not exist.
-std::optional<std::string> MapDosName(std::string_view dos_name, const EnvLookup& env);
+class HostPaths {
+ public:
+  explicit HostPaths(EnvLookup env) : env_(std::move(env)) {}
+  std::optional<std::string> MapDosName(std::string_view dos_name) const;
+  const EnvLookup& env() const { return env_; }
+
+ private:
+  EnvLookup env_;
+};
 
 }  // namespace velmorance

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/headless.h"
-#include "shell/session.h"
+#include "store/catalogue.h"
 #include "store/datafiles.h"
 #include "support/year_files.h"
 
@@ -86,11 +85,7 @@ std::map<std::string, std::string> YearFilesOf(const fs::path& dir) {
 
 // The catalogue as the program builds it.
 YearCatalogue ProgramCatalogue(const fs::path& dir) {
-  HeadlessBackend backend({}, {0}, std::nullopt);
-  Session s(backend, ProcessEnvironment());
-  s.DataPath = dir.string() + "/";
-  ScanDataPath(s);
-  return s.catalogue;
+  return ScanDataPath(dir.string() + "/", HostPaths(ProcessEnvironment()));
 }
 
 // The lines of a CSV text.
@@ -238,11 +233,11 @@ TEST(DataToolImport, EditedExportIsReadByTheProgram) {
   EXPECT_EQ(added.LastDate, "01-22-90");
 
   // The records, read as the program reads them.
-  const EnvLookup env = ProcessEnvironment();
+  const HostPaths host(ProcessEnvironment());
   const std::string path = out.string() + "/";
   RecordFile prices, volumes;
-  ASSERT_TRUE(prices.Open(PriceFileName(path, 90, 'N'), 160, env, nullptr));
-  ASSERT_TRUE(volumes.Open(VolumeFileName(path, 90, 'N'), 148, env, nullptr));
+  ASSERT_TRUE(prices.Open(PriceFileName(path, 90, 'N'), 160, host, nullptr));
+  ASSERT_TRUE(volumes.Open(VolumeFileName(path, 90, 'N'), 148, host, nullptr));
   EXPECT_EQ(RecordValue(prices.Read(2), 1), 2750.25f);                // Monday 9:30
   EXPECT_EQ(RecordValue(prices.Read(2), 5 * 8), 2750.25f + 47);       // Friday 16:00
   EXPECT_EQ(RecordValue(volumes.Read(1), 5 * 7), 50000.0f + 407);     // Friday, the hour to 16:00
@@ -252,8 +247,8 @@ TEST(DataToolImport, EditedExportIsReadByTheProgram) {
 
   // 1987: week 43 (Monday 1987-10-19) has its Monday without trading, its Tuesday as before.
   RecordFile old_prices, new_prices;
-  ASSERT_TRUE(old_prices.Open(PriceFileName(std::string(VELMORANCE_DEMO_DIR) + "/", 87, 'N'), 160, env, nullptr));
-  ASSERT_TRUE(new_prices.Open(PriceFileName(path, 87, 'N'), 160, env, nullptr));
+  ASSERT_TRUE(old_prices.Open(PriceFileName(std::string(VELMORANCE_DEMO_DIR) + "/", 87, 'N'), 160, host, nullptr));
+  ASSERT_TRUE(new_prices.Open(PriceFileName(path, 87, 'N'), 160, host, nullptr));
   const std::vector<uint8_t> before = old_prices.Read(44), after = new_prices.Read(44);
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(RecordValue(after, k), 0.0f) << k;
   for (int k = 9; k <= 40; ++k) EXPECT_EQ(RecordValue(after, k), RecordValue(before, k)) << k;
@@ -646,7 +641,7 @@ TEST(DataToolUsage, HelpAndVersion) {
   EXPECT_EQ(RunTool({"export", "--help"}).out, r.out);
   r = RunTool({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "velmorance-data 90-1\n");
+  EXPECT_EQ(r.out, "velmorance-data " VELMORANCE_VERSION "\n");
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 
-#include "shell/fatal.h"
 #include "store/datafiles.h"
 #include "store/hostpath.h"
 #include "support/year_files.h"
@@ -59,18 +58,18 @@ TEST(FileNames, BuiltFromPathYearDigitsAndSuffix) {
 TEST(Layouts, RecordLengthsAndCountsFollowTheFlag) {
   const LayoutInfo shortl = InfoForLayout(' ');
   const LayoutInfo longl = InfoForLayout('N');
-  EXPECT_EQ(shortl.price_record_length, 140);
-  EXPECT_EQ(shortl.volume_record_length, 128);
-  EXPECT_EQ(shortl.prices_per_day, 7);
-  EXPECT_EQ(shortl.volumes_per_day, 6);
-  EXPECT_STREQ(shortl.file_suffix, "");
-  EXPECT_EQ(longl.price_record_length, 160);
-  EXPECT_EQ(longl.volume_record_length, 148);
-  EXPECT_EQ(longl.prices_per_day, 8);
-  EXPECT_EQ(longl.volumes_per_day, 7);
-  EXPECT_STREQ(longl.file_suffix, "N");
+  EXPECT_EQ(shortl.PriceRecordLength, 140);
+  EXPECT_EQ(shortl.VolumeRecordLength, 128);
+  EXPECT_EQ(shortl.PricesPerDay, 7);
+  EXPECT_EQ(shortl.VolumesPerDay, 6);
+  EXPECT_STREQ(shortl.FileSuffix, "");
+  EXPECT_EQ(longl.PriceRecordLength, 160);
+  EXPECT_EQ(longl.VolumeRecordLength, 148);
+  EXPECT_EQ(longl.PricesPerDay, 8);
+  EXPECT_EQ(longl.VolumesPerDay, 7);
+  EXPECT_STREQ(longl.FileSuffix, "N");
   // Any flag other than "N" is the short layout.
-  EXPECT_EQ(InfoForLayout('n').price_record_length, 140);
+  EXPECT_EQ(InfoForLayout('n').PriceRecordLength, 140);
 }
 
 TEST(Decoding, LittleEndianWhateverTheHost) {
@@ -109,8 +108,8 @@ TEST_P(RecordLayout, WeekIsPriceRecordWPlusOneAndVolumeRecordW) {
                                                  .date = [](int w) { return "0" + std::to_string(w) + "-07-86"; }});
   RecordFile price, volume;
   std::string error;
-  ASSERT_TRUE(price.Open(paths.price.string(), c.price_length, ProcessEnvironment(), &error)) << error;
-  ASSERT_TRUE(volume.Open(paths.volume.string(), c.volume_length, ProcessEnvironment(), &error)) << error;
+  ASSERT_TRUE(price.Open(paths.price.string(), c.price_length, HostPaths(ProcessEnvironment()), &error)) << error;
+  ASSERT_TRUE(volume.Open(paths.volume.string(), c.volume_length, HostPaths(ProcessEnvironment()), &error)) << error;
 
   EXPECT_EQ(DecodeInt16(price.Read(1).data()), 3);  // WeekCount
   const std::vector<uint8_t> week2 = price.Read(3);
@@ -136,7 +135,7 @@ TEST(RecordFileReading, BytesPastTheEndReadAsZero) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 83, .weeks = 3, .volume_records = 2});
   RecordFile price, volume;
-  ASSERT_TRUE(volume.Open(paths.volume.string(), 128, ProcessEnvironment(), nullptr));
+  ASSERT_TRUE(volume.Open(paths.volume.string(), 128, HostPaths(ProcessEnvironment()), nullptr));
   const std::vector<uint8_t> missing = volume.Read(3);
   ASSERT_EQ(missing.size(), 128u);
   for (int k = 1; k <= 30; ++k) EXPECT_EQ(RecordValue(missing, k), 0.0f) << k;
@@ -146,7 +145,7 @@ TEST(RecordFileReading, BytesPastTheEndReadAsZero) {
 
   // A record cut short keeps the bytes that exist and zeros after them.
   fs::resize_file(paths.price, 140 * 3 + 12);
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
   const std::vector<uint8_t> cut = price.Read(4);
   EXPECT_EQ(RecordValue(cut, 1), testing::DefaultPrice(3, 1, 1));
   EXPECT_EQ(RecordValue(cut, 3), testing::DefaultPrice(3, 1, 3));
@@ -158,7 +157,7 @@ TEST(RecordFileReading, ReadNextTakesTheRecordAfterTheLastOneRead) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 84, .weeks = 5});
   RecordFile price;
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
   EXPECT_EQ(DecodeInt16(price.ReadNext().data()), 5);  // a fresh file starts at record 1
   price.Read(3);
   EXPECT_EQ(RecordValue(price.ReadNext(), 1), testing::DefaultPrice(3, 1, 1));  // record 4: week 3
@@ -170,12 +169,12 @@ TEST(RecordFileReading, OpenFailsWithTheSystemsReason) {
   fs::create_directory(dir.path() / "DJ83.DJA");
   RecordFile f;
   std::string error;
-  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ84.DJA", 140, ProcessEnvironment(), &error));
+  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ84.DJA", 140, HostPaths(ProcessEnvironment()), &error));
   EXPECT_EQ(error, std::strerror(ENOENT));
   // A directory of that name is no data file.
-  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ83.DJA", 140, ProcessEnvironment(), &error));
+  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ83.DJA", 140, HostPaths(ProcessEnvironment()), &error));
   EXPECT_EQ(error, std::strerror(EISDIR));
-  EXPECT_FALSE(f.Open("Q:\\DJ83.DJA", 140, TableEnv({}), &error));
+  EXPECT_FALSE(f.Open("Q:\\DJ83.DJA", 140, HostPaths(TableEnv({})), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(f.IsOpen());
 }
@@ -183,11 +182,11 @@ TEST(RecordFileReading, OpenFailsWithTheSystemsReason) {
 TEST(RecordFileReading, ReadErrorIsFatalAndNamesTheFile) {
   // Reading this process's memory at address 0 fails with an I/O error.
   RecordFile f;
-  ASSERT_TRUE(f.Open("/proc/self/mem", 140, ProcessEnvironment(), nullptr));
+  ASSERT_TRUE(f.Open("/proc/self/mem", 140, HostPaths(ProcessEnvironment()), nullptr));
   try {
     f.Read(1);
     FAIL() << "no error";
-  } catch (const FatalError& e) {
+  } catch (const StoreError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("/proc/self/mem"), std::string::npos) << what;
     EXPECT_NE(what.find(std::strerror(EIO)), std::string::npos) << what;
@@ -199,8 +198,8 @@ TEST(RecordFileReading, RecordZeroDoesNotExist) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 84, .weeks = 1});
   RecordFile price;
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
-  EXPECT_THROW(price.Read(0), FatalError);
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
+  EXPECT_THROW(price.Read(0), StoreError);
 }
 
 struct MapCase {
@@ -236,9 +235,9 @@ TEST(MapDosName, DrivesHomeHostPathsAndCase) {
   };
   for (const MapCase& c : cases) {
     SCOPED_TRACE(c.dos);
-    EXPECT_EQ(MapDosName(c.dos, env), c.host);
+    EXPECT_EQ(HostPaths(env).MapDosName(c.dos), c.host);
   }
-  EXPECT_EQ(MapDosName("~/x", TableEnv({})), std::nullopt);
+  EXPECT_EQ(HostPaths(TableEnv({})).MapDosName("~/x"), std::nullopt);
 }
 
 TEST(ProcessEnvironment, ReadsTheProcessVariables) {

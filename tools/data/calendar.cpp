@@ -98,7 +98,7 @@ int SlotMinutes(char layout, int slot) {
 }
 
 std::optional<int> SlotAtMinutes(char layout, int minutes) {
-  const int slots = InfoForLayout(layout).prices_per_day;
+  const int slots = InfoForLayout(layout).PricesPerDay;
   for (int s = 1; s <= slots; ++s) {
     if (SlotMinutes(layout, s) == minutes) return s;
   }

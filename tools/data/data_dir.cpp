@@ -12,22 +12,22 @@ std::string DataPathOf(const std::string& dir) {
   return dir + "/";
 }
 
-std::optional<std::string> HostDirectory(const std::string& dir, const EnvLookup& env, std::string* why) {
-  const std::optional<std::string> host = MapDosName(dir, env);
-  if (!host) {
+std::optional<std::string> HostDirectory(const std::string& dir, const HostPaths& host, std::string* why) {
+  const std::optional<std::string> mapped = host.MapDosName(dir);
+  if (!mapped) {
     *why = "no such drive (set VELMORANCE_DRIVE_" + std::string(1, dir.empty() ? '?' : dir[0]) + ")";
     return std::nullopt;
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(*host, ec)) {
-    *why = ec ? ec.message() : (std::filesystem::exists(*host, ec) ? "not a directory" : "no such directory");
+  if (!std::filesystem::is_directory(*mapped, ec)) {
+    *why = ec ? ec.message() : (std::filesystem::exists(*mapped, ec) ? "not a directory" : "no such directory");
     return std::nullopt;
   }
-  return host;
+  return mapped;
 }
 
-std::string HostName(const std::string& dos_name, const EnvLookup& env) {
-  return MapDosName(dos_name, env).value_or(dos_name);
+std::string HostName(const std::string& dos_name, const HostPaths& host) {
+  return host.MapDosName(dos_name).value_or(dos_name);
 }
 
 std::string Quoted(const std::string& text) {

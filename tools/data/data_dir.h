@@ -13,10 +13,10 @@ namespace velmorance::datatool {
 std::string DataPathOf(const std::string& dir);
 
 // The host directory DIR names; nullopt, with the reason, when it is no directory.
-std::optional<std::string> HostDirectory(const std::string& dir, const EnvLookup& env, std::string* why);
+std::optional<std::string> HostDirectory(const std::string& dir, const HostPaths& host, std::string* why);
 
 // The host file a DOS-form name opens (the name itself when it cannot map), for messages.
-std::string HostName(const std::string& dos_name, const EnvLookup& env);
+std::string HostName(const std::string& dos_name, const HostPaths& host);
 
 // Text with the bytes that are not printable ASCII written as \0 or \xNN, in double quotes.
 std::string Quoted(const std::string& text);

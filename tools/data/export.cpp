@@ -4,10 +4,10 @@
 #include <ostream>
 #include <vector>
 
-#include "shell/fatal.h"
+
 #include "store/datafiles.h"
 #include "tools/data/calendar.h"
-#include "tools/data/catalogue_scan.h"
+#include "store/catalogue.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/year_pair.h"
@@ -69,15 +69,15 @@ void AppendRows(const YearPair& pair, const std::vector<Date>& week_dates, std::
     const Date monday = week_dates[w] - days{7};
     for (int d = 0; d < 5; ++d) {
       const std::string date = IsoDate(monday + days{d});
-      for (int slot = 1; slot <= info.prices_per_day; ++slot) {
+      for (int slot = 1; slot <= info.PricesPerDay; ++slot) {
         csv += date;
         csv += ',';
         csv += ClockText(SlotMinutes(pair.layout, slot));
         csv += ',';
-        csv += FormatValue(week.prices[static_cast<size_t>(d * info.prices_per_day + slot - 1)]);
+        csv += FormatValue(week.prices[static_cast<size_t>(d * info.PricesPerDay + slot - 1)]);
         csv += ',';
         // Volume hour h ends at price slot h + 1; the opening has none.
-        if (slot > 1) csv += FormatValue(week.volumes[static_cast<size_t>(d * info.volumes_per_day + slot - 2)]);
+        if (slot > 1) csv += FormatValue(week.volumes[static_cast<size_t>(d * info.VolumesPerDay + slot - 2)]);
         csv += '\n';
       }
     }
@@ -106,23 +106,23 @@ std::optional<PairChoice> ParsePairChoice(const std::string& text, std::string* 
   return PairChoice{year, has_n || year > 85 ? kLongLayout : kShortLayout};
 }
 
-int RunExport(const ExportRequest& request, const EnvLookup& env, std::ostream& out, std::ostream& err) {
+int RunExport(const ExportRequest& request, const HostPaths& host, std::ostream& out, std::ostream& err) {
   std::string why;
-  if (!HostDirectory(request.dir, env, &why)) {
+  if (!HostDirectory(request.dir, host, &why)) {
     err << "velmorance-data: " << request.dir << ": " << why << "\n";
     return 1;
   }
   const std::string data_path = DataPathOf(request.dir);
   try {
-    const YearCatalogue catalogue = ScanCatalogue(data_path, env);
+    const YearCatalogue catalogue = ScanDataPath(data_path, host);
     std::string csv = std::string(kCsvHeader) + "\n";
     std::optional<Date> last_week;
     bool any = false;
     for (const YearEntry& entry : catalogue.entries) {
       if (request.only && (request.only->year != entry.Year || request.only->layout != entry.Layout)) continue;
       any = true;
-      const YearPair pair = ReadPair(data_path, entry, env);
-      const std::string volume_file = HostName(VolumeFileName(data_path, entry.Year, entry.Layout), env);
+      const YearPair pair = ReadPair(data_path, entry, host);
+      const std::string volume_file = HostName(VolumeFileName(data_path, entry.Year, entry.Layout), host);
       const std::vector<Date> dates = WeekDates(pair, volume_file, last_week, err);
       AppendRows(pair, dates, csv);
       if (!dates.empty()) last_week = dates.back();
@@ -151,7 +151,7 @@ int RunExport(const ExportRequest& request, const EnvLookup& env, std::ostream& 
     return 0;
   } catch (const Failure& f) {
     err << "velmorance-data: " << f.message << "\n";
-  } catch (const FatalError& e) {
+  } catch (const StoreError& e) {
     err << "velmorance-data: " << e.what() << "\n";
   }
   return 1;

@@ -26,6 +26,6 @@ struct ExportRequest {
 };
 
 // Writes the CSV; warnings and errors go to err. Returns the exit status (0, or 1 on a failure).
-int RunExport(const ExportRequest& request, const EnvLookup& env, std::ostream& out, std::ostream& err);
+int RunExport(const ExportRequest& request, const HostPaths& host, std::ostream& out, std::ostream& err);
 
 }  // namespace velmorance::datatool

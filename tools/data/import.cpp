@@ -65,7 +65,7 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 std::string SlotList(char layout) {
   const LayoutInfo info = InfoForLayout(layout);
   std::string list;
-  for (int s = 1; s <= info.prices_per_day; ++s) list += (s > 1 ? " " : "") + ClockText(SlotMinutes(layout, s));
+  for (int s = 1; s <= info.PricesPerDay; ++s) list += (s > 1 ? " " : "") + ClockText(SlotMinutes(layout, s));
   return list;
 }
 
@@ -109,11 +109,11 @@ std::optional<std::string> PlaceRow(std::string_view line, int line_number, Week
   const PairKey key{year - 1900, layout};
   WeekRows& week = weeks[key][monday];
   if (week.line_of_slot.empty()) {
-    week.values.prices.assign(static_cast<size_t>(5 * info.prices_per_day), 0.0f);
-    week.values.volumes.assign(static_cast<size_t>(5 * info.volumes_per_day), 0.0f);
+    week.values.prices.assign(static_cast<size_t>(5 * info.PricesPerDay), 0.0f);
+    week.values.volumes.assign(static_cast<size_t>(5 * info.VolumesPerDay), 0.0f);
     week.line_of_slot.assign(week.values.prices.size(), 0);
   }
-  const size_t k = static_cast<size_t>((weekday - 1) * info.prices_per_day + *slot - 1);
+  const size_t k = static_cast<size_t>((weekday - 1) * info.PricesPerDay + *slot - 1);
   if (week.line_of_slot[k] != 0) {
     return "a second row for " + IsoDate(*date) + " " + ClockText(*minutes) + " (the first is on line " +
            std::to_string(week.line_of_slot[k]) + ")";
@@ -121,7 +121,7 @@ std::optional<std::string> PlaceRow(std::string_view line, int line_number, Week
   week.line_of_slot[k] = line_number;
   week.values.prices[k] = *djia.value;
   if (*slot > 1) {
-    week.values.volumes[static_cast<size_t>((weekday - 1) * info.volumes_per_day + *slot - 2)] = *volume.value;
+    week.values.volumes[static_cast<size_t>((weekday - 1) * info.VolumesPerDay + *slot - 2)] = *volume.value;
   }
   return std::nullopt;
 }
@@ -162,8 +162,8 @@ YearPair BuildPair(const PairKey& key, const std::map<Date, WeekRows>& rows) {
     if (found != rows.end()) {
       week = found->second.values;
     } else {
-      week.prices.assign(static_cast<size_t>(5 * info.prices_per_day), 0.0f);
-      week.volumes.assign(static_cast<size_t>(5 * info.volumes_per_day), 0.0f);
+      week.prices.assign(static_cast<size_t>(5 * info.PricesPerDay), 0.0f);
+      week.volumes.assign(static_cast<size_t>(5 * info.VolumesPerDay), 0.0f);
     }
     week.week_date = WeekDateText(monday + days{7});
     pair.weeks.push_back(std::move(week));
@@ -193,7 +193,7 @@ bool ReadAll(const std::string& name, std::istream& in, std::string* text, std::
 
 }  // namespace
 
-int RunImport(const ImportRequest& request, const EnvLookup& env, std::istream& in, std::ostream& out,
+int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err) {
   const std::string csv_name = request.csv == "-" ? std::string("(standard input)") : request.csv;
   std::string text;
@@ -220,15 +220,15 @@ int RunImport(const ImportRequest& request, const EnvLookup& env, std::istream& 
   // The folder, made when missing, and the files: a name that is there in another case is
   // the file the program would open, so that is the one replaced.
   std::string why;
-  std::optional<std::string> folder = HostDirectory(request.dir, env, &why);
+  std::optional<std::string> folder = HostDirectory(request.dir, host, &why);
   if (!folder) {
-    const std::optional<std::string> host = MapDosName(request.dir, env);
+    const std::optional<std::string> mapped = host.MapDosName(request.dir);
     std::error_code ec;
-    if (!host || std::filesystem::exists(*host, ec) || !fs::create_directories(*host, ec)) {
+    if (!mapped || std::filesystem::exists(*mapped, ec) || !fs::create_directories(*mapped, ec)) {
       err << "velmorance-data: " << request.dir << ": " << (ec ? ec.message() : why) << "\n";
       return 1;
     }
-    folder = host;
+    folder = mapped;
   }
   const std::string data_path = DataPathOf(*folder);
 
@@ -237,8 +237,8 @@ int RunImport(const ImportRequest& request, const EnvLookup& env, std::istream& 
   for (const auto& [key, rows] : weeks) {
     const YearPair pair = BuildPair(key, rows);
     // The VolumeFile first: the PriceFile's WeekCount completes the pair.
-    files.push_back({HostName(VolumeFileName(data_path, key.year, key.layout), env), EncodeVolumeFile(pair)});
-    files.push_back({HostName(PriceFileName(data_path, key.year, key.layout), env), EncodePriceFile(pair)});
+    files.push_back({HostName(VolumeFileName(data_path, key.year, key.layout), host), EncodeVolumeFile(pair)});
+    files.push_back({HostName(PriceFileName(data_path, key.year, key.layout), host), EncodePriceFile(pair)});
     summaries.push_back(files[files.size() - 1].path.filename().string() + " " +
                         files[files.size() - 2].path.filename().string() + ": " + std::to_string(1900 + key.year) +
                         ", " + LayoutName(key.layout) + " layout, " + std::to_string(pair.weeks.size()) +

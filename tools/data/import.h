@@ -18,7 +18,7 @@ struct ImportRequest {
 // year and layout it holds. Reports on out and err; returns the exit status (0, or 1 when a row
 // cannot be placed, a file would be overwritten without force, or the writing fails; nothing
 // is written then).
-int RunImport(const ImportRequest& request, const EnvLookup& env, std::istream& in, std::ostream& out,
+int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err);
 
 }  // namespace velmorance::datatool

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "shell/fatal.h"
+
 #include "store/datafiles.h"
-#include "tools/data/catalogue_scan.h"
+#include "store/catalogue.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/info_checks.h"
 
@@ -104,9 +104,9 @@ void JsonReport(const std::string& data_path, const YearCatalogue& catalogue, co
 
 }  // namespace
 
-int RunInfo(const InfoRequest& request, const EnvLookup& env, std::ostream& out, std::ostream& err) {
+int RunInfo(const InfoRequest& request, const HostPaths& host, std::ostream& out, std::ostream& err) {
   std::string why;
-  const std::optional<std::string> folder = HostDirectory(request.dir, env, &why);
+  const std::optional<std::string> folder = HostDirectory(request.dir, host, &why);
   if (!folder) {
     err << "velmorance-data: " << request.dir << ": " << why << "\n";
     return 1;
@@ -115,9 +115,9 @@ int RunInfo(const InfoRequest& request, const EnvLookup& env, std::ostream& out,
   YearCatalogue catalogue;
   std::vector<Remark> remarks;
   try {
-    catalogue = ScanCatalogue(data_path, env);
-    remarks = CheckDataPath(data_path, *folder, env);
-  } catch (const FatalError& e) {
+    catalogue = ScanDataPath(data_path, host);
+    remarks = CheckDataPath(data_path, *folder, host);
+  } catch (const StoreError& e) {
     err << "velmorance-data: " << e.what() << "\n";
     return 1;
   }

@@ -15,6 +15,6 @@ struct InfoRequest {
 
 // The text report: the catalogue and a summary line on out, findings and notes on err.
 // Returns 0, or 1 when there is a finding or the run fails.
-int RunInfo(const InfoRequest& request, const EnvLookup& env, std::ostream& out, std::ostream& err);
+int RunInfo(const InfoRequest& request, const HostPaths& host, std::ostream& out, std::ostream& err);
 
 }  // namespace velmorance::datatool

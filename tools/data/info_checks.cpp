@@ -38,12 +38,12 @@ std::string Plural(long long n, const char* one, const char* many) {
 
 class PairChecker {
  public:
-  PairChecker(const std::string& data_path, const Candidate& c, const EnvLookup& env, std::vector<Remark>& out)
-      : info_(InfoForLayout(c.layout)), layout_(c.layout), year_(c.year), env_(env), out_(out) {
+  PairChecker(const std::string& data_path, const Candidate& c, const HostPaths& host, std::vector<Remark>& out)
+      : info_(InfoForLayout(c.layout)), layout_(c.layout), year_(c.year), host_(host), out_(out) {
     price_dos_ = PriceFileName(data_path, c.year, c.layout);
     volume_dos_ = VolumeFileName(data_path, c.year, c.layout);
-    price_name_ = HostName(price_dos_, env);
-    volume_name_ = HostName(volume_dos_, env);
+    price_name_ = HostName(price_dos_, host);
+    volume_name_ = HostName(volume_dos_, host);
   }
 
   void Run() {
@@ -62,7 +62,7 @@ class PairChecker {
  private:
   bool Opens(const std::string& dos_name) const {
     RecordFile f;
-    return f.Open(dos_name, 1, env_, nullptr);
+    return f.Open(dos_name, 1, host_, nullptr);
   }
 
   std::string YearText() const {
@@ -104,7 +104,7 @@ class PairChecker {
 
   void CheckPair() {
     RecordFile prices, volumes;
-    prices.OpenOrFail(price_dos_, info_.price_record_length, env_);
+    prices.OpenOrFail(price_dos_, info_.PriceRecordLength, host_);
     const std::vector<uint8_t> header = prices.Read(1);
     const int weeks = DecodeInt16(header.data());
     for (size_t i = 2; i < header.size(); ++i) {
@@ -121,29 +121,29 @@ class PairChecker {
           "WeekCount is " + std::to_string(weeks) + ": without a week 1 the program leaves " + YearText() + " out");
       return;
     }
-    CheckSize(price_name_, price_size, info_.price_record_length, weeks + 1, weeks);
-    CheckSize(volume_name_, volume_size, info_.volume_record_length, weeks, weeks);
+    CheckSize(price_name_, price_size, info_.PriceRecordLength, weeks + 1, weeks);
+    CheckSize(volume_name_, volume_size, info_.VolumeRecordLength, weeks, weeks);
 
-    volumes.OpenOrFail(volume_dos_, info_.volume_record_length, env_);
+    volumes.OpenOrFail(volume_dos_, info_.VolumeRecordLength, host_);
     std::optional<Date> previous;  // the WeekDate of the week before, when it could be read
     for (int w = 1; w <= weeks; ++w) {
       // Records wholly past the end of a file are reported above as missing weeks.
-      const bool price_there = static_cast<long long>(w) * info_.price_record_length < price_size;
-      const bool volume_there = static_cast<long long>(w - 1) * info_.volume_record_length < volume_size;
+      const bool price_there = static_cast<long long>(w) * info_.PriceRecordLength < price_size;
+      const bool volume_there = static_cast<long long>(w - 1) * info_.VolumeRecordLength < volume_size;
       std::optional<Date> week_date;
       std::vector<float> p, v;
       if (volume_there) {
         const std::vector<uint8_t>& record = volumes.Read(w);
-        for (int k = 1; k <= 5 * info_.volumes_per_day; ++k) v.push_back(RecordValue(record, k));
+        for (int k = 1; k <= 5 * info_.VolumesPerDay; ++k) v.push_back(RecordValue(record, k));
         week_date = CheckWeekDate(RecordWeekDate(record), w, previous);
       }
       if (price_there) {
         const std::vector<uint8_t>& record = prices.Read(w + 1);
-        for (int k = 1; k <= 5 * info_.prices_per_day; ++k) p.push_back(RecordValue(record, k));
+        for (int k = 1; k <= 5 * info_.PricesPerDay; ++k) p.push_back(RecordValue(record, k));
       }
       previous = week_date;
-      CheckValues(p, price_name_, w + 1, w, info_.prices_per_day, false);
-      CheckValues(v, volume_name_, w, w, info_.volumes_per_day, true);
+      CheckValues(p, price_name_, w + 1, w, info_.PricesPerDay, false);
+      CheckValues(v, volume_name_, w, w, info_.VolumesPerDay, true);
       if (price_there && volume_there) NoteClosedTimes(p, v, w, week_date);
     }
   }
@@ -198,19 +198,19 @@ class PairChecker {
     for (int day = 1; day <= 5; ++day) {
       std::string price_times, volume_times;
       int price_zeros = 0, volume_zeros = 0;
-      for (int s = 0; s < info_.prices_per_day; ++s) {
-        if (p[static_cast<size_t>((day - 1) * info_.prices_per_day + s)] == 0.0f) {
+      for (int s = 0; s < info_.PricesPerDay; ++s) {
+        if (p[static_cast<size_t>((day - 1) * info_.PricesPerDay + s)] == 0.0f) {
           ++price_zeros;
           price_times += " " + ClockText(SlotMinutes(layout_, s + 1));
         }
       }
-      for (int h = 0; h < info_.volumes_per_day; ++h) {
-        if (v[static_cast<size_t>((day - 1) * info_.volumes_per_day + h)] == 0.0f) {
+      for (int h = 0; h < info_.VolumesPerDay; ++h) {
+        if (v[static_cast<size_t>((day - 1) * info_.VolumesPerDay + h)] == 0.0f) {
           ++volume_zeros;
           volume_times += " " + ClockText(SlotMinutes(layout_, h + 2));
         }
       }
-      if (price_zeros == info_.prices_per_day && volume_zeros == info_.volumes_per_day) {
+      if (price_zeros == info_.PricesPerDay && volume_zeros == info_.VolumesPerDay) {
         Add(Kind::Note, price_name_, w + 1, w, DayText(day, week_date) + ": a day without trading");
         continue;
       }
@@ -227,7 +227,7 @@ class PairChecker {
   LayoutInfo info_;
   char layout_;
   int year_;
-  const EnvLookup& env_;
+  const HostPaths& host_;
   std::vector<Remark>& out_;
   std::string price_dos_, volume_dos_, price_name_, volume_name_;
 };
@@ -262,9 +262,9 @@ void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out
 
 }  // namespace
 
-std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const EnvLookup& env) {
+std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const HostPaths& host) {
   std::vector<Remark> remarks;
-  for (const Candidate& c : Candidates()) PairChecker(data_path, c, env, remarks).Run();
+  for (const Candidate& c : Candidates()) PairChecker(data_path, c, host, remarks).Run();
   NoteNamesNeverLookedFor(folder, remarks);
   return remarks;
 }

@@ -23,7 +23,7 @@ struct Remark {
 // WeekDates that cannot be read, are no Monday or do not step by seven days, values that are
 // not finite or are negative. Notes: days and hours without trading, bytes after WeekCount in
 // record 1 that are not zero, names of year files that the program never looks for.
-// Throws FatalError when a file that opens cannot be read.
-std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const EnvLookup& env);
+// Throws StoreError when a file that opens cannot be read.
+std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const HostPaths& host);
 
 }  // namespace velmorance::datatool

@@ -100,7 +100,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (command == "--version") {
-    std::cout << "velmorance-data 90-1\n";
+    std::cout << "velmorance-data " VELMORANCE_VERSION "\n";
     return 0;
   }
   for (int i = 2; i < argc; ++i) {
@@ -109,11 +109,11 @@ int Run(int argc, char** argv) {
       return 0;
     }
   }
-  const velmorance::EnvLookup env = velmorance::ProcessEnvironment();
+  const velmorance::HostPaths host(velmorance::ProcessEnvironment());
   if (command == "info") {
     const Arguments a = Parse(command, argc, argv);
     NeedOperands(command, a, 1, "one directory");
-    return RunInfo({a.operands[0], a.json}, env, std::cout, std::cerr);
+    return RunInfo({a.operands[0], a.json}, host, std::cout, std::cerr);
   }
   if (command == "export") {
     const Arguments a = Parse(command, argc, argv);
@@ -125,12 +125,12 @@ int Run(int argc, char** argv) {
       if (!request.only) throw UsageError{why};
     }
     if (a.output && a.output->empty()) throw UsageError{"-o needs a file name"};
-    return RunExport(request, env, std::cout, std::cerr);
+    return RunExport(request, host, std::cout, std::cerr);
   }
   if (command == "import") {
     const Arguments a = Parse(command, argc, argv);
     NeedOperands(command, a, 2, "a CSV file and a directory");
-    return RunImport({a.operands[0], a.operands[1], a.force}, env, std::cin, std::cout, std::cerr);
+    return RunImport({a.operands[0], a.operands[1], a.force}, host, std::cin, std::cout, std::cerr);
   }
   throw UsageError{"no command " + command + " (info, export or import)"};
 }

@@ -23,7 +23,7 @@ struct YearPair {
 };
 
 // Weeks 1 to Weeks of a catalogued pair, read as the program reads them (bytes past the end of
-// a file read as zero). Throws FatalError when a file cannot be opened or read.
-YearPair ReadPair(const std::string& data_path, const YearEntry& entry, const EnvLookup& env);
+// a file read as zero). Throws StoreError when a file cannot be opened or read.
+YearPair ReadPair(const std::string& data_path, const YearEntry& entry, const HostPaths& host);
 
 }  // namespace velmorance::datatool

@@ -76,7 +76,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::vector<uint8_t> EncodePriceFile(const YearPair& pair) {
   const LayoutInfo info = InfoForLayout(pair.layout);
-  const size_t length = static_cast<size_t>(info.price_record_length);
+  const size_t length = static_cast<size_t>(info.PriceRecordLength);
   std::vector<uint8_t> bytes(length * (pair.weeks.size() + 1), 0);
   const uint16_t count = static_cast<uint16_t>(pair.weeks.size());
   bytes[0] = static_cast<uint8_t>(count);
@@ -89,7 +89,7 @@ std::vector<uint8_t> EncodePriceFile(const YearPair& pair) {
 
 std::vector<uint8_t> EncodeVolumeFile(const YearPair& pair) {
   const LayoutInfo info = InfoForLayout(pair.layout);
-  const size_t length = static_cast<size_t>(info.volume_record_length);
+  const size_t length = static_cast<size_t>(info.VolumeRecordLength);
   std::vector<uint8_t> bytes(length * pair.weeks.size(), 0);
   for (size_t w = 0; w < pair.weeks.size(); ++w) {
     const size_t base = length * w;
