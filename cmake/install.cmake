@@ -3,11 +3,11 @@
 include(GNUInstallDirs)
 
 install(TARGETS velmorance velmorance-replay velmorance-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES
-  ${CMAKE_SOURCE_DIR}/docs/man/velmorance.1
-  ${CMAKE_SOURCE_DIR}/docs/man/velmorance-replay.1
-  ${CMAKE_SOURCE_DIR}/docs/man/velmorance-data.1
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The pages carry the project's version.
+foreach(page velmorance velmorance-replay velmorance-data)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/velmorance.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/velmorance.svg

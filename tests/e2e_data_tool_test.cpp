@@ -249,7 +249,7 @@ TEST(DataToolImport, EditedExportIsReadByTheProgram) {
   RecordFile old_prices, new_prices;
   ASSERT_TRUE(old_prices.Open(PriceFileName(std::string(VELMORANCE_DEMO_DIR) + "/", 87, 'N'), 160, host, nullptr));
   ASSERT_TRUE(new_prices.Open(PriceFileName(path, 87, 'N'), 160, host, nullptr));
-  const std::vector<uint8_t> before = old_prices.Read(44), after = new_prices.Read(44);
+  const Record before = old_prices.Read(44), after = new_prices.Read(44);  // two files: both stay valid
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(RecordValue(after, k), 0.0f) << k;
   for (int k = 9; k <= 40; ++k) EXPECT_EQ(RecordValue(after, k), RecordValue(before, k)) << k;
   EXPECT_EQ(Slurp(out / "DJ86N.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ86N.DJA"));

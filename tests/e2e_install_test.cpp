@@ -71,6 +71,18 @@ void CheckDemoData(const fs::path& prefix, const fs::path& scratch) {
   EXPECT_EQ(Sh("'" + (prefix / "bin/velmorance-data").string() + "' info '" + *found + "'", out, err), 0)
       << Slurp(err);
   EXPECT_NE(Slurp(out).find("9 pairs, 400 weeks: 0 findings"), std::string::npos) << Slurp(out);
+
+  // From a folder that holds no data, --demo starts in the demo set: the year list of 1982-1989.
+  const fs::path shots = scratch / "shots", list = scratch / "list.out";
+  EXPECT_EQ(Sh("cd '" + scratch.string() + "' && '" + (prefix / "bin/velmorance-replay").string() +
+                   "' --demo --keys ' ' --out '" + shots.string() + "'",
+               list, err),
+            0)
+      << Slurp(err);
+  EXPECT_EQ(Slurp(list), "script ended\n");
+  const std::string years = Slurp(shots / "last.txt");
+  EXPECT_NE(years.find("Data for the following years has been found:"), std::string::npos) << years;
+  EXPECT_NE(years.find("   9  1989"), std::string::npos) << years;
 }
 
 // Each page renders without a warning from the formatter and names what it documents.
@@ -81,7 +93,7 @@ void CheckManualPages(const fs::path& prefix, const fs::path& scratch) {
   } pages[] = {
       {"velmorance", {"--demo", "VELMORANCE_DISPLAY", "VELMORANCE_ADAPTER", "VELMORANCE_DRIVE_X", "VELMORANCE_SHOTS",
                       "VELMORANCE_RENDERER", "VELMORANCE_TERMINAL_GRAPHICS", "EXIT STATUS", "FILES", "PrintScreen"}},
-      {"velmorance-replay", {"--dir", "--keys", "--keys-file", "--out", "--adapter", "{PgDn}", "script ended"}},
+      {"velmorance-replay", {"--dir", "--demo", "--keys", "--keys-file", "--out", "--adapter", "{PgDn}", "script ended"}},
       {"velmorance-data", {"info", "export", "import", "--json", "--year", "--force", "date,time,djia,volume",
                            "EXIT STATUS"}},
   };

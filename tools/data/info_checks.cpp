@@ -105,7 +105,8 @@ class PairChecker {
   void CheckPair() {
     RecordFile prices, volumes;
     prices.OpenOrFail(price_dos_, info_.PriceRecordLength, host_);
-    const std::vector<uint8_t> header = prices.Read(1);
+    const Record first = prices.Read(1);
+    const std::vector<uint8_t> header(first.begin(), first.end());
     const int weeks = DecodeInt16(header.data());
     for (size_t i = 2; i < header.size(); ++i) {
       if (header[i] != 0) {
@@ -133,12 +134,12 @@ class PairChecker {
       std::optional<Date> week_date;
       std::vector<float> p, v;
       if (volume_there) {
-        const std::vector<uint8_t>& record = volumes.Read(w);
+        const Record record = volumes.Read(w);
         for (int k = 1; k <= 5 * info_.VolumesPerDay; ++k) v.push_back(RecordValue(record, k));
         week_date = CheckWeekDate(RecordWeekDate(record), w, previous);
       }
       if (price_there) {
-        const std::vector<uint8_t>& record = prices.Read(w + 1);
+        const Record record = prices.Read(w + 1);
         for (int k = 1; k <= 5 * info_.PricesPerDay; ++k) p.push_back(RecordValue(record, k));
       }
       previous = week_date;

@@ -14,18 +14,19 @@ YearPair ReadPair(const std::string& data_path, const YearEntry& entry, const Ho
   {
     RecordFile prices;
     prices.OpenOrFail(PriceFileName(data_path, entry.Year, entry.Layout), info.PriceRecordLength, host);
-    prices.Read(1);  // the header record
-    for (WeekValues& week : pair.weeks) {
-      const std::vector<uint8_t>& record = prices.ReadNext();
-      for (int k = 1; k <= 5 * info.PricesPerDay; ++k) week.prices.push_back(RecordValue(record, k));
+    const RecordRange records = prices.ReadRecords(2, static_cast<int>(pair.weeks.size()));  // after the header
+    for (size_t w = 0; w < pair.weeks.size(); ++w) {
+      const Record record = records[static_cast<int>(w)];
+      for (int k = 1; k <= 5 * info.PricesPerDay; ++k) pair.weeks[w].prices.push_back(RecordValue(record, k));
     }
   }
   RecordFile volumes;
   volumes.OpenOrFail(VolumeFileName(data_path, entry.Year, entry.Layout), info.VolumeRecordLength, host);
-  for (WeekValues& week : pair.weeks) {
-    const std::vector<uint8_t>& record = volumes.ReadNext();
-    for (int k = 1; k <= 5 * info.VolumesPerDay; ++k) week.volumes.push_back(RecordValue(record, k));
-    week.week_date = RecordWeekDate(record);
+  const RecordRange records = volumes.ReadRecords(1, static_cast<int>(pair.weeks.size()));
+  for (size_t w = 0; w < pair.weeks.size(); ++w) {
+    const Record record = records[static_cast<int>(w)];
+    for (int k = 1; k <= 5 * info.VolumesPerDay; ++k) pair.weeks[w].volumes.push_back(RecordValue(record, k));
+    pair.weeks[w].week_date = RecordWeekDate(record);
   }
   return pair;
 }
