@@ -30,4 +30,11 @@ std::optional<std::string> RunningExecutable() {
   return self.string();
 }
 
+std::optional<std::string> DemoDataPath() {
+  const std::optional<std::string> executable = RunningExecutable();
+  const std::optional<std::string> demo = executable ? FindDemoData(*executable) : std::nullopt;
+  if (!demo) return std::nullopt;
+  return *demo + "/";
+}
+
 }  // namespace velmorance

@@ -14,4 +14,7 @@ std::optional<std::string> FindDemoData(const std::string& executable_path);
 // The path of the running executable (/proc/self/exe); nullopt when the system does not say.
 std::optional<std::string> RunningExecutable();
 
+// The demo data set of the running program as a DataPath (ending in the separator), for --demo.
+std::optional<std::string> DemoDataPath();
+
 }  // namespace velmorance

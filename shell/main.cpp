@@ -74,13 +74,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "velmorance: unknown option %s (try --help)\n", arg.c_str());
       return 2;
     }
-    const auto exe = velmorance::RunningExecutable();
-    const auto demo = exe ? velmorance::FindDemoData(*exe) : std::nullopt;
-    if (!demo) {
+    options.data_path = velmorance::DemoDataPath();
+    if (!options.data_path) {
       std::fprintf(stderr, "velmorance: the demo data set is not installed beside this program\n");
       return 1;
     }
-    options.data_path = *demo + "/";
   }
   std::string why;
   auto backend = ChooseBackend(&why);

@@ -117,13 +117,11 @@ int main(int argc, char** argv) {
 
   velmorance::ProgramOptions options;
   if (demo) {
-    const auto exe = velmorance::RunningExecutable();
-    const auto found = exe ? velmorance::FindDemoData(*exe) : std::nullopt;
-    if (!found) {
+    options.data_path = velmorance::DemoDataPath();
+    if (!options.data_path) {
       std::fprintf(stderr, "velmorance-replay: the demo data set is not installed beside this program\n");
       return 2;
     }
-    options.data_path = *found + "/";
   }
 
   velmorance::HeadlessBackend backend(std::move(keys), modes, out_dir);

@@ -20,25 +20,13 @@ using std::chrono::days;
 namespace fs = std::filesystem;
 using Kind = Remark::Kind;
 
-// The names the program tries: the short layout for 82 to 85, the long layout for 85 to 100.
-struct Candidate {
-  int year;
-  char layout;
-};
-std::vector<Candidate> Candidates() {
-  std::vector<Candidate> list;
-  for (int y = 82; y <= 85; ++y) list.push_back({y, kShortLayout});
-  for (int y = 85; y <= 100; ++y) list.push_back({y, kLongLayout});
-  return list;
-}
-
 std::string Plural(long long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 class PairChecker {
  public:
-  PairChecker(const std::string& data_path, const Candidate& c, const HostPaths& host, std::vector<Remark>& out)
+  PairChecker(const std::string& data_path, const YearCandidate& c, const HostPaths& host, std::vector<Remark>& out)
       : info_(InfoForLayout(c.layout)), layout_(c.layout), year_(c.year), host_(host), out_(out) {
     price_dos_ = PriceFileName(data_path, c.year, c.layout);
     volume_dos_ = VolumeFileName(data_path, c.year, c.layout);
@@ -236,7 +224,7 @@ class PairChecker {
 // Names in the form of a year file that the program never tries: DJ86.DJA, DJ84N.DJA, DJ81N.DJA.
 void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out) {
   std::set<std::string> tried;
-  for (const Candidate& c : Candidates()) {
+  for (const YearCandidate& c : YearCandidates()) {
     tried.insert(PriceFileName("", c.year, c.layout));
     tried.insert(VolumeFileName("", c.year, c.layout));
   }
@@ -265,7 +253,7 @@ void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out
 
 std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const HostPaths& host) {
   std::vector<Remark> remarks;
-  for (const Candidate& c : Candidates()) PairChecker(data_path, c, host, remarks).Run();
+  for (const YearCandidate& c : YearCandidates()) PairChecker(data_path, c, host, remarks).Run();
   NoteNamesNeverLookedFor(folder, remarks);
   return remarks;
 }
