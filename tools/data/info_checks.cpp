@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "store/catalogue.h"
 #include "store/datafiles.h"
 #include "tools/data/calendar.h"
 #include "tools/data/csv_form.h"
