@@ -13,7 +13,7 @@ constexpr const char* kExitHint = "Hit X to eXit       Hit (user key) F1 to choo
 constexpr const char* kZeroNote = "Zero indicates hours that the NYSE was closed";
 
 // Rows of day-major values: row h holds slot h of Monday to Friday.
-void PrintRows(TextConsole& con, const std::vector<uint8_t>& record, int value_count, int per_day,
+void PrintRows(TextConsole& con, Record record, int value_count, int per_day,
                std::string_view picture) {
   const int rows = value_count / 5;
   for (int h = 1; h <= rows; ++h) {
@@ -34,11 +34,11 @@ void HourlyListing(TextConsole& con, DataStore& store) {
   // The value counts follow from the record lengths of the open pair.
   const int price_count = o.PriceRecordLength / 4;
   const int volume_count = (o.VolumeRecordLength - 8) / 4;
-  const std::vector<uint8_t> prices = o.price.Read(store.cursor.CurWeek + 1);
+  const Record prices = o.price.Read(store.cursor.CurWeek + 1);
   for (int k = 1; k <= price_count; ++k) {
     if (RecordValue(prices, k) == 0.0f) status = kZeroNote;  // closed hours show in prices only
   }
-  const std::vector<uint8_t>& volumes = o.volume.Read(store.cursor.CurWeek);
+  const Record volumes = o.volume.Read(store.cursor.CurWeek);
 
   con.PrintText("Opening, then hourly DJIA:", LineEnding::EndLine);
   con.PrintText(kDayHeader, LineEnding::EndLine);

@@ -15,7 +15,7 @@ constexpr int kDays = 5;
 
 // The five daily closes of a week: each day's latest non-zero hour, and a Friday without
 // trading takes the latest earlier close of the week.
-std::array<float, kDays + 1> WeekCloses(const std::vector<uint8_t>& price, int record_length, int per_day) {
+std::array<float, kDays + 1> WeekCloses(Record price, int record_length, int per_day) {
   std::array<std::array<float, kMaxBarValues + 1>, kDays + 1> grid{};
   const int values = record_length / 4;
   for (int k = 1; k <= values; ++k) {
@@ -37,7 +37,7 @@ std::array<float, kDays + 1> WeekCloses(const std::vector<uint8_t>& price, int r
 void GatherWeeks52(DataStore& store, PlotTables& t) {
   const int empty = plot::GatherWeeks(
       store, kWeeks,
-      [&](int slot, const OpenPair& o, const std::vector<uint8_t>& price, const std::vector<uint8_t>& volume) {
+      [&](int slot, const OpenPair& o, Record price, Record volume) {
         const auto closes = WeekCloses(price, o.PriceRecordLength, o.PricesPerDay);
         auto& bar = t.BarTable[static_cast<size_t>(slot)];
         for (int d = 1; d <= kDays; ++d) bar[static_cast<size_t>(d)] = closes[static_cast<size_t>(d)];

@@ -17,7 +17,7 @@ void GatherDays60(DataStore& store, PlotTables& t) {
   for (int slot = 1; slot <= kSlots; ++slot) t.VolumeTable[static_cast<size_t>(slot)] = 0;
   const int empty_weeks = plot::GatherWeeks(
       store, kWeeks,
-      [&](int position, const OpenPair& o, const std::vector<uint8_t>& price, const std::vector<uint8_t>& volume) {
+      [&](int position, const OpenPair& o, Record price, Record volume) {
         const int day_base = (position - 1) * kDays;
         const int per_day = o.PricesPerDay < kMaxBarValues ? o.PricesPerDay : kMaxBarValues;
         // Each day's values in time order; the last one filled from the day's own hours only.

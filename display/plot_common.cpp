@@ -41,11 +41,10 @@ int GatherWeeks(DataStore& store, int weeks, const TakeWeek& take) {
     store.OpenCursorYear();
     const int last = cur.CurWeek;
     const int first = remaining < last ? last - remaining + 1 : 1;
-    for (int w = first; w <= last; ++w) {
-      const bool by_number = w == first;
-      const std::vector<uint8_t>& price = by_number ? open.price.Read(w + 1) : open.price.ReadNext();
-      const std::vector<uint8_t>& volume = by_number ? open.volume.Read(w) : open.volume.ReadNext();
-      take(remaining - last + w, open, price, volume);
+    if (last >= first) {
+      const RecordRange prices = open.price.ReadRecords(first + 1, last - first + 1);
+      const RecordRange volumes = open.volume.ReadRecords(first, last - first + 1);
+      for (int w = first; w <= last; ++w) take(remaining - last + w, open, prices[w - first], volumes[w - first]);
     }
     remaining -= std::max(0, last - first + 1);
     if (remaining <= 0) return 0;

@@ -25,12 +25,11 @@ void ShowWaitScreen(Screen& screen, std::string_view reading_text);
 
 // One week handed to a plot while gathering: its position among the wanted weeks (1..weeks,
 // `weeks` being the cursor's week), the open pair it came from, and its two records.
-using TakeWeek = std::function<void(int position, const OpenPair& open, const std::vector<uint8_t>& price,
-                                    const std::vector<uint8_t>& volume)>;
+using TakeWeek = std::function<void(int position, const OpenPair& open, Record price, Record volume)>;
 
 // Gathers the `weeks` weeks that end with the cursor's week: one pass per catalogue entry,
 // newest first, each pass reading its weeks in ascending order (the first by record number,
-// the others as the next records). The walk goes on to the entry before only while that
+// the others as the next records: each pass is one read of each file). The walk goes on to the entry before only while that
 // entry holds the same year or the year before. The cursor is left on the last entry read
 // and OpenYear where the reading ended. Returns how many of the oldest positions
 // (1..result) no data could fill.

@@ -110,7 +110,9 @@ void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& sto
     const std::string typed = t.ReadLine("if different from data files): ");
     user.UserFileName = UserFilePathName(store.DataPath, typed);
 
-    // Any failure to open (no such file, a bad name, an unmapped drive) asks again.
+    // Any failure to open (no such file, a bad name, an unmapped drive) asks again. The file
+    // may have been made since its folder was last looked at.
+    store.host.Refresh();
     const std::optional<std::string> host = store.host.MapDosName(user.UserFileName);
     if (host && user.file.Open(*host)) {
       user.UserFileOpen = true;

@@ -1,5 +1,7 @@
 // The UserFile's values on the price panel: which file week belongs to which plotted week,
 // and one small circle per slot. The file is read from its first byte; the caller rewinds it.
+#include <algorithm>
+
 #include "overlay/userfile.h"
 
 namespace velmorance {
@@ -57,9 +59,11 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
 
 void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store) {
   const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, kWeekSlots - 1);
+  if (al.FirstSlot > kWeekSlots) return;  // nothing of the file falls on the plot: nothing is read
   const int values_per_week = user.Kind == UserFileKind::Daily ? 5 : 1;
+  // The file weeks before SkipCount are not shown; their values are passed over at once.
+  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * values_per_week));
   int slot = al.FirstSlot;
-  int file_week = 0;
   float value = 0.0f;
   while (!AtEnd(user) && slot <= kWeekSlots) {
     // A daily file's week shows its fifth (Friday) value, or the last one read when the file
@@ -67,11 +71,8 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataSt
     for (int k = 0; k < values_per_week; ++k) {
       if (!AtEnd(user)) value = NextValue(user);
     }
-    ++file_week;
-    if (file_week >= al.SkipCount) {
-      Marker(graphics, slot, value);
-      ++slot;
-    }
+    Marker(graphics, slot, value);
+    ++slot;
   }
 }
 
@@ -80,15 +81,12 @@ void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataSto
   const int day_step = user.Kind == UserFileKind::Daily ? 1 : 5;
   // The Monday of week slot FirstSlot for a daily file, its Friday for a weekly file.
   int slot = 5 * al.FirstSlot + day_step - 5;
-  int read_count = 0;
+  if (slot > kDaySlots) return;  // nothing of the file falls on the plot: nothing is read
+  // The file weeks before SkipCount are not shown; their values are passed over at once.
+  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (5 / day_step)));
   while (!AtEnd(user) && slot <= kDaySlots) {
-    const float value = NextValue(user);
-    read_count += day_step;
-    const int file_week = (read_count - 1) / 5 + 1;
-    if (file_week >= al.SkipCount) {
-      Marker(graphics, slot, value);
-      slot += day_step;
-    }
+    Marker(graphics, slot, NextValue(user));
+    slot += day_step;
   }
 }
 

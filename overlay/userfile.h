@@ -32,7 +32,13 @@ class UserFileReader {
   bool AtEnd() const { return position_ >= end_; }
   // The next number as a single; callers test AtEnd first.
   float NextValue();
-  void Rewind() { position_ = 0; }
+  void Rewind() {
+    position_ = 0;
+    values_read_ = 0;
+  }
+  // Passes over the next n values as NextValue would, jumping where the file has been read
+  // before: every redraw of a plot starts near its first shown value, not at the file's start.
+  void SkipValues(size_t n);
   size_t position() const { return position_; }
 
  private:
@@ -40,6 +46,10 @@ class UserFileReader {
   std::vector<uint8_t> bytes_;
   size_t end_ = 0;  // the last byte, or the first byte 26
   size_t position_ = 0;
+  size_t values_read_ = 0;  // since the last Rewind
+  // checkpoints_[i]: where value i * kCheckpointStride starts, for the values passed so far.
+  static constexpr size_t kCheckpointStride = 256;
+  std::vector<size_t> checkpoints_;
 };
 
 // A field's text converted by the usual decimal reading rules: blanks, tabs and line feeds

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -49,8 +50,19 @@ void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {
   bytes_ = std::move(bytes);
   end_ = 0;
   while (end_ < bytes_.size() && bytes_[end_] != kEndOfFileMark) ++end_;
-  position_ = 0;
+  checkpoints_.clear();
+  Rewind();
   open_ = true;
+}
+
+void UserFileReader::SkipValues(size_t n) {
+  const size_t target = values_read_ + n;
+  const size_t known = std::min(target / kCheckpointStride, checkpoints_.empty() ? 0 : checkpoints_.size() - 1);
+  if (known * kCheckpointStride > values_read_) {
+    position_ = checkpoints_[known];
+    values_read_ = known * kCheckpointStride;
+  }
+  while (values_read_ < target && !AtEnd()) NextValue();
 }
 
 bool UserFileReader::Open(const std::string& host_path) {
@@ -91,10 +103,15 @@ void UserFileReader::Close() {
   bytes_.clear();
   bytes_.shrink_to_fit();
   end_ = 0;
-  position_ = 0;
+  checkpoints_.clear();
+  Rewind();
 }
 
 float UserFileReader::NextValue() {
+  if (values_read_ % kCheckpointStride == 0 && values_read_ / kCheckpointStride == checkpoints_.size()) {
+    checkpoints_.push_back(position_);
+  }
+  ++values_read_;
   size_t p = position_;
   const auto at = [&](size_t i) { return i < end_ ? static_cast<int>(bytes_[i]) : -1; };
   // Consumes a line end at p: CR with a line feed right after it, or a line feed alone.

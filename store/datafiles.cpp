@@ -56,16 +56,20 @@ bool RecordFile::Open(const std::string& dos_name, int record_length, const Host
   Close();
   name_ = dos_name;
   record_length_ = record_length;
-  next_record_ = 1;
-  buffer_.assign(static_cast<size_t>(record_length), 0);
 
-  const std::optional<std::string> path = host.MapDosName(dos_name);
-  if (!path) {
+  std::optional<HostPaths::Mapped> mapped = host.Map(dos_name);
+  if (!mapped) {
     if (error) *error = "no such drive";
     return false;
   }
   std::string why;
-  const int fd = OpenRegularFile(*path, &why);
+  int fd = OpenRegularFile(mapped->path, &why);
+  if (fd < 0 && mapped->listed) {
+    // The folder's listing is older than the folder: look again, once.
+    host.Refresh();
+    mapped = host.Map(dos_name);
+    fd = OpenRegularFile(mapped->path, &why);
+  }
   if (fd < 0) {
     if (error) *error = why;
     return false;
@@ -79,12 +83,14 @@ void RecordFile::Close() {
   fd_ = -1;
 }
 
-const std::vector<uint8_t>& RecordFile::Read(int record_number) {
+Record RecordFile::Read(int record_number) { return ReadRecords(record_number, 1)[0]; }
+
+RecordRange RecordFile::ReadRecords(int first, int count) {
   if (fd_ < 0) throw StoreError("Data file " + name_ + " is not open");
-  if (record_number < 1) {
-    throw StoreError("Bad record " + std::to_string(record_number) + " asked of " + name_);
-  }
-  const off_t offset = static_cast<off_t>(record_number - 1) * record_length_;
+  if (first < 1) throw StoreError("Bad record " + std::to_string(first) + " asked of " + name_);
+  const size_t length = static_cast<size_t>(record_length_);
+  buffer_.resize(length * static_cast<size_t>(std::max(count, 0)));
+  const off_t offset = static_cast<off_t>(first - 1) * record_length_;
   size_t got = 0;
   while (got < buffer_.size()) {
     const ssize_t n = ::pread(fd_, buffer_.data() + got, buffer_.size() - got, offset + static_cast<off_t>(got));
@@ -95,15 +101,13 @@ const std::vector<uint8_t>& RecordFile::Read(int record_number) {
   }
   // Past the end of the file a record reads as zero bytes.
   std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), uint8_t{0});
-  next_record_ = record_number + 1;
-  return buffer_;
+  return RecordRange{buffer_, record_length_};
 }
 
-const std::vector<uint8_t>& RecordFile::ReadNext() { return Read(next_record_); }
-
-std::string RecordWeekDate(const std::vector<uint8_t>& record) {
+std::string RecordWeekDate(Record record) {
   if (record.size() < 8) return std::string(8, '\0');
-  return std::string(record.end() - 8, record.end());
+  const Record date = record.last(8);
+  return std::string(date.begin(), date.end());
 }
 
 }  // namespace velmorance

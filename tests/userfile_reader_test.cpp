@@ -203,6 +203,35 @@ TEST(UserFileReader, OpenFailsForWhatIsNoRegularFileAndForAHugeOne) {
   EXPECT_EQ(r.NextValue(), 1.0f);
 }
 
+// Skipping n values lands where n calls of NextValue land, on the first pass and on the passes
+// after a Rewind that jump through what was read before.
+TEST(UserFileReader, SkippingValuesLandsWhereReadingThemDoes) {
+  std::string text;
+  for (int n = 1; n <= 1000; ++n) text += std::to_string(n) + (n % 7 == 0 ? "\r\n" : n % 3 == 0 ? " , " : ",");
+  for (size_t skip : {0u, 1u, 255u, 256u, 257u, 511u, 512u, 999u}) {
+    SCOPED_TRACE(skip);
+    UserFileReader r;
+    r.OpenBytes(Bytes(text));
+    for (int pass = 0; pass < 3; ++pass) {
+      r.SkipValues(skip);
+      ASSERT_FALSE(r.AtEnd());
+      EXPECT_EQ(r.NextValue(), static_cast<float>(skip + 1));
+      r.SkipValues(2);
+      if (skip + 4 <= 1000) {
+        EXPECT_EQ(r.NextValue(), static_cast<float>(skip + 4));
+      }
+      r.Rewind();
+      if (pass == 0) r.SkipValues(1000);  // every checkpoint is known from the second pass on
+      EXPECT_EQ(r.AtEnd(), pass == 0);
+      r.Rewind();
+    }
+  }
+  UserFileReader r;
+  r.OpenBytes(Bytes("1,2,3"));
+  r.SkipValues(10);
+  EXPECT_TRUE(r.AtEnd());
+}
+
 TEST(UserFileReader, AFailedOpenClosesTheFileOpenBefore) {
   UserFileReader r;
   r.OpenBytes(Bytes("1,2"));
