@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "screen/settings.h"
 #include "screen/terminal_backend.h"
 #include "shell/demo_path.h"
 #include "screen/window_backend.h"
@@ -27,10 +28,14 @@ constexpr const char* kHelp =
 
 std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
   using namespace velmorance;
-  const char* display = std::getenv("VELMORANCE_DISPLAY");
-  const std::string forced = display ? display : "";
-  if (!forced.empty() && forced != "window" && forced != "terminal") {
-    *why = "VELMORANCE_DISPLAY must be window or terminal, not " + forced;
+  enum class Display { Either, Window, Terminal };
+  const char* display_text = std::getenv("VELMORANCE_DISPLAY");
+  const std::optional<Display> forced =
+      display_text == nullptr || *display_text == '\0'
+          ? std::optional<Display>(Display::Either)
+          : ParseSetting<Display>(display_text, {{"window", Display::Window}, {"terminal", Display::Terminal}});
+  if (!forced) {
+    *why = std::string("VELMORANCE_DISPLAY must be window or terminal, not ") + display_text;
     return nullptr;
   }
   const char* adapter_text = std::getenv("VELMORANCE_ADAPTER");
@@ -40,9 +45,9 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
     return nullptr;
   }
   std::string window_why, terminal_why;
-  if (forced != "terminal") {
+  if (*forced != Display::Terminal) {
     if (auto b = OpenWindowBackend(*adapter, &window_why)) return b;
-    if (forced == "window") {
+    if (*forced == Display::Window) {
       *why = "cannot open a window: " + window_why;
       return nullptr;
     }
@@ -54,7 +59,7 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
     return nullptr;
   }
   if (auto b = OpenTerminalBackend(TerminalOptions{*adapter, *graphics}, &terminal_why)) return b;
-  *why = forced == "terminal" ? "cannot use the terminal: " + terminal_why
+  *why = *forced == Display::Terminal ? "cannot use the terminal: " + terminal_why
                               : "no window (" + window_why + ") and no terminal (" + terminal_why + ")";
   return nullptr;
 }
