@@ -288,11 +288,14 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   const int x0 = 8 * (col - 1), y0 = h * (row - 1);
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
   // where a pixel is lit, which selects between the colours repeated eight times.
+  // The row pointer and stride are held locally: the stores could alias the model's fields.
   const uint64_t fg8 = f * kEachByte, bg8 = b * kEachByte;
-  for (int r = 0; r < h; ++r) {
+  uint8_t* p = &model_.Pixel(x0, y0);
+  const size_t stride = static_cast<size_t>(model_.width_px);
+  for (int r = 0; r < h; ++r, p += stride) {
     const uint64_t lit = kGlyphRowMasks[glyph[r]];
     const uint64_t eight = (lit & fg8) | (~lit & bg8);
-    std::memcpy(&model_.Pixel(x0, y0 + r), &eight, sizeof eight);
+    std::memcpy(p, &eight, sizeof eight);
   }
   model_.Touch();
 }
