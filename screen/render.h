@@ -27,7 +27,8 @@ IndexedImage RenderScreen(const ScreenModel& model);
 // in the cell's colour (mode 0 only; a capture leaves it out).
 void DrawTextCursor(const ScreenModel& model, IndexedImage& image);
 
-// Writes the image as an RGB PNG through the palette. False, with a reason, on failure.
+// Writes the image as a 4-bit palette PNG with the standard palette. False, with a reason,
+// on failure (and then no file is left behind).
 bool WritePng(const std::string& path, const IndexedImage& image, std::string* error);
 
 }  // namespace velmorance

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/font.h"
 #include "screen/graphics.h"
@@ -136,6 +139,61 @@ TEST_F(RenderTest, TextScreenPngIsNativeSizeInCellColours) {
       const uint32_t got = (uint32_t{png.rgb[i]} << 16) | (uint32_t{png.rgb[i + 1]} << 8) | png.rgb[i + 2];
       ASSERT_EQ(got, (kFont8x14['X'][r] & (0x80 >> b)) ? 0xFFFFFFu : 0xAA0000u) << r << "," << b;
     }
+  }
+}
+
+// The colour type and bit depth from a PNG's header (IHDR follows the 8-byte signature).
+std::pair<int, int> PngTypeAndDepth(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[26] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  return {head[25], head[24]};
+}
+
+// The same pixels written the way captures used to be written: 8-bit RGB through the palette.
+void WriteRgbPng(const std::string& path, const IndexedImage& image) {
+  std::vector<uint8_t> rgb;
+  for (uint8_t p : image.pixels) {
+    const uint32_t c = kPalette[p & 15];
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+  }
+  png_image out{};
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(image.width);
+  out.height = static_cast<png_uint_32>(image.height);
+  out.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&out, path.c_str(), 0, rgb.data(), 0, nullptr)) << out.message;
+}
+
+// Captures are 4-bit palette pictures that decode to exactly the pixels of the RGB ones,
+// for a plot, the text screen, mode 2 and an odd width (the last byte holds one pixel).
+TEST_F(RenderTest, PalettePngDecodesLikeTheRgbOne) {
+  ASSERT_TRUE(graphics.SetScreenMode(9));
+  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, c, -1, 2);
+  graphics.DrawCircle(320, 175, 30, 12);
+  graphics.DrawCell(3, 7, 'W', 14, 0);
+  const IndexedImage plot = RenderScreen(model);
+  ASSERT_TRUE(graphics.SetScreenMode(2));
+  graphics.DrawLine(0, 0, 639, 199, 1, -1, 0);
+  const IndexedImage mode2 = RenderScreen(model);
+  ScreenModel text;
+  for (int col = 0; col < kCols; ++col) text.grid[5][static_cast<size_t>(col)] = Cell{static_cast<uint8_t>(col + 40), static_cast<uint8_t>(col % 16), static_cast<uint8_t>((col / 16) % 16)};
+  IndexedImage odd{7, 3, {}};
+  for (int i = 0; i < 21; ++i) odd.pixels.push_back(static_cast<uint8_t>(i % 16));
+
+  int n = 0;
+  for (const IndexedImage& image : {plot, mode2, RenderScreen(text), odd}) {
+    SCOPED_TRACE(n);
+    const std::string ours = (dir / ("palette" + std::to_string(n) + ".png")).string();
+    const std::string rgb = (dir / ("rgb" + std::to_string(n++) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(WritePng(ours, image, &error)) << error;
+    WriteRgbPng(rgb, image);
+    EXPECT_EQ(PngTypeAndDepth(ours), std::make_pair(PNG_COLOR_TYPE_PALETTE, 4));
+    const testing::RgbImage a = testing::ReadPng(ours), b = testing::ReadPng(rgb);
+    EXPECT_EQ(a.width, image.width);
+    EXPECT_EQ(a.height, image.height);
+    EXPECT_TRUE(a.rgb == b.rgb);
   }
 }
 
