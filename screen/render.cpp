@@ -130,13 +130,17 @@ bool WritePng(const std::string& path, const IndexedImage& image, std::string* e
 }
 
 void DrawTextCursor(const ScreenModel& model, IndexedImage& image) {
-  if (model.mode != 0 || image.width != kCols * 8 || image.height != kRows * 14) return;
+  const int cell_h = model.CellHeightPx();
+  if (image.width != kCols * 8 || image.height != kRows * cell_h) return;
   const int row = model.cursor_row - 1;
   const int col = (model.cursor_col > kCols ? kCols : model.cursor_col) - 1;
   if (row < 0 || row >= kRows || col < 0) return;
-  const uint8_t colour = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)].fg & 0x0F;
-  for (int y = row * 14 + 12; y < row * 14 + 14; ++y)
-    for (int x = col * 8; x < col * 8 + 8; ++x) image.pixels[static_cast<size_t>(y) * image.width + x] = colour;
+  // The colour the cell's text is drawn in: in mode 2 every colour but 0 shows white.
+  int colour = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)].fg & 0x0F;
+  if (model.mode == 2 && colour != 0) colour = 15;
+  for (int y = row * cell_h + cell_h - 2; y < (row + 1) * cell_h; ++y) {
+    std::memset(&image.pixels[static_cast<size_t>(y) * image.width + static_cast<size_t>(col) * 8], colour, 8);
+  }
 }
 
 }  // namespace velmorance

@@ -69,29 +69,35 @@ TEST_F(RenderTest, TextModeDrawsEachCellInItsColours) {
   EXPECT_EQ(image.pixels[8], 0);  // cell (1, 2) is a blank in grey on black
 }
 
+// The cursor is laid over the picture in every mode, in its mode's cell height, and never
+// reaches the framebuffer itself.
 TEST_F(RenderTest, TextCursorUnderlinesItsCellAndStaysInColumn80WhenAWrapIsPending) {
-  struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.col);
-    model.cursor_row = c.row;
-    model.cursor_col = c.col;
-    IndexedImage image = RenderScreen(model);
-    DrawTextCursor(model, image);
-    int lit = 0;
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-      if (image.pixels[i] == 0) continue;
-      const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
-      EXPECT_EQ(x / 8 + 1, c.shown_col);
-      EXPECT_EQ(y / 14 + 1, c.row);
-      EXPECT_GE(y % 14, 12);
-      ++lit;
+  struct Mode { int mode, cell_h; uint8_t colour; } modes[] = {{0, 14, 7}, {9, 14, 7}, {2, 8, 15}};
+  struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}, {25, 80, 80}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.mode);
+    ASSERT_TRUE(graphics.SetScreenMode(m.mode));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.col);
+      model.cursor_row = c.row;
+      model.cursor_col = c.col;
+      const std::vector<uint8_t> framebuffer = model.pixels;
+      IndexedImage image = RenderScreen(model);
+      DrawTextCursor(model, image);
+      EXPECT_EQ(model.pixels, framebuffer);
+      int lit = 0;
+      for (size_t i = 0; i < image.pixels.size(); ++i) {
+        if (image.pixels[i] == 0) continue;
+        const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+        EXPECT_EQ(x / 8 + 1, c.shown_col);
+        EXPECT_EQ(y / m.cell_h + 1, c.row);
+        EXPECT_GE(y % m.cell_h, m.cell_h - 2);
+        EXPECT_EQ(image.pixels[i], m.colour);
+        ++lit;
+      }
+      EXPECT_EQ(lit, 16);
     }
-    EXPECT_EQ(lit, 16);
   }
-  ASSERT_TRUE(graphics.SetScreenMode(9));  // no cursor over a picture
-  IndexedImage picture = RenderScreen(model);
-  DrawTextCursor(model, picture);
-  EXPECT_EQ(picture.pixels, model.pixels);
 }
 
 TEST_F(RenderTest, PngHoldsThePalettedPixels) {

@@ -333,6 +333,14 @@ void PushText(const char* text) {
   SDL_PushEvent(&e);
 }
 
+WindowOptions DummyOptions(RendererKind renderer = RendererKind::Software, int finish_wait_ms = 5000) {
+  WindowOptions options;
+  options.allow_dummy = true;
+  options.renderer = renderer;
+  options.finish_wait_ms = finish_wait_ms;
+  return options;
+}
+
 class DummyWindowTest : public TempDirTest {
  protected:
   void SetUp() override {
@@ -345,15 +353,28 @@ class DummyWindowTest : public TempDirTest {
     unsetenv("VELMORANCE_SHOTS");
     TempDirTest::TearDown();
   }
-  void Open(Adapter adapter = Adapter::Ega) {
+  void Open(Adapter adapter = Adapter::Ega, RendererKind renderer = RendererKind::Software,
+            int finish_wait_ms = 5000) {
     std::string why;
-    backend = OpenWindowBackend(adapter, &why, WindowOptions{.allow_dummy = true});
+    renderer_kind = renderer;
+    backend = OpenWindowBackend(adapter, &why, DummyOptions(renderer, finish_wait_ms));
     ASSERT_TRUE(backend) << why;
     window = TheWindow();
     ASSERT_NE(window, nullptr);
   }
   // The colour shown at a point of the window, as 0xRRGGBB.
   uint32_t ShownAt(int x, int y) {
+    if (renderer_kind == RendererKind::Software) {
+      SDL_Surface* s = SDL_GetWindowSurface(window);
+      EXPECT_NE(s, nullptr);
+      if (!s) return 0xDEAD;
+      Uint32 px = 0;
+      std::memcpy(&px, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                  s->format->BytesPerPixel);
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(px, s->format, &r, &g, &b);
+      return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
     SDL_Renderer* r = SDL_GetRenderer(window);
     const SDL_Rect one{x, y, 1, 1};
     Uint32 px = 0;
@@ -363,8 +384,11 @@ class DummyWindowTest : public TempDirTest {
 
   std::unique_ptr<Backend> backend;
   SDL_Window* window = nullptr;
+  RendererKind renderer_kind = RendererKind::Software;
   ScreenModel model = Mode9Model();
 };
+
+constexpr RendererKind kBothRenderers[] = {RendererKind::Software, RendererKind::Accelerated};
 
 TEST_F(DummyWindowTest, AStandInDriverIsNoDisplayUnlessAllowed) {
   std::string why;
@@ -445,33 +469,38 @@ TEST_F(DummyWindowTest, EndingEvents) {
 }
 
 TEST_F(DummyWindowTest, PresentsThePictureIn4By3ThroughThePalette) {
-  Open();
-  SDL_SetWindowSize(window, 1200, 600);  // wide: pillarbox of 800 x 600 at x 200
-  backend->NextKey(model, false);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
-  ASSERT_EQ(w, 1200);
-  ASSERT_EQ(h, 600);
-  EXPECT_EQ(ShownAt(100, 300), 0x000000u);   // bar left of the picture
-  EXPECT_EQ(ShownAt(400, 300), 0x0000AAu);   // left half: blue
-  EXPECT_EQ(ShownAt(800, 300), 0xFF5555u);   // right half: light red
-  EXPECT_EQ(ShownAt(1100, 300), 0x000000u);  // bar right of the picture
-  EXPECT_EQ(ShownAt(795, 5), 0xFF5555u);     // right half reaches the top
-  EXPECT_EQ(ShownAt(795, 595), 0xFF5555u);   // and the bottom
+  for (RendererKind kind : kBothRenderers) {
+    SCOPED_TRACE(kind == RendererKind::Software ? "software" : "accelerated");
+    Open(Adapter::Ega, kind);
+    SDL_SetWindowSize(window, 1200, 600);  // wide: pillarbox of 800 x 600 at x 200
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(100, 300), 0x000000u);   // bar left of the picture
+    EXPECT_EQ(ShownAt(400, 300), 0x0000AAu);   // left half: blue
+    EXPECT_EQ(ShownAt(800, 300), 0xFF5555u);   // right half: light red
+    EXPECT_EQ(ShownAt(1100, 300), 0x000000u);  // bar right of the picture
+    EXPECT_EQ(ShownAt(795, 5), 0xFF5555u);     // right half reaches the top
+    EXPECT_EQ(ShownAt(795, 595), 0xFF5555u);   // and the bottom
+    backend.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, PresentsOnlyWhenTheModelChanged) {
-  Open();
-  SDL_SetWindowSize(window, 800, 600);
-  backend->NextKey(model, false);
-  ASSERT_EQ(ShownAt(200, 300), 0x0000AAu);
-  for (auto& p : model.pixels) p = 14;  // changed without a new version: not presented again
-  backend->NextKey(model, false);
-  EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
-  model.Touch();
-  backend->NextKey(model, false);
-  EXPECT_EQ(ShownAt(200, 300), 0xFFFF55u);
-  EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
+  for (RendererKind kind : kBothRenderers) {
+    SCOPED_TRACE(kind == RendererKind::Software ? "software" : "accelerated");
+    model = Mode9Model();
+    Open(Adapter::Ega, kind);
+    SDL_SetWindowSize(window, 800, 600);
+    backend->NextKey(model, false);
+    ASSERT_EQ(ShownAt(200, 300), 0x0000AAu);
+    for (auto& p : model.pixels) p = 14;  // changed without a new version: not presented again
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
+    model.Touch();
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(200, 300), 0xFFFF55u);
+    EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
+    backend.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
