@@ -57,6 +57,20 @@ TEST(WindowAdapter, ModesPerAdapter) {
   }
 }
 
+TEST(WindowRenderer, ParsesBothNamesInAnyCase) {
+  struct Case {
+    const char* text;
+    std::optional<RendererKind> want;
+  };
+  const Case cases[] = {
+      {"software", RendererKind::Software},       {"SOFTWARE", RendererKind::Software},
+      {"Accelerated", RendererKind::Accelerated}, {"accelerated", RendererKind::Accelerated},
+      {"", std::nullopt},                         {"gl", std::nullopt},
+      {"soft", std::nullopt},                     {"software ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseRenderer(c.text), c.want) << '"' << c.text << '"';
+}
+
 // ---- key mapping ----------------------------------------------------------------------
 
 SDL_Keysym Sym(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
@@ -208,6 +222,96 @@ TEST(ChooseUpscale, SmallestWholeFactorsCoveringTheDestination) {
     const UpscaleFactors got = ChooseUpscale(c.image_w, c.image_h, c.dest_w, c.dest_h, c.max_w, c.max_h);
     EXPECT_EQ(got, c.want) << c.dest_w << "x" << c.dest_h << " gave " << got.x << "," << got.y;
   }
+}
+
+// ---- the one-pass scaler --------------------------------------------------------------
+
+// The two passes the scaler stands for, done literally: a nearest-neighbour enlargement by
+// whole factors, then a linear filter of that to the destination with the same sampling
+// points and 8-bit weights.
+std::vector<uint32_t> TwoPasses(const IndexedImage& image, const std::array<uint32_t, 16>& colours, int w, int h) {
+  const UpscaleFactors f = ChooseUpscale(image.width, image.height, w, h, 0, 0);
+  const int big_w = image.width * f.x, big_h = image.height * f.y;
+  std::vector<uint32_t> big(static_cast<size_t>(big_w) * big_h);
+  for (int y = 0; y < big_h; ++y)
+    for (int x = 0; x < big_w; ++x)
+      big[static_cast<size_t>(y) * big_w + x] = colours[image.pixels[static_cast<size_t>(y / f.y) * image.width + x / f.x]];
+  auto taps = [](int big_n, int dest) {  // the enlarged line sampled linearly, no factor
+    return AxisTaps(big_n, dest, 1);
+  };
+  const std::vector<ScaleTap> xs = taps(big_w, w), ys = taps(big_h, h);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto at = [&](int bx, int by) { return big[static_cast<size_t>(by) * big_w + bx]; };
+      const ScaleTap tx = xs[static_cast<size_t>(x)], ty = ys[static_cast<size_t>(y)];
+      auto across = [&](int by) {
+        const uint32_t a = at(tx.a, by), b = at(tx.b, by);
+        return a == b ? a : BlendColours(a, b, tx.weight);
+      };
+      const uint32_t top = across(ty.a), bottom = across(ty.b);
+      out[static_cast<size_t>(y) * w + x] = top == bottom ? top : BlendColours(top, bottom, ty.weight);
+    }
+  }
+  return out;
+}
+
+IndexedImage Checkered(int w, int h) {
+  IndexedImage image{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.pixels.push_back(static_cast<uint8_t>((x * 7 + y * 3 + (x * y) % 5) % 16));
+  return image;
+}
+
+std::array<uint32_t, 16> Opaque() {
+  std::array<uint32_t, 16> c;
+  for (size_t i = 0; i < c.size(); ++i) c[i] = 0xFF000000u | kPalette[i];
+  return c;
+}
+
+TEST(PictureScaler, OnePassGivesWhatTheTwoPassesGive) {
+  struct Case { int image_w, image_h, w, h; } cases[] = {
+      {64, 35, 96, 72}, {64, 20, 96, 72}, {64, 35, 64, 35}, {64, 35, 50, 40}, {64, 35, 144, 108},
+      {64, 35, 101, 77}, {640, 350, 960, 720},
+  };
+  PictureScaler scaler;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const IndexedImage image = Checkered(c.image_w, c.image_h);
+    // Drawn into a wider surface: the pitch is honoured and nothing beyond the width is touched.
+    const size_t pitch = static_cast<size_t>(c.w) + 3;
+    std::vector<uint32_t> surface(pitch * static_cast<size_t>(c.h), 0x12345678u);
+    scaler.Scale(image, Opaque(), surface.data(), pitch, c.w, c.h);
+    const std::vector<uint32_t> want = TwoPasses(image, Opaque(), c.w, c.h);
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        ASSERT_EQ(surface[static_cast<size_t>(y) * pitch + x], want[static_cast<size_t>(y) * c.w + x]) << x << "," << y;
+      }
+      for (size_t x = static_cast<size_t>(c.w); x < pitch; ++x) ASSERT_EQ(surface[static_cast<size_t>(y) * pitch + x], 0x12345678u);
+    }
+  }
+}
+
+// Every screen row gets the same share of the window's rows (within one), so no text row or
+// line comes out thicker than another: the weight each source row receives is summed.
+TEST(PictureScaler, EverySourceLineGetsAnEvenShare) {
+  struct Case { int image, dest; } cases[] = {{350, 720}, {200, 720}, {350, 1080}, {640, 960}, {350, 525}, {200, 1017}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.image) + " -> " + std::to_string(c.dest));
+    const UpscaleFactors f = ChooseUpscale(c.image, c.image, c.dest, c.dest, 0, 0);
+    std::vector<double> share(static_cast<size_t>(c.image));
+    for (const ScaleTap& t : AxisTaps(c.image, c.dest, f.x)) {
+      share[t.a] += (256 - t.weight) / 256.0;
+      share[t.b] += t.weight / 256.0;
+    }
+    const double each = static_cast<double>(c.dest) / c.image;
+    for (int i = 1; i + 1 < c.image; ++i) EXPECT_NEAR(share[static_cast<size_t>(i)], each, 1.0) << i;
+  }
+}
+
+TEST(PictureScaler, WholeFactorsAreNearestNeighbour) {
+  const std::vector<ScaleTap> taps = AxisTaps(350, 700, 2);
+  for (int i = 0; i < 700; ++i) EXPECT_EQ(taps[static_cast<size_t>(i)], (ScaleTap{static_cast<uint16_t>(i / 2), static_cast<uint16_t>(i / 2), 0}));
 }
 
 // ---- screenshots ----------------------------------------------------------------------
@@ -501,6 +605,80 @@ TEST_F(DummyWindowTest, PresentsOnlyWhenTheModelChanged) {
     EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
     backend.reset();
   }
+}
+
+// A user event left in SDL's queue: still there afterwards means nobody waited on events.
+void PushMarker() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+bool MarkerStillQueued() {
+  SDL_Event e;
+  return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
+}
+
+// The closing screen stays up until a key, a close or the time runs out; the wait is the
+// option's (5 s for the program), shortened here.
+TEST_F(DummyWindowTest, FinishKeepsTheLastScreenUntilAKeyACloseOrTheTimeout) {
+  struct Case {
+    const char* name;
+    void (*push)();
+    int wait_ms;
+  };
+  const Case cases[] = {
+      {"key", [] { PushKeyDown(SDLK_SPACE); }, 600000},
+      {"close", [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         e.window.windowID = SDL_GetWindowID(TheWindow());
+         SDL_PushEvent(&e);
+       }, 600000},
+      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, 600000},
+      {"timeout", [] {}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Adapter::Ega, RendererKind::Software, c.wait_ms);
+    SDL_SetWindowSize(window, 800, 600);
+    backend->NextKey(model, false);
+    for (auto& p : model.pixels) p = 14;  // the closing screen
+    model.Touch();
+    c.push();
+    backend->Finish(model);
+    EXPECT_EQ(ShownAt(400, 300), 0xFFFF55u);  // it was shown before the wait
+    backend.reset();
+  }
+}
+
+TEST_F(DummyWindowTest, FinishDoesNotWaitWhenTheUserAlreadyEndedOrAnsweredTheScreen) {
+  // Closed by the user: the program ends at once.
+  Open(Adapter::Ega, RendererKind::Software, 600000);
+  PushKeyDown(SDLK_c, KMOD_LCTRL);
+  EXPECT_THROW(backend->NextKey(model, true), ProgramExit);
+  PushMarker();
+  backend->Finish(model);
+  EXPECT_TRUE(MarkerStillQueued());
+  backend.reset();
+
+  // A key was taken on this very screen (a fatal message's "Hit any key"): no second wait.
+  Open(Adapter::Ega, RendererKind::Software, 600000);
+  PushText("q");
+  EXPECT_EQ(backend->NextKey(model, true), "q");
+  PushMarker();
+  backend->Finish(model);
+  EXPECT_TRUE(MarkerStillQueued());
+  backend.reset();
+
+  // A key typed ahead counts as pressed.
+  Open(Adapter::Ega, RendererKind::Software, 600000);
+  PushText("ab");
+  EXPECT_EQ(backend->NextKey(model, false), "a");
+  model.Touch();
+  PushMarker();
+  backend->Finish(model);
+  EXPECT_TRUE(MarkerStillQueued());
 }
 
 TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
