@@ -252,6 +252,7 @@ class RendererPresenter final : public Presenter {
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
       max_texture_w_ = info.max_texture_width;
       max_texture_h_ = info.max_texture_height;
+      gl_ = info.name && std::strncmp(info.name, "opengl", 6) == 0;
     }
     targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   }
@@ -264,7 +265,11 @@ class RendererPresenter final : public Presenter {
     if (!UploadFrame(image)) return;
     int renderer_w = 0, renderer_h = 0;
     SDL_GetRendererOutputSize(renderer_, &renderer_w, &renderer_h);
-    const SDL_Rect dest = AspectRect(std::min(out_w, renderer_w), std::min(out_h, renderer_h));
+    SDL_Rect dest = AspectRect(std::min(out_w, renderer_w), std::min(out_h, renderer_h));
+    // GL counts rows from the bottom of the drawable: when SDL takes the drawable for larger
+    // than it is (a fullscreen request that no window manager carried out), the visible part
+    // is the bottom of SDL's output.
+    if (gl_ && renderer_h > out_h) dest.y += renderer_h - out_h;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -334,6 +339,7 @@ class RendererPresenter final : public Presenter {
   int frame_w_ = 0, frame_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
   int max_texture_w_ = 0, max_texture_h_ = 0;
   bool targets_ = false;
+  bool gl_ = false;
   const std::array<uint32_t, 16> colours_ = OpaquePalette();
 };
 
