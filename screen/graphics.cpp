@@ -239,7 +239,8 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const int64_t aspect = model_.mode == 9 ? 187 : 107;
   const int64_t ry = (aspect * rx + 128) / 256;
   const int c = DrawColour(colour);
-  auto [cx, cy] = Map(x, y);
+  const auto centre = Map(x, y);  // named fields: clang 14 cannot capture a structured binding
+  const int64_t cx = centre.first, cy = centre.second;
 
   auto plot4 = [&](int64_t dx, int64_t dy) {
     for (int64_t px : {cx - dx, cx + dx}) {

@@ -186,12 +186,6 @@ class Presenter {
   virtual void Reset() {}  // the drawing surfaces were lost (a device reset)
 };
 
-std::array<uint32_t, 16> OpaquePalette() {
-  std::array<uint32_t, 16> argb;
-  for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | kPalette[i];
-  return argb;
-}
-
 // SDL's software path: the picture is scaled straight onto the window surface, which SDL
 // shows with a shared-memory image (no GL, no renderer, no texture copies).
 class SurfacePresenter final : public Presenter {

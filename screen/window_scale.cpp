@@ -16,6 +16,12 @@ UpscaleFactors ChooseUpscale(int image_w, int image_h, int dest_w, int dest_h, i
   return {factor(image_w, dest_w, max_w), factor(image_h, dest_h, max_h)};
 }
 
+std::array<uint32_t, 16> OpaquePalette() {
+  std::array<uint32_t, 16> argb;
+  for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | kPalette[i];
+  return argb;
+}
+
 std::vector<ScaleTap> AxisTaps(int image, int dest, int factor) {
   std::vector<ScaleTap> taps(static_cast<size_t>(std::max(dest, 0)));
   if (image <= 0 || dest <= 0) return taps;

@@ -38,6 +38,9 @@ struct ScaleTap {
 // dest - 0.5, clamped to its ends, as a linear texture filter does.
 std::vector<ScaleTap> AxisTaps(int image, int dest, int factor);
 
+// The standard palette as opaque 0xAARRGGBB colours, as the window draws them.
+std::array<uint32_t, 16> OpaquePalette();
+
 // Blends two 0xAARRGGBB colours, `weight` 256ths of the second; the result is opaque.
 inline uint32_t BlendColours(uint32_t first, uint32_t second, uint32_t weight) {
   const uint32_t keep = 256 - weight;

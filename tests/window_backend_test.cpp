@@ -263,12 +263,6 @@ IndexedImage Checkered(int w, int h) {
   return image;
 }
 
-std::array<uint32_t, 16> Opaque() {
-  std::array<uint32_t, 16> c;
-  for (size_t i = 0; i < c.size(); ++i) c[i] = 0xFF000000u | kPalette[i];
-  return c;
-}
-
 TEST(PictureScaler, OnePassGivesWhatTheTwoPassesGive) {
   struct Case { int image_w, image_h, w, h; } cases[] = {
       {64, 35, 96, 72}, {64, 20, 96, 72}, {64, 35, 64, 35}, {64, 35, 50, 40}, {64, 35, 144, 108},
@@ -281,8 +275,8 @@ TEST(PictureScaler, OnePassGivesWhatTheTwoPassesGive) {
     // Drawn into a wider surface: the pitch is honoured and nothing beyond the width is touched.
     const size_t pitch = static_cast<size_t>(c.w) + 3;
     std::vector<uint32_t> surface(pitch * static_cast<size_t>(c.h), 0x12345678u);
-    scaler.Scale(image, Opaque(), surface.data(), pitch, c.w, c.h);
-    const std::vector<uint32_t> want = TwoPasses(image, Opaque(), c.w, c.h);
+    scaler.Scale(image, OpaquePalette(), surface.data(), pitch, c.w, c.h);
+    const std::vector<uint32_t> want = TwoPasses(image, OpaquePalette(), c.w, c.h);
     for (int y = 0; y < c.h; ++y) {
       for (int x = 0; x < c.w; ++x) {
         ASSERT_EQ(surface[static_cast<size_t>(y) * pitch + x], want[static_cast<size_t>(y) * c.w + x]) << x << "," << y;
@@ -653,32 +647,34 @@ TEST_F(DummyWindowTest, FinishKeepsTheLastScreenUntilAKeyACloseOrTheTimeout) {
 }
 
 TEST_F(DummyWindowTest, FinishDoesNotWaitWhenTheUserAlreadyEndedOrAnsweredTheScreen) {
-  // Closed by the user: the program ends at once.
-  Open(Adapter::Ega, RendererKind::Software, 600000);
-  PushKeyDown(SDLK_c, KMOD_LCTRL);
-  EXPECT_THROW(backend->NextKey(model, true), ProgramExit);
-  PushMarker();
-  backend->Finish(model);
-  EXPECT_TRUE(MarkerStillQueued());
-  backend.reset();
-
-  // A key was taken on this very screen (a fatal message's "Hit any key"): no second wait.
-  Open(Adapter::Ega, RendererKind::Software, 600000);
-  PushText("q");
-  EXPECT_EQ(backend->NextKey(model, true), "q");
-  PushMarker();
-  backend->Finish(model);
-  EXPECT_TRUE(MarkerStillQueued());
-  backend.reset();
-
-  // A key typed ahead counts as pressed.
-  Open(Adapter::Ega, RendererKind::Software, 600000);
-  PushText("ab");
-  EXPECT_EQ(backend->NextKey(model, false), "a");
-  model.Touch();
-  PushMarker();
-  backend->Finish(model);
-  EXPECT_TRUE(MarkerStillQueued());
+  struct Case {
+    const char* name;
+    void (*before)(Backend&, ScreenModel&);  // what happened before the program ended
+  };
+  const Case cases[] = {
+      {"closed by the user (Ctrl+C)", [](Backend& b, ScreenModel& m) {
+         PushKeyDown(SDLK_c, KMOD_LCTRL);
+         EXPECT_THROW(b.NextKey(m, true), ProgramExit);
+       }},
+      {"a key taken on this very screen (a fatal message's key wait)", [](Backend& b, ScreenModel& m) {
+         PushText("q");
+         EXPECT_EQ(b.NextKey(m, true), "q");
+       }},
+      {"a key typed ahead", [](Backend& b, ScreenModel& m) {
+         PushText("ab");
+         EXPECT_EQ(b.NextKey(m, false), "a");
+         m.Touch();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Adapter::Ega, RendererKind::Software, 600000);
+    c.before(*backend, model);
+    PushMarker();
+    backend->Finish(model);
+    EXPECT_TRUE(MarkerStillQueued());
+    backend.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
