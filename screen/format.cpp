@@ -1,11 +1,12 @@
 // Number formats of the console (free format and pictures) and the scanning of typed answers.
 #include "screen/format.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
-#include <vector>
 
 namespace velmorance {
 
@@ -18,19 +19,20 @@ struct Digits {
   int point = 0;
 };
 
-// `precision` digits after the first, as printf writes them. glibc writes the exact binary
-// value, so with enough digits the expansion is exact.
+// The magnitude correctly rounded to `precision` digits after the first (std::to_chars
+// rounds the exact binary value, ties to even, as printf does). With precision 120 the
+// expansion of any single is exact: a single has at most 112 significant digits.
 Digits Expand(double magnitude, int precision) {
-  char buf[256];
-  int len = std::snprintf(buf, sizeof buf, "%.*e", precision, magnitude);
-  std::string_view text(buf, static_cast<size_t>(len));
-  size_t e = text.find('e');
+  char buf[160];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
+  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t e = text.find('e');
   Digits d;
   d.digits.reserve(static_cast<size_t>(precision) + 1);
   for (char c : text.substr(0, e))
     if (c != '.') d.digits += c;
   int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + len, exponent);
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
   d.point = exponent + 1;
   return d;
 }
@@ -64,15 +66,27 @@ Digits RoundSignificant(Digits d, size_t keep) {
   return d;
 }
 
+// Seven significant digits, cut from the exact expansion and rounded half up. Eight
+// correctly rounded digits decide it unless the eighth is a 5: only then can the exact
+// value lie on either side of the half, and the exact expansion is taken.
+Digits SevenDigits(double magnitude) {
+  Digits eight = Expand(magnitude, 7);
+  if (eight.digits[7] == '5') return RoundSignificant(Expand(magnitude, 120), 7);
+  return RoundSignificant(std::move(eight), 7);
+}
+
 void StripTrailingZeros(std::string& s) {
   size_t end = s.find_last_not_of('0');
   s.erase(end == std::string::npos ? 0 : end + 1);
 }
 
-std::string ExponentDigits(int exponent, size_t min_width) {
-  std::string s = std::to_string(exponent < 0 ? -exponent : exponent);
-  if (s.size() < min_width) s.insert(0, min_width - s.size(), '0');
-  return std::string(1, exponent < 0 ? '-' : '+') + s;
+void AppendExponent(std::string& out, int exponent, size_t min_width) {
+  out += exponent < 0 ? '-' : '+';
+  char buf[8];
+  const auto res = std::to_chars(buf, buf + sizeof buf, exponent < 0 ? -exponent : exponent);
+  const size_t len = static_cast<size_t>(res.ptr - buf);
+  if (len < min_width) out.append(min_width - len, '0');
+  out.append(buf, len);
 }
 
 // ---- Pictures ----
@@ -84,111 +98,153 @@ struct Field {
   int decimals = 0;
 };
 
-struct Picture {
-  std::vector<std::string> literals;  // literals[i] stands before fields[i]; one more at the end
-  std::vector<Field> fields;
-};
-
-Picture ParsePicture(std::string_view pic) {
-  Picture p;
-  std::string literal;
-  size_t i = 0;
-  while (i < pic.size()) {
-    char c = pic[i];
+// Appends the literal text of the picture from `pos` to the next field and reads that
+// field; nullopt (with `pos` at the end) when the picture holds no further field.
+std::optional<Field> CopyToNextField(std::string_view pic, size_t& pos, std::string& out) {
+  while (pos < pic.size()) {
+    const char c = pic[pos];
     if (c == '_') {
-      literal += i + 1 < pic.size() ? pic[i + 1] : '_';
-      i += 2;
+      out += pos + 1 < pic.size() ? pic[pos + 1] : '_';
+      pos += 2;
     } else if (c == '#') {
       Field f;
-      for (; i < pic.size() && (pic[i] == '#' || pic[i] == ','); ++i) {
+      for (; pos < pic.size() && (pic[pos] == '#' || pic[pos] == ','); ++pos) {
         ++f.positions;
-        if (pic[i] == ',') f.separators = true;
+        if (pic[pos] == ',') f.separators = true;
       }
-      if (i < pic.size() && pic[i] == '.') {
+      if (pos < pic.size() && pic[pos] == '.') {
         f.point = true;
-        for (++i; i < pic.size() && pic[i] == '#'; ++i) ++f.decimals;
+        for (++pos; pos < pic.size() && pic[pos] == '#'; ++pos) ++f.decimals;
       }
-      p.literals.push_back(std::move(literal));
-      literal.clear();
-      p.fields.push_back(f);
+      return f;
     } else {
-      literal += c;
-      ++i;
+      const size_t next = std::min(pic.find_first_of("_#", pos), pic.size());
+      out.append(pic.substr(pos, next - pos));
+      pos = next;
     }
   }
-  p.literals.push_back(std::move(literal));
-  if (p.fields.empty()) throw std::invalid_argument("picture without a number field");
-  return p;
+  return std::nullopt;
 }
 
-std::string Group(const std::string& digits) {
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+// Powers of ten up to the largest count of decimals for which a single times 10^d, plus
+// one half, is still exact in a double (24 bits of the single and 2.33 bits per factor 5).
+constexpr int kExactDecimals = 11;
+constexpr double kPow10[kExactDecimals + 1] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+
+// The magnitude times 10^decimals, rounded half up, as decimal digits (at least decimals + 1
+// of them, leading zeros added), held in `buf` or, for the rare long ones, in `storage`.
+//
+// A single's product is exact, so the half-up rounding is decided on the exact value. The
+// rule says "from the value's 16 significant digits", but for a single and at most 11
+// decimals no 16-digit rounding can move the value across a half (the distance from a half
+// is a multiple of the single's last bit, larger than the 16-digit rounding error), so both
+// give the same digits, as long as the result has fewer than 16 digits (past them the rule
+// writes zeros). Other values take the 16 digits literally.
+std::string_view ScaledDigits(double magnitude, int decimals, std::array<char, 32>& buf, std::string& storage) {
+  const size_t want = static_cast<size_t>(decimals) + 1;
+  if (decimals <= kExactDecimals && magnitude <= std::numeric_limits<float>::max() &&
+      static_cast<double>(static_cast<float>(magnitude)) == magnitude && magnitude * kPow10[decimals] < 1e15) {
+    const auto scaled = static_cast<uint64_t>(std::floor(magnitude * kPow10[decimals] + 0.5));
+    size_t n = static_cast<size_t>(std::to_chars(buf.data(), buf.data() + buf.size(), scaled).ptr - buf.data());
+    if (n < want) {  // want is at most 12, n at most 15
+      std::memmove(buf.data() + (want - n), buf.data(), n);
+      std::memset(buf.data(), '0', want - n);
+      n = want;
+    }
+    return {buf.data(), n};
   }
-  return out;
+  storage.clear();
+  if (magnitude != 0) {
+    const Digits sixteen = Expand(magnitude, 15);
+    const int keep = sixteen.point + decimals;
+    if (keep > 0) {
+      const auto k = static_cast<size_t>(keep);
+      storage.append(sixteen.digits, 0, std::min(k, sixteen.digits.size()));
+      if (k < sixteen.digits.size()) {
+        if (sixteen.digits[k] >= '5') Increment(storage);
+      } else {
+        storage.append(k - sixteen.digits.size(), '0');
+      }
+    } else if (keep == 0 && sixteen.digits[0] >= '5') {
+      storage.push_back('1');
+    }
+  }
+  if (storage.size() < want) storage.insert(0, want - storage.size(), '0');
+  return storage;
 }
 
 // A value more than four positions too wide: "%", a blank or "-", P-1 integer digits, the
 // decimals, and the power of ten that makes the shown digits equal the value.
-std::string ExponentField(const Field& f, bool negative, const Digits& sixteen) {
+void AppendExponentField(const Field& f, bool negative, double magnitude, std::string& out) {
   size_t integer_digits = static_cast<size_t>(std::max(f.positions - 1, 0));
   size_t keep = std::max<size_t>(integer_digits + static_cast<size_t>(f.decimals), 1);
-  Digits r = RoundSignificant(sixteen, keep);
-  std::string out = negative ? "%-" : "% ";
-  out += r.digits.substr(0, integer_digits);
-  if (f.point) out += "." + r.digits.substr(integer_digits);
+  Digits r = RoundSignificant(Expand(magnitude, 15), keep);
+  out += negative ? "%-" : "% ";
+  out.append(r.digits, 0, integer_digits);
+  if (f.point) {
+    out += '.';
+    out.append(r.digits, integer_digits);
+  }
   // shown = digits / 10^decimals; value = 0.digits x 10^point
-  int exponent = r.point - static_cast<int>(keep) + f.decimals;
-  out += "E" + ExponentDigits(exponent, 2);
-  return out;
+  out += 'E';
+  AppendExponent(out, r.point - static_cast<int>(keep) + f.decimals, 2);
 }
 
-std::string FormatField(const Field& f, double value) {
-  if (!std::isfinite(value)) return std::string("%") + (std::signbit(value) ? "-" : "") + "INF";
+// Not a number (a damaged record, say): "NAN" right-aligned in the field's whole width, so
+// the columns stay where they are; a field narrower than that marks it with "%" as too wide.
+void AppendNotANumber(const Field& f, std::string& out) {
+  const int width = f.positions + (f.point ? 1 + f.decimals : 0);
+  if (width >= 3) {
+    out.append(static_cast<size_t>(width - 3), ' ');
+    out += "NAN";
+  } else {
+    out += "%NAN";
+  }
+}
+
+void AppendField(const Field& f, double value, std::string& out) {
+  if (std::isnan(value)) return AppendNotANumber(f, out);
+  if (std::isinf(value)) {
+    out += std::signbit(value) ? "%-INF" : "%INF";
+    return;
+  }
   const bool negative = value < 0;
   const double magnitude = std::fabs(value);
 
-  // The magnitude times 10^decimals, rounded half up from its 16-digit expansion.
-  Digits sixteen;
-  std::string scaled = "0";
-  if (magnitude != 0) {
-    sixteen = Expand(magnitude, 15);
-    int keep = sixteen.point + f.decimals;
-    if (keep >= static_cast<int>(sixteen.digits.size())) {
-      scaled = sixteen.digits + std::string(static_cast<size_t>(keep) - sixteen.digits.size(), '0');
-    } else if (keep > 0) {
-      scaled = sixteen.digits.substr(0, static_cast<size_t>(keep));
-      if (sixteen.digits[static_cast<size_t>(keep)] >= '5') Increment(scaled);
-    } else if (keep == 0 && sixteen.digits[0] >= '5') {
-      scaled = "1";
-    }
-  }
+  std::array<char, 32> buf;
+  std::string storage;
+  const std::string_view scaled = ScaledDigits(magnitude, f.decimals, buf, storage);
   const size_t d = static_cast<size_t>(f.decimals);
-  if (scaled.size() <= d) scaled.insert(0, d + 1 - scaled.size(), '0');
-  std::string integer = scaled.substr(0, scaled.size() - d);
-  std::string fraction = scaled.substr(scaled.size() - d);
-  if (integer == "0") integer.clear();  // a magnitude below 1 has no integer digits
+  std::string_view integer = scaled.substr(0, scaled.size() - d);
+  const std::string_view fraction = scaled.substr(scaled.size() - d);
+  if (integer == "0") integer = {};  // a magnitude below 1 has no integer digits
 
-  std::string grouped = f.separators ? Group(integer) : integer;
-  const int needed = static_cast<int>(grouped.size()) + (negative ? 1 : 0);
-  const std::string sign = negative ? "-" : "";
-  std::string out;
+  const int separators = f.separators && !integer.empty() ? static_cast<int>((integer.size() - 1) / 3) : 0;
+  const int needed = static_cast<int>(integer.size()) + separators + (negative ? 1 : 0);
+  if (needed - f.positions > 4) return AppendExponentField(f, negative, magnitude, out);
+
   if (needed <= f.positions) {
-    int fill = f.positions - needed;
+    const int fill = f.positions - needed;
     if (integer.empty() && fill >= 1) {
-      out = std::string(static_cast<size_t>(fill - 1), ' ') + sign + "0";
+      out.append(static_cast<size_t>(fill - 1), ' ');
+      if (negative) out += '-';
+      out += '0';
     } else {
-      out = std::string(static_cast<size_t>(fill), ' ') + sign + grouped;
+      out.append(static_cast<size_t>(fill), ' ');
+      if (negative) out += '-';
     }
-  } else if (needed - f.positions <= 4) {
-    out = "%" + sign + grouped;
   } else {
-    return ExponentField(f, negative, sixteen);
+    out += '%';
+    if (negative) out += '-';
   }
-  if (f.point) out += "." + fraction;
-  return out;
+  for (size_t i = 0; i < integer.size(); ++i) {
+    if (separators && i > 0 && (integer.size() - i) % 3 == 0) out += ',';
+    out += integer[i];
+  }
+  if (f.point) {
+    out += '.';
+    out += fraction;
+  }
 }
 
 bool IsBlank(char c) { return c == ' '; }
@@ -219,42 +275,53 @@ std::string FormatFree(int16_t value) {
 
 std::string FormatFree(float value) {
   if (value == 0) return " 0 ";
+  if (std::isnan(value)) return " NAN ";
   std::string out(1, value < 0 ? '-' : ' ');
-  if (!std::isfinite(value)) return out + (std::isnan(value) ? "NAN " : "INF ");
+  if (std::isinf(value)) return out + "INF ";
 
-  // The exact expansion (a float has at most about 112 significant digits), cut after the
-  // seventh significant digit and rounded up in magnitude when the first digit cut is 5 or more.
-  Digits d = RoundSignificant(Expand(std::fabs(static_cast<double>(value)), 150), 7);
+  Digits d = SevenDigits(std::fabs(static_cast<double>(value)));
   StripTrailingZeros(d.digits);
   const int n = static_cast<int>(d.digits.size());
   const int e = d.point - n;  // magnitude = digits x 10^e
   if (e >= -7 && d.point <= 7) {
     if (d.point <= 0) {
-      out += "." + std::string(static_cast<size_t>(-d.point), '0') + d.digits;
+      out += '.';
+      out.append(static_cast<size_t>(-d.point), '0');
+      out += d.digits;
     } else if (e >= 0) {
-      out += d.digits + std::string(static_cast<size_t>(e), '0');
+      out += d.digits;
+      out.append(static_cast<size_t>(e), '0');
     } else {
-      out += d.digits.substr(0, static_cast<size_t>(d.point)) + "." +
-             d.digits.substr(static_cast<size_t>(d.point));
+      out.append(d.digits, 0, static_cast<size_t>(d.point));
+      out += '.';
+      out.append(d.digits, static_cast<size_t>(d.point));
     }
   } else {
     out += d.digits[0];
-    if (n > 1) out += "." + d.digits.substr(1);
-    out += "E" + ExponentDigits(d.point - 1, 2);
+    if (n > 1) {
+      out += '.';
+      out.append(d.digits, 1);
+    }
+    out += 'E';
+    AppendExponent(out, d.point - 1, 2);
   }
   out += ' ';
   return out;
 }
 
 std::string FormatUsing(std::string_view picture, std::span<const double> values) {
-  const Picture p = ParsePicture(picture);
-  const size_t n = p.fields.size();
-  std::string out = p.literals[0];
-  for (size_t k = 0; k < values.size(); ++k) {
-    size_t f = k % n;
-    if (k > 0 && f == 0) out += p.literals[0];  // more values than fields: the picture again
-    out += FormatField(p.fields[f], values[k]);
-    out += p.literals[f + 1];
+  std::string out;
+  out.reserve(picture.size() + 4 * values.size());
+  size_t pos = 0;
+  std::optional<Field> field = CopyToNextField(picture, pos, out);
+  if (!field) throw std::invalid_argument("picture without a number field");
+  for (const double value : values) {
+    if (!field) {  // more values than fields: the picture again
+      pos = 0;
+      field = CopyToNextField(picture, pos, out);
+    }
+    AppendField(*field, value, out);
+    field = CopyToNextField(picture, pos, out);
   }
   return out;
 }

@@ -1,6 +1,8 @@
 #include "screen/graphics.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -24,6 +26,21 @@ int64_t RoundClamped(double v) {
   if (r < -static_cast<double>(kCoordLimit)) return -kCoordLimit;
   return static_cast<int64_t>(r);
 }
+
+constexpr uint64_t kEachByte = 0x0101010101010101ull;
+
+// For each glyph row byte, 0xFF in the bytes of the pixels it lights: the leftmost pixel is
+// the byte's top bit and lies first in memory.
+constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
+  std::array<uint64_t, 256> masks{};
+  for (unsigned row = 0; row < 256; ++row) {
+    uint8_t bytes[8] = {};
+    for (int x = 0; x < 8; ++x) bytes[x] = (row & (0x80u >> x)) ? 0xFF : 0x00;
+    masks[row] = std::bit_cast<uint64_t>(bytes);
+  }
+  return masks;
+}
+constexpr std::array<uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
 
 void Require(bool ok, const char* what) {
   if (!ok) throw GraphicsError(what);
@@ -284,9 +301,16 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
   const int x0 = 8 * (col - 1), y0 = h * (row - 1);
-  for (int r = 0; r < h; ++r) {
-    uint8_t* p = &model_.Pixel(x0, y0 + r);
-    for (int b_i = 0; b_i < 8; ++b_i) p[b_i] = (glyph[r] & (0x80 >> b_i)) ? f : b;
+  // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
+  // where a pixel is lit, which selects between the colours repeated eight times.
+  // The row pointer and stride are held locally: the stores could alias the model's fields.
+  const uint64_t fg8 = f * kEachByte, bg8 = b * kEachByte;
+  uint8_t* p = &model_.Pixel(x0, y0);
+  const size_t stride = static_cast<size_t>(model_.width_px);
+  for (int r = 0; r < h; ++r, p += stride) {
+    const uint64_t lit = kGlyphRowMasks[glyph[r]];
+    const uint64_t eight = (lit & fg8) | (~lit & bg8);
+    std::memcpy(p, &eight, sizeof eight);
   }
   model_.Touch();
 }

@@ -23,11 +23,13 @@ struct IndexedImage {
 // on 640 x 350, each cell in its own colours.
 IndexedImage RenderScreen(const ScreenModel& model);
 
-// The text cursor as a screen shows it: an underline in the last two pixel rows of its cell,
-// in the cell's colour (mode 0 only; a capture leaves it out).
+// The text cursor as a window shows it: an underline in the last two pixel rows of its cell
+// (14 pixels high in modes 0 and 9, 8 in mode 2), in the colour of the cell's text. Laid
+// over the picture when it is shown, never into the framebuffer; a capture leaves it out.
 void DrawTextCursor(const ScreenModel& model, IndexedImage& image);
 
-// Writes the image as an RGB PNG through the palette. False, with a reason, on failure.
+// Writes the image as a 4-bit palette PNG with the standard palette. False, with a reason,
+// on failure (and then no file is left behind).
 bool WritePng(const std::string& path, const IndexedImage& image, std::string* error);
 
 }  // namespace velmorance

@@ -1,14 +1,14 @@
 #include "screen/window_backend.h"
 
 #include <SDL.h>
-
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +16,13 @@
 #include <filesystem>
 
 #include "screen/cp437.h"
+#include "screen/window_drawable.h"
 
 namespace velmorance {
+
+std::optional<RendererKind> ParseRenderer(std::string_view text) {
+  return ParseSetting<RendererKind>(text, {{"software", RendererKind::Software}, {"accelerated", RendererKind::Accelerated}});
+}
 
 namespace {
 
@@ -114,16 +119,6 @@ SDL_Rect AspectRect(int out_w, int out_h) {
   return SDL_Rect{(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
-UpscaleFactors ChooseUpscale(int image_w, int image_h, int dest_w, int dest_h, int max_w, int max_h) {
-  auto factor = [](int image, int dest, int max) {
-    if (image <= 0) return 1;
-    int f = std::max(1, (dest + image - 1) / image);
-    if (max > 0) f = std::min(f, std::max(1, max / image));
-    return f;
-  };
-  return {factor(image_w, dest_w, max_w), factor(image_h, dest_h, max_h)};
-}
-
 std::optional<std::string> SaveScreenshot(const std::string& dir, const IndexedImage& image,
                                           std::string* why) {
   const std::filesystem::path base = dir.empty() ? std::filesystem::path(".") : std::filesystem::path(dir);
@@ -159,21 +154,174 @@ bool IsStandInDriver(const char* name) {
          std::strcmp(name, "evdev") == 0;
 }
 
-class WindowBackend final : public Backend {
+// Shows the picture in the window. Present draws the image into the window's 4:3 place
+// (black bars around it) and shows it; the size is the window's drawable size as the caller
+// found it after the latest change.
+class Presenter {
  public:
-  WindowBackend(Adapter adapter, SDL_Window* window, SDL_Renderer* renderer)
-      : adapter_(adapter), window_(window), renderer_(renderer) {
+  virtual ~Presenter() = default;
+  virtual void Present(const IndexedImage& image, int out_w, int out_h) = 0;
+  virtual void Reset() {}  // the drawing surfaces were lost (a device reset)
+};
+
+// SDL's software path: the picture is scaled straight onto the window surface, which SDL
+// shows with a shared-memory image (no GL, no renderer, no texture copies).
+class SurfacePresenter final : public Presenter {
+ public:
+  explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+  ~SurfacePresenter() override { SDL_FreeSurface(staging_); }
+
+  void Present(const IndexedImage& image, int out_w, int out_h) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    // The surface follows SDL's idea of the window size; draw only within both.
+    out_w = std::min(out_w, surface->w);
+    out_h = std::min(out_h, surface->h);
+    const SDL_Rect dest = AspectRect(out_w, out_h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (dest.w > 0 && dest.h > 0) {
+      const Uint32 format = surface->format->format;
+      if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        auto* base = static_cast<uint8_t*>(surface->pixels) + static_cast<ptrdiff_t>(dest.y) * surface->pitch +
+                     static_cast<ptrdiff_t>(dest.x) * 4;
+        scaler_.Scale(image, colours_, reinterpret_cast<uint32_t*>(base), static_cast<size_t>(surface->pitch / 4),
+                      dest.w, dest.h);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+      } else if (SDL_Surface* staging = Staging(dest.w, dest.h)) {
+        // Another pixel layout: scaled as ARGB, then converted by SDL's blitter.
+        scaler_.Scale(image, colours_, static_cast<uint32_t*>(staging->pixels),
+                      static_cast<size_t>(staging->pitch / 4), dest.w, dest.h);
+        SDL_Rect at = dest;
+        SDL_BlitSurface(staging, nullptr, surface, &at);
+      }
+    }
+    SDL_UpdateWindowSurface(window_);
+  }
+
+ private:
+  SDL_Surface* Staging(int w, int h) {
+    if (staging_ && staging_->w == w && staging_->h == h) return staging_;
+    SDL_FreeSurface(staging_);
+    staging_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    return staging_;
+  }
+
+  SDL_Window* window_;
+  SDL_Surface* staging_ = nullptr;
+  PictureScaler scaler_;
+  const std::array<uint32_t, 16> colours_ = OpaquePalette();
+};
+
+// The GL (or other accelerated) renderer: the indexed image goes through the palette into an
+// ARGB8888 streaming texture, is blown up by whole factors with nearest neighbour into a
+// target texture at least as large as the picture's place, and that is drawn into the place
+// with linear filtering.
+class RendererPresenter final : public Presenter {
+ public:
+  explicit RendererPresenter(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
       max_texture_w_ = info.max_texture_width;
       max_texture_h_ = info.max_texture_height;
+      gl_ = info.name && std::strncmp(info.name, "opengl", 6) == 0;
     }
     targets_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
   }
+  ~RendererPresenter() override {
+    Reset();
+    SDL_DestroyRenderer(renderer_);
+  }
+
+  void Present(const IndexedImage& image, int out_w, int out_h) override {
+    if (!UploadFrame(image)) return;
+    int renderer_w = 0, renderer_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &renderer_w, &renderer_h);
+    SDL_Rect dest = AspectRect(std::min(out_w, renderer_w), std::min(out_h, renderer_h));
+    // GL counts rows from the bottom of the drawable: when SDL takes the drawable for larger
+    // than it is (a fullscreen request that no window manager carried out), the visible part
+    // is the bottom of SDL's output.
+    if (gl_ && renderer_h > out_h) dest.y += renderer_h - out_h;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (dest.w > 0 && dest.h > 0) {
+      SDL_Texture* scaled = ScaledTexture(image.width, image.height, dest);
+      if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);  // whole factors, nearest
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, scaled, nullptr, &dest);    // the rest, linear
+      } else {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
+      }
+    }
+    SDL_RenderPresent(renderer_);
+  }
+
+  void Reset() override {
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    frame_ = scaled_ = nullptr;
+    frame_w_ = frame_h_ = scaled_w_ = scaled_h_ = 0;
+  }
+
+ private:
+  // The indexed image into the streaming texture, through the palette.
+  bool UploadFrame(const IndexedImage& image) {
+    if (!frame_ || frame_w_ != image.width || frame_h_ != image.height) {
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 image.width, image.height);
+      if (!frame_) return false;
+      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+      frame_w_ = image.width;
+      frame_h_ = image.height;
+    }
+    void* raw = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(frame_, nullptr, &raw, &pitch) != 0) return false;
+    for (int y = 0; y < image.height; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(raw) + static_cast<ptrdiff_t>(y) * pitch);
+      const uint8_t* src = &image.pixels[static_cast<size_t>(y) * image.width];
+      for (int x = 0; x < image.width; ++x) row[x] = colours_[src[x] & 15];
+    }
+    SDL_UnlockTexture(frame_);
+    return true;
+  }
+
+  // The target texture of the nearest-neighbour pass, or nullptr when the renderer has none.
+  SDL_Texture* ScaledTexture(int image_w, int image_h, const SDL_Rect& dest) {
+    if (!targets_) return nullptr;
+    const UpscaleFactors f = ChooseUpscale(image_w, image_h, dest.w, dest.h, max_texture_w_, max_texture_h_);
+    const int w = image_w * f.x, h = image_h * f.y;
+    if (scaled_ && scaled_w_ == w && scaled_h_ == h) return scaled_;
+    if (scaled_) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!scaled_) return nullptr;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaled_w_ = w;
+    scaled_h_ = h;
+    return scaled_;
+  }
+
+  SDL_Renderer* renderer_;
+  SDL_Texture* frame_ = nullptr;
+  SDL_Texture* scaled_ = nullptr;
+  int frame_w_ = 0, frame_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
+  int max_texture_w_ = 0, max_texture_h_ = 0;
+  bool targets_ = false;
+  bool gl_ = false;
+  const std::array<uint32_t, 16> colours_ = OpaquePalette();
+};
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend(Adapter adapter, SDL_Window* window, std::unique_ptr<Presenter> presenter, int finish_wait_ms)
+      : adapter_(adapter), window_(window), presenter_(std::move(presenter)), finish_wait_ms_(finish_wait_ms) {}
 
   ~WindowBackend() override {
-    DropTextures();
-    SDL_DestroyRenderer(renderer_);
+    presenter_.reset();
     SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -208,30 +356,60 @@ class WindowBackend final : public Backend {
     if (keys_.empty()) return {};
     KeyText key = std::move(keys_.front());
     keys_.pop_front();
+    answered_version_ = model.version;
     return KeyResult{std::move(key), std::nullopt};
   }
 
+  // The last screen (the closing screen) stays up until a key is pressed, the window is
+  // closed or finish_wait_ms have passed. Not when the user already ended the program
+  // (closed the window, Ctrl+C), nor when a key was taken on this very screen.
+  void Finish(const ScreenModel& model) override {
+    if (ended_ || answered_version_ == model.version || !keys_.empty()) return;
+    PresentIfNeeded(model);
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(finish_wait_ms_, 0));
+    for (;;) {
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= deadline) return;
+      SDL_Event event;
+      if (!SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) continue;
+      do {
+        switch (event.type) {
+          case SDL_QUIT:
+          case SDL_KEYDOWN: return;
+          case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            if (IsRepaintEvent(event.window.event)) dirty_ = true;
+            break;
+          default: break;
+        }
+      } while (SDL_PollEvent(&event));
+      PresentIfNeeded(model);
+    }
+  }
+
  private:
+  static bool IsRepaintEvent(Uint8 window_event) {
+    switch (window_event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_RESTORED: return true;
+      default: return false;
+    }
+  }
+
   void Handle(const SDL_Event& event, const ScreenModel& model) {
     switch (event.type) {
       case SDL_QUIT: ended_ = InputEnd{InputEnd::Why::WindowClosed}; break;
       case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: ended_ = InputEnd{InputEnd::Why::WindowClosed}; break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESTORED:
-            dirty_ = true;
-            break;
-          default: break;
-        }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) ended_ = InputEnd{InputEnd::Why::WindowClosed};
+        if (IsRepaintEvent(event.window.event)) dirty_ = true;
         break;
       case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
       case SDL_RENDER_DEVICE_RESET:
-        DropTextures();
+        presenter_->Reset();
         dirty_ = true;
         break;
       case SDL_TEXTINPUT:
@@ -241,7 +419,6 @@ class WindowBackend final : public Backend {
       default: break;
     }
   }
-
   void HandleKeyDown(const SDL_KeyboardEvent& key, const ScreenModel& model) {
     const KeyAction action = MapKeyDown(key.keysym);
     switch (action.kind) {
@@ -307,87 +484,20 @@ class WindowBackend final : public Backend {
     presented_version_ = model.version;
     dirty_ = false;
     if (image.width <= 0 || image.height <= 0) return;
-    if (!UploadFrame(image)) return;
-
     int out_w = 0, out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const SDL_Rect dest = AspectRect(out_w, out_h);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (dest.w > 0 && dest.h > 0) {
-      SDL_Texture* scaled = ScaledTexture(image.width, image.height, dest);
-      if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);  // whole factors, nearest
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, scaled, nullptr, &dest);    // the rest, linear
-      } else {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, frame_, nullptr, &dest);
-      }
-    }
-    SDL_RenderPresent(renderer_);
-  }
-
-  // The indexed image into the streaming texture, through the palette.
-  bool UploadFrame(const IndexedImage& image) {
-    if (!frame_ || frame_w_ != image.width || frame_h_ != image.height) {
-      if (frame_) SDL_DestroyTexture(frame_);
-      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 image.width, image.height);
-      if (!frame_) return false;
-      SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
-      frame_w_ = image.width;
-      frame_h_ = image.height;
-    }
-    void* raw = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(frame_, nullptr, &raw, &pitch) != 0) return false;
-    std::array<Uint32, 16> argb;
-    for (size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | kPalette[i];
-    for (int y = 0; y < image.height; ++y) {
-      auto* row = reinterpret_cast<Uint32*>(static_cast<char*>(raw) + static_cast<ptrdiff_t>(y) * pitch);
-      const uint8_t* src = &image.pixels[static_cast<size_t>(y) * image.width];
-      for (int x = 0; x < image.width; ++x) row[x] = argb[src[x] & 15];
-    }
-    SDL_UnlockTexture(frame_);
-    return true;
-  }
-
-  // The target texture of the nearest-neighbour pass, or nullptr when the renderer has none.
-  SDL_Texture* ScaledTexture(int image_w, int image_h, const SDL_Rect& dest) {
-    if (!targets_) return nullptr;
-    const UpscaleFactors f = ChooseUpscale(image_w, image_h, dest.w, dest.h, max_texture_w_, max_texture_h_);
-    const int w = image_w * f.x, h = image_h * f.y;
-    if (scaled_ && scaled_w_ == w && scaled_h_ == h) return scaled_;
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!scaled_) return nullptr;
-    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaled_w_ = w;
-    scaled_h_ = h;
-    return scaled_;
-  }
-
-  void DropTextures() {
-    if (frame_) SDL_DestroyTexture(frame_);
-    if (scaled_) SDL_DestroyTexture(scaled_);
-    frame_ = scaled_ = nullptr;
-    frame_w_ = frame_h_ = scaled_w_ = scaled_h_ = 0;
+    DrawableSize(window_, &out_w, &out_h);
+    presenter_->Present(image, out_w, out_h);
   }
 
   Adapter adapter_;
   SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* frame_ = nullptr;
-  SDL_Texture* scaled_ = nullptr;
-  int frame_w_ = 0, frame_h_ = 0, scaled_w_ = 0, scaled_h_ = 0;
-  int max_texture_w_ = 0, max_texture_h_ = 0;
-  bool targets_ = false;
+  std::unique_ptr<Presenter> presenter_;
+  int finish_wait_ms_;
   std::deque<KeyText> keys_;
-  std::optional<InputEnd> ended_;
   std::optional<uint64_t> presented_version_;
+  std::optional<uint64_t> answered_version_;  // the screen on which the last key was taken
   bool dirty_ = true;
+  std::optional<InputEnd> ended_;  // the window was closed or Ctrl+C was pressed
   Uint64 title_restore_at_ms_ = 0;  // 0: the plain title is shown
 };
 
@@ -410,10 +520,21 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     SDL_Quit();
     return nullptr;
   };
+  std::optional<RendererKind> renderer = options.renderer;
+  if (!renderer) {
+    const char* text = std::getenv("VELMORANCE_RENDERER");
+    renderer = ParseRenderer(text ? text : "software");
+    if (!renderer) {
+      if (why) *why = std::string("VELMORANCE_RENDERER must be software or accelerated, not ") + text;
+      return nullptr;
+    }
+  }
   // Ctrl+C and SIGTERM belong to the program, not to SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The window surface is the display's own shared-memory image, not a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // SDL falls back to an offscreen driver when there is no display: ask for real ones only,
   // and only for those the environment names (libwayland prints to stderr when it has no
   // runtime directory, which would spoil the terminal the program falls back to).
@@ -441,10 +562,16 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) return fail(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    const std::string reason = std::string("cannot create a renderer: ") + SDL_GetError();
+  std::unique_ptr<Presenter> presenter;
+  if (*renderer == RendererKind::Accelerated) {
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (r) presenter = std::make_unique<RendererPresenter>(r);
+  } else if (SDL_GetWindowSurface(window)) {
+    presenter = std::make_unique<SurfacePresenter>(window);
+  }
+  if (!presenter) {
+    const std::string reason = std::string("cannot draw into the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
     return fail(reason);
   }
@@ -454,7 +581,7 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  return std::make_unique<WindowBackend>(adapter, window, renderer);
+  return std::make_unique<WindowBackend>(adapter, window, std::move(presenter), options.finish_wait_ms);
 }
 
 }  // namespace velmorance

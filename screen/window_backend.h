@@ -3,12 +3,15 @@
 // a PNG on PrintScreen, toggles desktop fullscreen on Alt+Enter. Closing the window ends
 // the program with status 0, Ctrl+C typed in it with 130.
 //
-// The pixel pipeline: the screen model is rendered to palette indices (RenderScreen),
-// converted through the palette into an ARGB8888 streaming texture, blown up by whole
-// factors with nearest-neighbour into a target texture at least as large as the picture's
-// place in the window, and that is drawn into the 4:3 rectangle with linear filtering. The
-// cells stay sharp at any window size and the 350 (or 200) lines are stretched to 4:3 as
-// a monitor stretched them.
+// The pixel pipeline: the screen model is rendered to palette indices (RenderScreen), the
+// text cursor laid over them, and the picture drawn into the largest 4:3 rectangle of the
+// window with black bars around it, as if it were first blown up by whole factors with
+// nearest neighbour and that then filtered linearly to the rectangle: the cells stay sharp
+// and even at any window size and the 350 (or 200) lines are stretched to 4:3 as a monitor
+// stretched them. By default this is done in one pass straight onto SDL's window surface
+// (window_scale.h); VELMORANCE_RENDERER=accelerated does the same with SDL's renderer (a
+// nearest-neighbour target texture, then a linear copy). The picture is presented only when
+// the model changed, and on expose and resize, sized from the window's drawable size.
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -25,13 +28,25 @@
 #include "screen/backend.h"
 #include "screen/render.h"
 #include "screen/settings.h"
+#include "screen/window_scale.h"
 
 namespace velmorance {
+
+// How the picture reaches the window: SDL's software path onto the window surface (the
+// default), or SDL's accelerated renderer (GL where there is one).
+enum class RendererKind { Software, Accelerated };
+
+// "software" or "accelerated" in any case (as VELMORANCE_RENDERER takes them); nullopt else.
+std::optional<RendererKind> ParseRenderer(std::string_view text);
 
 struct WindowOptions {
   // Accept SDL's dummy or offscreen driver (unit tests run with SDL_VIDEODRIVER=dummy).
   // Without it such a driver counts as "no display" and the window is not opened.
   bool allow_dummy = false;
+  // nullopt: VELMORANCE_RENDERER decides, software when it is not set.
+  std::optional<RendererKind> renderer;
+  // How long Finish keeps the last screen up when no key comes.
+  int finish_wait_ms = 5000;
 };
 
 // nullptr, with a reason, when SDL cannot open a real video driver or the window.
@@ -68,16 +83,6 @@ std::vector<KeyText> MapTextInput(std::string_view utf8);
 
 // The largest 4:3 rectangle centred in an output of this size (letterbox or pillarbox).
 SDL_Rect AspectRect(int out_w, int out_h);
-
-// Whole-number factors for the nearest-neighbour pass: the smallest that make the image at
-// least as large as the destination (at least 1), kept within max_w x max_h when those are
-// positive (the renderer's largest texture).
-struct UpscaleFactors {
-  int x = 1;
-  int y = 1;
-  bool operator==(const UpscaleFactors&) const = default;
-};
-UpscaleFactors ChooseUpscale(int image_w, int image_h, int dest_w, int dest_h, int max_w, int max_h);
 
 // Saves the image as the first free velmorance-NNN.png (001, 002, ...) in dir, never
 // overwriting a file (the name is claimed with O_EXCL). The path written, or nullopt with

@@ -44,9 +44,16 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
     *why = std::string("VELMORANCE_ADAPTER must be ega, cga or mono, not ") + adapter_text;
     return nullptr;
   }
+  const char* renderer_text = std::getenv("VELMORANCE_RENDERER");
+  WindowOptions window;
+  window.renderer = ParseRenderer(renderer_text ? renderer_text : "software");
+  if (!window.renderer) {
+    *why = std::string("VELMORANCE_RENDERER must be software or accelerated, not ") + renderer_text;
+    return nullptr;
+  }
   std::string window_why, terminal_why;
   if (*forced != Display::Terminal) {
-    if (auto b = OpenWindowBackend(*adapter, &window_why)) return b;
+    if (auto b = OpenWindowBackend(*adapter, &window_why, window)) return b;
     if (*forced == Display::Window) {
       *why = "cannot open a window: " + window_why;
       return nullptr;

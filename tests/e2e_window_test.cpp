@@ -63,7 +63,7 @@ class Window : public ::testing::Test {
   std::string xvfb_pid, display;
 };
 
-TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZero) {
+TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZeroAfterTheClosingScreen) {
   Start();
   Keys("F1 9 Return space w Left");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -72,7 +72,11 @@ TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZero) {
   for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
   Keys("x");
-  EXPECT_EQ(ReadWhenThere(dir / "status", 5000), "0");
+  // The closing screen stays in the window until a key is pressed (or 5 s pass).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_FALSE(fs::exists(dir / "status")) << "the window closed before the closing screen was seen";
+  Keys("space");
+  EXPECT_EQ(ReadWhenThere(dir / "status", 3000), "0");
 
   Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " + VELMORANCE_DEMO_DIR + " --out " +
      (dir / "replay").string() + " --keys '{F1}9{Enter} w{Left}'");

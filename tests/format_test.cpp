@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "display/listing.h"
+#include "support/reference_format.h"
 
 namespace velmorance {
 namespace {
@@ -171,6 +176,106 @@ TEST(FormatUsing, PictureWithoutFieldFails) {
   for (std::string_view picture : {"", "abc", "_#", ".,", "__"}) {
     EXPECT_THROW(FormatUsing(picture, one), std::invalid_argument) << picture;
   }
+}
+
+// ---- against the formatter the program first had (printf's exact expansion) ----------
+
+// Pictures with every field shape the formatter knows: separators, 0 to 12 decimals (12 is
+// past the exact shortcut), fields too narrow by a little and by a lot.
+const std::vector<std::string>& ComparedPictures() {
+  static const std::vector<std::string> pictures = {
+      kPrice, kVolume, kLabel52, "#.", "##", "##.####", "#,###.###", "#.###########", "#.############",
+      "###,###,###,###,###.#",
+  };
+  return pictures;
+}
+
+// Checks one value in every picture and in free format against the reference; counts
+// mismatches so a sweep reports a few and stops early.
+void ExpectSameAsReference(float value, int& failures) {
+  if (failures > 20) return;
+  const double exact[] = {value};
+  for (const std::string& picture : ComparedPictures()) {
+    const std::string want = testing::reference::FormatUsing(picture, exact);
+    const std::string got = FormatUsing(picture, exact);
+    if (got != want) {
+      ++failures;
+      ADD_FAILURE() << std::hexfloat << value << " (" << std::defaultfloat << value << ") in \"" << picture
+                    << "\": got \"" << got << "\", reference \"" << want << '"';
+    }
+  }
+  const std::string want = testing::reference::FormatFree(value);
+  const std::string got = FormatFree(value);
+  if (got != want) {
+    ++failures;
+    ADD_FAILURE() << std::hexfloat << value << " (" << std::defaultfloat << value << ") free: got \"" << got
+                  << "\", reference \"" << want << '"';
+  }
+}
+
+TEST(FormatAgainstReference, TrickyValues) {
+  const float tricky[] = {
+      0.0f, -0.0f, 0.5f, -0.5f, 1.5f, 2.5f, 0.125f, 0.375f, -0.125f,  // exact halves at 0 to 2 decimals
+      0.005f, 0.015f, -0.001f, 1234.565f, 99999.995f, 2.675f, 1.005f, 0.045f,
+      999999.99f, 12345678.9f, 9999.995f, 0.995f, 9.995f, 99.995f,   // carries into a new digit
+      10000005.0f, 16777215.0f, 16777214.0f, 10000015.0f, 99999995.0f,  // ties at seven digits
+      0x1p-24f, 0x1p-20f, 0x1.8p-30f,                                // halves at the 16th digit
+      0.1f, 0.2f, 0.3f, 1.0f / 3.0f, 2.0f / 3.0f, 0.01f, 1e-7f, 1e-8f, 0.0001234f, 0.00001234f,
+      std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+      std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+      1e15f, 1e19f, 1.8446744e19f, 1e20f, 1e30f, 123456789.0f, 1234567890.0f, 99600000.0f,
+      2753.56f, 2760.12f, 2741.07f, 23456.7f, 4503599627370496.0f, 9007199254740992.0f,
+      std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+  };
+  int failures = 0;
+  for (float v : tricky) {
+    ExpectSameAsReference(v, failures);
+    ExpectSameAsReference(std::nextafter(v, 0.0f), failures);
+    ExpectSameAsReference(std::nextafter(v, std::numeric_limits<float>::infinity()), failures);
+  }
+}
+
+// Bit patterns spread over every sign, exponent and mantissa, NaNs left out.
+TEST(FormatAgainstReference, SweepOverTheWholeRange) {
+  int failures = 0;
+  for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65537) {
+    const float v = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    if (!std::isnan(v)) ExpectSameAsReference(v, failures);
+  }
+}
+
+// Where the DJIA and the volumes live, most densely around the halves that decide a rounding.
+TEST(FormatAgainstReference, SweepOverHalfCentsAndHalfUnits) {
+  int failures = 0;
+  for (int k = 0; k < 2000000; k += 113) {
+    const float half_cent = static_cast<float>((k + 0.5) / 100.0);
+    ExpectSameAsReference(half_cent, failures);
+    ExpectSameAsReference(std::nextafter(half_cent, 0.0f), failures);
+    ExpectSameAsReference(-std::nextafter(half_cent, 1e30f), failures);
+  }
+  for (int k = 0; k < 20000000; k += 997) ExpectSameAsReference(static_cast<float>(k) + 0.5f, failures);
+  // Integers past 2^24 with an eighth digit of 5: the half-up cut of free format.
+  for (int k = 10000005; k < 100000000; k += 8390) ExpectSameAsReference(static_cast<float>(k), failures);
+}
+
+// A NaN in a data file is no infinity: it says so in the field's width and keeps the columns.
+TEST(FormatUsing, NotANumberKeepsTheFieldWidth) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const UsingCase cases[] = {
+      {kPrice, {2753.56, nan, -nan, 0, inf},
+       "  2,753.56         NAN         NAN        0.00 %INF"},
+      {kVolume, {nan, 12345, -inf, 1, 2}, "       NAN     12,345.   %-INF          1.          2."},
+      {kLabel52, {nan}, "   NAN-" + std::string(59, ' ') + "-"},
+      {"###", {nan}, "NAN"},
+      {"#.", {nan}, "%NAN"},
+      {"[##]", {nan}, "[%NAN]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatUsing(c.picture, c.values), c.text) << c.picture;
+  EXPECT_EQ(FormatUsing(kPrice, {{nan}}).size(), FormatUsing(kPrice, {{1.0}}).size());
+  EXPECT_EQ(FormatFree(std::numeric_limits<float>::quiet_NaN()), " NAN ");
+  EXPECT_EQ(FormatFree(-std::numeric_limits<float>::quiet_NaN()), " NAN ");
+  EXPECT_EQ(FormatFree(-std::numeric_limits<float>::infinity()), "-INF ");
 }
 
 TEST(ScanNumberAnswer, Answers) {

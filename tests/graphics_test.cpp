@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <ostream>
@@ -522,7 +523,7 @@ TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
     g.SetViewport(0, 0, 639, model.height_px - 1, 3, -1);  // paint everything first
     g.DrawCell(kRows, kCols, 'A', 7, 0);
     for (int r = 0; r < h; ++r) {
-      const uint8_t bits = mode == 9 ? kFont8x14['A'][r] : kFont8x8['A'][r];
+      const uint8_t bits = mode == 9 ? kFont8x14[uint8_t{'A'}][r] : kFont8x8[uint8_t{'A'}][r];
       for (int b = 0; b < 8; ++b) {
         const uint8_t want = (bits & (0x80 >> b)) ? (mode == 9 ? 7 : 15) : 0;
         ASSERT_EQ(Px(632 + b, (kRows - 1) * h + r), want) << r << "," << b;
@@ -534,6 +535,39 @@ TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
       for (int x = 0; x < 8; ++x) ASSERT_EQ(Px(x, y), 0);
     EXPECT_THROW(g.DrawCell(26, 1, 'A', 7, 0), GraphicsError);
     EXPECT_THROW(g.DrawCell(1, 81, 'A', 7, 0), GraphicsError);
+    Enter(0);
+  }
+}
+
+// Every glyph of both fonts, in several colour pairs, at cells across the screen: each
+// pixel is the font's bit in the foreground or background, and nothing around the cell moves.
+TEST_F(GraphicsTest, EveryGlyphInEveryCellPixelForPixel) {
+  struct Colours { int fg, bg; } pairs[] = {{7, 0}, {12, 3}, {15, 15}, {0, 9}, {200, -1}};
+  for (int mode : {9, 2}) {
+    SCOPED_TRACE(mode);
+    Enter(mode);
+    const int h = model.CellHeightPx();
+    auto stored = [&](int colour) -> uint8_t {
+      if (colour <= 0) return 0;
+      return mode == 2 ? 15 : static_cast<uint8_t>(std::min(colour, 15));
+    };
+    for (int ch = 0; ch < 256; ++ch) {
+      const Colours c = pairs[ch % 5];
+      const int row = 1 + ch % kRows, col = 1 + (ch * 7) % kCols;
+      std::fill(model.pixels.begin(), model.pixels.end(), uint8_t{5});
+      g.DrawCell(row, col, static_cast<uint8_t>(ch), c.fg, c.bg);
+      for (int y = 0; y < model.height_px; ++y) {
+        for (int x = 0; x < 640; ++x) {
+          const int r = y - h * (row - 1), b = x - 8 * (col - 1);
+          uint8_t want = 5;
+          if (r >= 0 && r < h && b >= 0 && b < 8) {
+            const uint8_t bits = mode == 9 ? kFont8x14[ch][r] : kFont8x8[ch][r];
+            want = (bits & (0x80 >> b)) ? stored(c.fg) : stored(c.bg);
+          }
+          ASSERT_EQ(Px(x, y), want) << "glyph " << ch << " at " << x << "," << y;
+        }
+      }
+    }
     Enter(0);
   }
 }

@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "screen/font.h"
 #include "screen/graphics.h"
@@ -67,29 +70,35 @@ TEST_F(RenderTest, TextModeDrawsEachCellInItsColours) {
   EXPECT_EQ(image.pixels[8], 0);  // cell (1, 2) is a blank in grey on black
 }
 
+// The cursor is laid over the picture in every mode, in its mode's cell height, and never
+// reaches the framebuffer itself.
 TEST_F(RenderTest, TextCursorUnderlinesItsCellAndStaysInColumn80WhenAWrapIsPending) {
-  struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.col);
-    model.cursor_row = c.row;
-    model.cursor_col = c.col;
-    IndexedImage image = RenderScreen(model);
-    DrawTextCursor(model, image);
-    int lit = 0;
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-      if (image.pixels[i] == 0) continue;
-      const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
-      EXPECT_EQ(x / 8 + 1, c.shown_col);
-      EXPECT_EQ(y / 14 + 1, c.row);
-      EXPECT_GE(y % 14, 12);
-      ++lit;
+  struct Mode { int mode, cell_h; uint8_t colour; } modes[] = {{0, 14, 7}, {9, 14, 7}, {2, 8, 15}};
+  struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}, {25, 80, 80}};
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.mode);
+    ASSERT_TRUE(graphics.SetScreenMode(m.mode));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.col);
+      model.cursor_row = c.row;
+      model.cursor_col = c.col;
+      const std::vector<uint8_t> framebuffer = model.pixels;
+      IndexedImage image = RenderScreen(model);
+      DrawTextCursor(model, image);
+      EXPECT_EQ(model.pixels, framebuffer);
+      int lit = 0;
+      for (size_t i = 0; i < image.pixels.size(); ++i) {
+        if (image.pixels[i] == 0) continue;
+        const int x = static_cast<int>(i % 640), y = static_cast<int>(i / 640);
+        EXPECT_EQ(x / 8 + 1, c.shown_col);
+        EXPECT_EQ(y / m.cell_h + 1, c.row);
+        EXPECT_GE(y % m.cell_h, m.cell_h - 2);
+        EXPECT_EQ(image.pixels[i], m.colour);
+        ++lit;
+      }
+      EXPECT_EQ(lit, 16);
     }
-    EXPECT_EQ(lit, 16);
   }
-  ASSERT_TRUE(graphics.SetScreenMode(9));  // no cursor over a picture
-  IndexedImage picture = RenderScreen(model);
-  DrawTextCursor(model, picture);
-  EXPECT_EQ(picture.pixels, model.pixels);
 }
 
 TEST_F(RenderTest, PngHoldsThePalettedPixels) {
@@ -135,8 +144,63 @@ TEST_F(RenderTest, TextScreenPngIsNativeSizeInCellColours) {
     for (int b = 0; b < 8; ++b) {
       const size_t i = (static_cast<size_t>(140 + r) * 640 + 80 + b) * 3;
       const uint32_t got = (uint32_t{png.rgb[i]} << 16) | (uint32_t{png.rgb[i + 1]} << 8) | png.rgb[i + 2];
-      ASSERT_EQ(got, (kFont8x14['X'][r] & (0x80 >> b)) ? 0xFFFFFFu : 0xAA0000u) << r << "," << b;
+      ASSERT_EQ(got, (kFont8x14[uint8_t{'X'}][r] & (0x80 >> b)) ? 0xFFFFFFu : 0xAA0000u) << r << "," << b;
     }
+  }
+}
+
+// The colour type and bit depth from a PNG's header (IHDR follows the 8-byte signature).
+std::pair<int, int> PngTypeAndDepth(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char head[26] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  return {head[25], head[24]};
+}
+
+// The same pixels written the way captures used to be written: 8-bit RGB through the palette.
+void WriteRgbPng(const std::string& path, const IndexedImage& image) {
+  std::vector<uint8_t> rgb;
+  for (uint8_t p : image.pixels) {
+    const uint32_t c = kPalette[p & 15];
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)});
+  }
+  png_image out{};
+  out.version = PNG_IMAGE_VERSION;
+  out.width = static_cast<png_uint_32>(image.width);
+  out.height = static_cast<png_uint_32>(image.height);
+  out.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&out, path.c_str(), 0, rgb.data(), 0, nullptr)) << out.message;
+}
+
+// Captures are 4-bit palette pictures that decode to exactly the pixels of the RGB ones,
+// for a plot, the text screen, mode 2 and an odd width (the last byte holds one pixel).
+TEST_F(RenderTest, PalettePngDecodesLikeTheRgbOne) {
+  ASSERT_TRUE(graphics.SetScreenMode(9));
+  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, c, -1, 2);
+  graphics.DrawCircle(320, 175, 30, 12);
+  graphics.DrawCell(3, 7, 'W', 14, 0);
+  const IndexedImage plot = RenderScreen(model);
+  ASSERT_TRUE(graphics.SetScreenMode(2));
+  graphics.DrawLine(0, 0, 639, 199, 1, -1, 0);
+  const IndexedImage mode2 = RenderScreen(model);
+  ScreenModel text;
+  for (int col = 0; col < kCols; ++col) text.grid[5][static_cast<size_t>(col)] = Cell{static_cast<uint8_t>(col + 40), static_cast<uint8_t>(col % 16), static_cast<uint8_t>((col / 16) % 16)};
+  IndexedImage odd{7, 3, {}};
+  for (int i = 0; i < 21; ++i) odd.pixels.push_back(static_cast<uint8_t>(i % 16));
+
+  int n = 0;
+  for (const IndexedImage& image : {plot, mode2, RenderScreen(text), odd}) {
+    SCOPED_TRACE(n);
+    const std::string ours = (dir / ("palette" + std::to_string(n) + ".png")).string();
+    const std::string rgb = (dir / ("rgb" + std::to_string(n++) + ".png")).string();
+    std::string error;
+    ASSERT_TRUE(WritePng(ours, image, &error)) << error;
+    WriteRgbPng(rgb, image);
+    EXPECT_EQ(PngTypeAndDepth(ours), std::make_pair(PNG_COLOR_TYPE_PALETTE, 4));
+    const testing::RgbImage a = testing::ReadPng(ours), b = testing::ReadPng(rgb);
+    EXPECT_EQ(a.width, image.width);
+    EXPECT_EQ(a.height, image.height);
+    EXPECT_TRUE(a.rgb == b.rgb);
   }
 }
 

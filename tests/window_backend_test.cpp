@@ -47,6 +47,20 @@ TEST(WindowAdapter, ModesPerAdapter) {
   }
 }
 
+TEST(WindowRenderer, ParsesBothNamesInAnyCase) {
+  struct Case {
+    const char* text;
+    std::optional<RendererKind> want;
+  };
+  const Case cases[] = {
+      {"software", RendererKind::Software},       {"SOFTWARE", RendererKind::Software},
+      {"Accelerated", RendererKind::Accelerated}, {"accelerated", RendererKind::Accelerated},
+      {"", std::nullopt},                         {"gl", std::nullopt},
+      {"soft", std::nullopt},                     {"software ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseRenderer(c.text), c.want) << '"' << c.text << '"';
+}
+
 // ---- key mapping ----------------------------------------------------------------------
 
 SDL_Keysym Sym(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
@@ -200,6 +214,90 @@ TEST(ChooseUpscale, SmallestWholeFactorsCoveringTheDestination) {
   }
 }
 
+// ---- the one-pass scaler --------------------------------------------------------------
+
+// The two passes the scaler stands for, done literally: a nearest-neighbour enlargement by
+// whole factors, then a linear filter of that to the destination with the same sampling
+// points and 8-bit weights.
+std::vector<uint32_t> TwoPasses(const IndexedImage& image, const std::array<uint32_t, 16>& colours, int w, int h) {
+  const UpscaleFactors f = ChooseUpscale(image.width, image.height, w, h, 0, 0);
+  const int big_w = image.width * f.x, big_h = image.height * f.y;
+  std::vector<uint32_t> big(static_cast<size_t>(big_w) * big_h);
+  for (int y = 0; y < big_h; ++y)
+    for (int x = 0; x < big_w; ++x)
+      big[static_cast<size_t>(y) * big_w + x] = colours[image.pixels[static_cast<size_t>(y / f.y) * image.width + x / f.x]];
+  auto taps = [](int big_n, int dest) {  // the enlarged line sampled linearly, no factor
+    return AxisTaps(big_n, dest, 1);
+  };
+  const std::vector<ScaleTap> xs = taps(big_w, w), ys = taps(big_h, h);
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      auto at = [&](int bx, int by) { return big[static_cast<size_t>(by) * big_w + bx]; };
+      const ScaleTap tx = xs[static_cast<size_t>(x)], ty = ys[static_cast<size_t>(y)];
+      auto across = [&](int by) {
+        const uint32_t a = at(tx.a, by), b = at(tx.b, by);
+        return a == b ? a : BlendColours(a, b, tx.weight);
+      };
+      const uint32_t top = across(ty.a), bottom = across(ty.b);
+      out[static_cast<size_t>(y) * w + x] = top == bottom ? top : BlendColours(top, bottom, ty.weight);
+    }
+  }
+  return out;
+}
+
+IndexedImage Checkered(int w, int h) {
+  IndexedImage image{w, h, {}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) image.pixels.push_back(static_cast<uint8_t>((x * 7 + y * 3 + (x * y) % 5) % 16));
+  return image;
+}
+
+TEST(PictureScaler, OnePassGivesWhatTheTwoPassesGive) {
+  struct Case { int image_w, image_h, w, h; } cases[] = {
+      {64, 35, 96, 72}, {64, 20, 96, 72}, {64, 35, 64, 35}, {64, 35, 50, 40}, {64, 35, 144, 108},
+      {64, 35, 101, 77}, {640, 350, 960, 720},
+  };
+  PictureScaler scaler;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const IndexedImage image = Checkered(c.image_w, c.image_h);
+    // Drawn into a wider surface: the pitch is honoured and nothing beyond the width is touched.
+    const size_t pitch = static_cast<size_t>(c.w) + 3;
+    std::vector<uint32_t> surface(pitch * static_cast<size_t>(c.h), 0x12345678u);
+    scaler.Scale(image, OpaquePalette(), surface.data(), pitch, c.w, c.h);
+    const std::vector<uint32_t> want = TwoPasses(image, OpaquePalette(), c.w, c.h);
+    for (int y = 0; y < c.h; ++y) {
+      for (int x = 0; x < c.w; ++x) {
+        ASSERT_EQ(surface[static_cast<size_t>(y) * pitch + x], want[static_cast<size_t>(y) * c.w + x]) << x << "," << y;
+      }
+      for (size_t x = static_cast<size_t>(c.w); x < pitch; ++x) ASSERT_EQ(surface[static_cast<size_t>(y) * pitch + x], 0x12345678u);
+    }
+  }
+}
+
+// Every screen row gets the same share of the window's rows (within one), so no text row or
+// line comes out thicker than another: the weight each source row receives is summed.
+TEST(PictureScaler, EverySourceLineGetsAnEvenShare) {
+  struct Case { int image, dest; } cases[] = {{350, 720}, {200, 720}, {350, 1080}, {640, 960}, {350, 525}, {200, 1017}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.image) + " -> " + std::to_string(c.dest));
+    const UpscaleFactors f = ChooseUpscale(c.image, c.image, c.dest, c.dest, 0, 0);
+    std::vector<double> share(static_cast<size_t>(c.image));
+    for (const ScaleTap& t : AxisTaps(c.image, c.dest, f.x)) {
+      share[t.a] += (256 - t.weight) / 256.0;
+      share[t.b] += t.weight / 256.0;
+    }
+    const double each = static_cast<double>(c.dest) / c.image;
+    for (int i = 1; i + 1 < c.image; ++i) EXPECT_NEAR(share[static_cast<size_t>(i)], each, 1.0) << i;
+  }
+}
+
+TEST(PictureScaler, WholeFactorsAreNearestNeighbour) {
+  const std::vector<ScaleTap> taps = AxisTaps(350, 700, 2);
+  for (int i = 0; i < 700; ++i) EXPECT_EQ(taps[static_cast<size_t>(i)], (ScaleTap{static_cast<uint16_t>(i / 2), static_cast<uint16_t>(i / 2), 0}));
+}
+
 // ---- screenshots ----------------------------------------------------------------------
 
 
@@ -323,6 +421,14 @@ void PushText(const char* text) {
   SDL_PushEvent(&e);
 }
 
+WindowOptions DummyOptions(RendererKind renderer = RendererKind::Software, int finish_wait_ms = 5000) {
+  WindowOptions options;
+  options.allow_dummy = true;
+  options.renderer = renderer;
+  options.finish_wait_ms = finish_wait_ms;
+  return options;
+}
+
 class DummyWindowTest : public TempDirTest {
  protected:
   void SetUp() override {
@@ -335,15 +441,28 @@ class DummyWindowTest : public TempDirTest {
     unsetenv("VELMORANCE_SHOTS");
     TempDirTest::TearDown();
   }
-  void Open(Adapter adapter = Adapter::Ega) {
+  void Open(Adapter adapter = Adapter::Ega, RendererKind renderer = RendererKind::Software,
+            int finish_wait_ms = 5000) {
     std::string why;
-    backend = OpenWindowBackend(adapter, &why, WindowOptions{.allow_dummy = true});
+    renderer_kind = renderer;
+    backend = OpenWindowBackend(adapter, &why, DummyOptions(renderer, finish_wait_ms));
     ASSERT_TRUE(backend) << why;
     window = TheWindow();
     ASSERT_NE(window, nullptr);
   }
   // The colour shown at a point of the window, as 0xRRGGBB.
   uint32_t ShownAt(int x, int y) {
+    if (renderer_kind == RendererKind::Software) {
+      SDL_Surface* s = SDL_GetWindowSurface(window);
+      EXPECT_NE(s, nullptr);
+      if (!s) return 0xDEAD;
+      Uint32 px = 0;
+      std::memcpy(&px, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                  s->format->BytesPerPixel);
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(px, s->format, &r, &g, &b);
+      return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
     SDL_Renderer* r = SDL_GetRenderer(window);
     const SDL_Rect one{x, y, 1, 1};
     Uint32 px = 0;
@@ -353,8 +472,11 @@ class DummyWindowTest : public TempDirTest {
 
   std::unique_ptr<Backend> backend;
   SDL_Window* window = nullptr;
+  RendererKind renderer_kind = RendererKind::Software;
   ScreenModel model = Mode9Model();
 };
+
+constexpr RendererKind kBothRenderers[] = {RendererKind::Software, RendererKind::Accelerated};
 
 TEST_F(DummyWindowTest, AStandInDriverIsNoDisplayUnlessAllowed) {
   std::string why;
@@ -438,33 +560,114 @@ TEST_F(DummyWindowTest, EndingEvents) {
 }
 
 TEST_F(DummyWindowTest, PresentsThePictureIn4By3ThroughThePalette) {
-  Open();
-  SDL_SetWindowSize(window, 1200, 600);  // wide: pillarbox of 800 x 600 at x 200
-  backend->NextKey(model, false);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(SDL_GetRenderer(window), &w, &h);
-  ASSERT_EQ(w, 1200);
-  ASSERT_EQ(h, 600);
-  EXPECT_EQ(ShownAt(100, 300), 0x000000u);   // bar left of the picture
-  EXPECT_EQ(ShownAt(400, 300), 0x0000AAu);   // left half: blue
-  EXPECT_EQ(ShownAt(800, 300), 0xFF5555u);   // right half: light red
-  EXPECT_EQ(ShownAt(1100, 300), 0x000000u);  // bar right of the picture
-  EXPECT_EQ(ShownAt(795, 5), 0xFF5555u);     // right half reaches the top
-  EXPECT_EQ(ShownAt(795, 595), 0xFF5555u);   // and the bottom
+  for (RendererKind kind : kBothRenderers) {
+    SCOPED_TRACE(kind == RendererKind::Software ? "software" : "accelerated");
+    Open(Adapter::Ega, kind);
+    SDL_SetWindowSize(window, 1200, 600);  // wide: pillarbox of 800 x 600 at x 200
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(100, 300), 0x000000u);   // bar left of the picture
+    EXPECT_EQ(ShownAt(400, 300), 0x0000AAu);   // left half: blue
+    EXPECT_EQ(ShownAt(800, 300), 0xFF5555u);   // right half: light red
+    EXPECT_EQ(ShownAt(1100, 300), 0x000000u);  // bar right of the picture
+    EXPECT_EQ(ShownAt(795, 5), 0xFF5555u);     // right half reaches the top
+    EXPECT_EQ(ShownAt(795, 595), 0xFF5555u);   // and the bottom
+    backend.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, PresentsOnlyWhenTheModelChanged) {
-  Open();
-  SDL_SetWindowSize(window, 800, 600);
-  backend->NextKey(model, false);
-  ASSERT_EQ(ShownAt(200, 300), 0x0000AAu);
-  for (auto& p : model.pixels) p = 14;  // changed without a new version: not presented again
-  backend->NextKey(model, false);
-  EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
-  model.Touch();
-  backend->NextKey(model, false);
-  EXPECT_EQ(ShownAt(200, 300), 0xFFFF55u);
-  EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
+  for (RendererKind kind : kBothRenderers) {
+    SCOPED_TRACE(kind == RendererKind::Software ? "software" : "accelerated");
+    model = Mode9Model();
+    Open(Adapter::Ega, kind);
+    SDL_SetWindowSize(window, 800, 600);
+    backend->NextKey(model, false);
+    ASSERT_EQ(ShownAt(200, 300), 0x0000AAu);
+    for (auto& p : model.pixels) p = 14;  // changed without a new version: not presented again
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
+    model.Touch();
+    backend->NextKey(model, false);
+    EXPECT_EQ(ShownAt(200, 300), 0xFFFF55u);
+    EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
+    backend.reset();
+  }
+}
+
+// A user event left in SDL's queue: still there afterwards means nobody waited on events.
+void PushMarker() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+bool MarkerStillQueued() {
+  SDL_Event e;
+  return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT) == 1;
+}
+
+// The closing screen stays up until a key, a close or the time runs out; the wait is the
+// option's (5 s for the program), shortened here.
+TEST_F(DummyWindowTest, FinishKeepsTheLastScreenUntilAKeyACloseOrTheTimeout) {
+  struct Case {
+    const char* name;
+    void (*push)();
+    int wait_ms;
+  };
+  const Case cases[] = {
+      {"key", [] { PushKeyDown(SDLK_SPACE); }, 600000},
+      {"close", [] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_CLOSE;
+         e.window.windowID = SDL_GetWindowID(TheWindow());
+         SDL_PushEvent(&e);
+       }, 600000},
+      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, 600000},
+      {"timeout", [] {}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Adapter::Ega, RendererKind::Software, c.wait_ms);
+    SDL_SetWindowSize(window, 800, 600);
+    backend->NextKey(model, false);
+    for (auto& p : model.pixels) p = 14;  // the closing screen
+    model.Touch();
+    c.push();
+    backend->Finish(model);
+    EXPECT_EQ(ShownAt(400, 300), 0xFFFF55u);  // it was shown before the wait
+    backend.reset();
+  }
+}
+
+TEST_F(DummyWindowTest, FinishDoesNotWaitWhenTheUserAlreadyEndedOrAnsweredTheScreen) {
+  struct Case {
+    const char* name;
+    void (*before)(Backend&, ScreenModel&);  // what happened before the program ended
+  };
+  const Case cases[] = {
+      {"closed by the user (Ctrl+C)", [](Backend& b, ScreenModel& m) {
+         PushKeyDown(SDLK_c, KMOD_LCTRL);
+         EXPECT_TRUE(b.NextKey(m, true).end.has_value());
+       }},
+      {"a key taken on this very screen (a fatal message's key wait)", [](Backend& b, ScreenModel& m) {
+         PushText("q");
+         EXPECT_EQ(b.NextKey(m, true).key, "q");
+       }},
+      {"a key typed ahead", [](Backend& b, ScreenModel& m) {
+         PushText("ab");
+         EXPECT_EQ(b.NextKey(m, false).key, "a");
+         m.Touch();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(Adapter::Ega, RendererKind::Software, 600000);
+    c.before(*backend, model);
+    PushMarker();
+    backend->Finish(model);
+    EXPECT_TRUE(MarkerStillQueued());
+    backend.reset();
+  }
 }
 
 TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
