@@ -1,7 +1,8 @@
-// velmorance-bench: how long one whole redraw takes, for the listing and the two plots,
-// on the demo data set, and how long one PNG capture of such a screen takes. The week is
-// the fifth of 1987, so both plots reach back into 1986 and reopen two pairs of files on
-// every redraw, as they do after a move.
+// velmorance-bench: how long one whole redraw takes, for the listing and the two plots, on the
+// demo data set; how long one PNG capture of such a screen takes; and what showing a plot in a
+// terminal without images costs beyond drawing it (the graphics screen turned into 80 x 25
+// terminal cells). The redraw week is the fifth of 1987, so both plots reach back into 1986
+// and reopen two pairs of files on every redraw, as they do after a move.
 //
 //   velmorance-bench [Google Benchmark options]
 #include <benchmark/benchmark.h>
@@ -13,12 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "screen/headless.h"
 #include "screen/render.h"
+#include "screen/terminal_picture.h"
 #include "shell/shell.h"
-#include "shell/texts.h"
-#include "store/catalogue.h"
-#include "tests/support/script_backend.h"
 
 namespace {
 
@@ -27,69 +28,65 @@ using namespace velmorance;
 constexpr int16_t kYear = 87;
 constexpr int16_t kWeek = 5;
 
-// A session as the start-up leaves it, in the demo directory, with the cursor on kWeek of
-// kYear and the display mode in force.
-class DemoSession {
+EnvLookup NoEnvironment() {
+  return [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+}
+
+// A run as the start-up leaves it, in the demo directory, with the cursor on kWeek of kYear
+// and the display mode in force.
+class DemoRun {
  public:
-  explicit DemoSession(int16_t dspn)
-      : s_(backend_, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }) {
-    s_.DayHeader = texts::kDayHeader;
-    s_.PricePicture = texts::kPricePicture;
-    s_.VolumePicture = texts::kVolumePicture;
-    s_.Label52Picture = " #####_-" + std::string(59, ' ') + "-";
-    s_.Label60Picture = " #####_-" + std::string(60, ' ') + "-";
-    FillMonthNames(s_);
-    ScanDataPath(s_);
-    for (int i = 1; i <= s_.catalogue.N(); ++i) {
-      if (s_.catalogue[i].Year == kYear) s_.cursor.CurYear = static_cast<int16_t>(i);
-    }
-    s_.cursor.CurWeek = kWeek;
-    s_.DspN = dspn;
-    if (dspn != kList) {
-      s_.graphics.SetScreenMode(9);
-      s_.VerticalScale = 1.0f;
-      s_.console.SetColour(7, 0);
+  explicit DemoRun(DisplayMode mode) : run_(backend_, NoEnvironment()) {
+    DataStore& store = run_.store;
+    store.catalogue = ScanDataPath(store.DataPath, store.host);
+    store.cursor.CurYear = static_cast<int16_t>(store.catalogue.EntryOfYear(kYear));
+    store.cursor.CurWeek = kWeek;
+    run_.display.DspN = mode;
+    if (mode != DisplayMode::List) {
+      run_.screen.graphics.SetScreenMode(9);
+      run_.display.VerticalScale = 1.0f;
+      run_.screen.console.SetColour(7, 0);
     }
   }
-  bool ready() const { return s_.cursor.CurYear > 0; }
-  Session& session() { return s_; }
+  bool ready() const { return run_.store.cursor.CurYear > 0; }
+  RunState& run() { return run_; }
 
  private:
-  testing::ScriptBackend backend_;
-  Session s_;
+  HeadlessBackend backend_;
+  RunState run_;
 };
 
-void Redraw(benchmark::State& state, int16_t dspn) {
-  DemoSession demo(dspn);
+void Redraw(benchmark::State& state, DisplayMode mode) {
+  DemoRun demo(mode);
   if (!demo.ready()) {
     state.SkipWithError("no 1987 in the demo data");
     return;
   }
-  Session& s = demo.session();
+  RunState& run = demo.run();
   for (auto _ : state) {
-    ShowDisplay(s);
-    benchmark::DoNotOptimize(s.screen.version);
+    ShowDisplay(run);
+    benchmark::DoNotOptimize(run.screen.model.version);
   }
 }
 
-void BM_HourlyListing(benchmark::State& state) { Redraw(state, kList); }
-void BM_Plot52Weeks(benchmark::State& state) { Redraw(state, kWeeks52); }
-void BM_Plot60Days(benchmark::State& state) { Redraw(state, kDays60); }
+void BM_HourlyListing(benchmark::State& state) { Redraw(state, DisplayMode::List); }
+void BM_Plot52Weeks(benchmark::State& state) { Redraw(state, DisplayMode::Weeks52); }
+void BM_Plot60Days(benchmark::State& state) { Redraw(state, DisplayMode::Days60); }
 
 // One capture as the replay tool and PrintScreen write it: the screen rendered to palette
 // indices and written as a PNG file (to the temporary directory).
-void Capture(benchmark::State& state, int16_t dspn) {
-  DemoSession demo(dspn);
+void Capture(benchmark::State& state, DisplayMode mode) {
+  DemoRun demo(mode);
   if (!demo.ready()) {
     state.SkipWithError("no 1987 in the demo data");
     return;
   }
-  ShowDisplay(demo.session());
+  ShowDisplay(demo.run());
   const std::string path =
       (std::filesystem::temp_directory_path() / ("velmorance-bench-" + std::to_string(getpid()) + ".png")).string();
   std::string error;
   for (auto _ : state) {
-    if (!WritePng(path, RenderScreen(demo.session().screen), &error)) {
+    if (!WritePng(path, RenderScreen(demo.run().screen.model), &error)) {
       state.SkipWithError(error.c_str());
       break;
     }
@@ -99,8 +96,68 @@ void Capture(benchmark::State& state, int16_t dspn) {
   std::filesystem::remove(path, ec);
 }
 
-void BM_PngCapturePlot52(benchmark::State& state) { Capture(state, kWeeks52); }
-void BM_PngCaptureListing(benchmark::State& state) { Capture(state, kList); }
+void BM_PngCapturePlot52(benchmark::State& state) { Capture(state, DisplayMode::Weeks52); }
+void BM_PngCaptureListing(benchmark::State& state) { Capture(state, DisplayMode::List); }
+
+// The terminal's symbols: the plot screens of a headless run of 1987 and then 40 weeks of
+// Right arrow, as a held key gives them.
+// The plot screens a run shows, in order: each screen the program waited on in a graphics mode.
+std::vector<ScreenModel> PlotScreens(char plot) {
+  std::string keys = std::string(" 7{Enter} ") + plot;
+  for (int i = 0; i < 40; ++i) keys += "{Right}";
+  HeadlessBackend backend(ParseKeyScript(keys));
+  backend.KeepSnapshots(true);
+  RunProgram(backend, NoEnvironment());
+  std::vector<ScreenModel> plots;
+  for (const ScreenModel& m : backend.snapshots()) {
+    if (m.mode == 9) plots.push_back(m);
+  }
+  return plots;
+}
+
+void Convert(benchmark::State& state, char plot, SymbolSet symbols, TerminalColours colours, bool moving) {
+  const std::vector<ScreenModel> screens = PlotScreens(plot);
+  if (screens.size() < 10) {
+    state.SkipWithError("the demo run showed no plots");
+    return;
+  }
+  SymbolPicture picture(symbols, colours);
+  TerminalCells cells;
+  size_t i = 0;
+  for (auto _ : state) {
+    picture.Convert(screens[moving ? i++ % screens.size() : 0], cells);
+    benchmark::DoNotOptimize(cells);
+  }
+}
+
+// The same screen again (a repaint), and a new screen each time (a held arrow key).
+void BM_Plot52WeeksRepaint(benchmark::State& s) { Convert(s, 'W', SymbolSet::Sextants, TerminalColours::Sixteen, false); }
+void BM_Plot52WeeksMoving(benchmark::State& s) { Convert(s, 'W', SymbolSet::Sextants, TerminalColours::Sixteen, true); }
+void BM_Plot60DaysMoving(benchmark::State& s) { Convert(s, 'D', SymbolSet::Sextants, TerminalColours::Sixteen, true); }
+void BM_Plot52WeeksMovingBlocks8(benchmark::State& s) { Convert(s, 'W', SymbolSet::Blocks, TerminalColours::Eight, true); }
+
+// The first conversion of a run: nothing matched before.
+void BM_Plot52WeeksFirst(benchmark::State& state) {
+  const std::vector<ScreenModel> screens = PlotScreens('W');
+  if (screens.empty()) {
+    state.SkipWithError("the demo run showed no plots");
+    return;
+  }
+  TerminalCells cells;
+  for (auto _ : state) {
+    SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
+    picture.Convert(screens[0], cells);
+    benchmark::DoNotOptimize(cells);
+  }
+}
+
+// Process CPU time: libchafa may use threads of its own.
+BENCHMARK(BM_Plot52WeeksFirst)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot60DaysMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksMovingBlocks8)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
 
 BENCHMARK(BM_HourlyListing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plot52Weeks)->Unit(benchmark::kMicrosecond);
