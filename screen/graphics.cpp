@@ -113,6 +113,17 @@ void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
   }
 }
 
+void GraphicsScreen::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip,
+                                 int colour) {
+  left = std::max<int64_t>(left, clip.left);
+  right = std::min<int64_t>(right, clip.right);
+  top = std::max<int64_t>(top, clip.top);
+  bottom = std::min<int64_t>(bottom, clip.bottom);
+  if (left <= right && top <= bottom) {
+    FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), colour);
+  }
+}
+
 void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
   ForgetText(left, top, right, bottom);
   for (int y = top; y <= bottom; ++y) {
@@ -134,15 +145,12 @@ void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int f
   if (border != -1) {
     // One pixel outside the viewport, clipped to the screen only.
     const int c = DrawColour(border);
+    const Viewport screen{true, 0, 0, model_.width_px - 1, model_.height_px - 1};
     const int x0 = left - 1, x1 = right + 1, y0 = top - 1, y1 = bottom + 1;
-    auto put = [&](int x, int y) {
-      if (x >= 0 && x < model_.width_px && y >= 0 && y < model_.height_px) {
-        model_.Pixel(x, y) = static_cast<uint8_t>(c);
-        ForgetText(x, y, x, y);
-      }
-    };
-    for (int x = x0; x <= x1; ++x) { put(x, y0); put(x, y1); }
-    for (int y = y0; y <= y1; ++y) { put(x0, y); put(x1, y); }
+    FillClipped(x0, y0, x1, y0, screen, c);
+    FillClipped(x0, y1, x1, y1, screen, c);
+    FillClipped(x0, y0, x0, y1, screen, c);
+    FillClipped(x1, y0, x1, y1, screen, c);
   }
   model_.Touch();
 }
@@ -188,6 +196,11 @@ void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int co
   // The pixel at step i has minor offset round(i * dminor / dmajor); the pattern phase
   // counts from the line's first point, so clipping does not shift it.
   const int64_t dx = x2 - x1, dy = y2 - y1;
+  if (style == 0xFFFF && (dx == 0 || dy == 0)) {
+    // A solid level or upright line is the span of its pixels inside the clip rectangle.
+    FillClipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), viewport_, colour);
+    return;
+  }
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   const int64_t major_len = x_major ? std::llabs(dx) : std::llabs(dy);
   const int64_t minor_len = x_major ? std::llabs(dy) : std::llabs(dx);
@@ -230,13 +243,7 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour
     Line(bx, by, ax, by, c, pattern);
     Line(ax, by, ax, ay, c, pattern);
   } else {
-    const int64_t left = std::max<int64_t>(std::min(ax, bx), viewport_.left);
-    const int64_t right = std::min<int64_t>(std::max(ax, bx), viewport_.right);
-    const int64_t top = std::max<int64_t>(std::min(ay, by), viewport_.top);
-    const int64_t bottom = std::min<int64_t>(std::max(ay, by), viewport_.bottom);
-    if (left <= right && top <= bottom) {
-      FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), c);
-    }
+    FillClipped(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), viewport_, c);
   }
   model_.Touch();
 }

@@ -66,6 +66,8 @@ class GraphicsScreen {
   void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
   void WholeScreenViewport();                          // no viewport: the whole screen
   void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive
+  // The rectangle's part inside `clip` (inclusive corners, left <= right, top <= bottom).
+  void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip, int colour);
   // A world point (or a viewport-relative pixel when no window is set) as screen pixels.
   std::pair<int64_t, int64_t> Map(float x, float y) const;
   void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, uint16_t style);
