@@ -74,6 +74,7 @@ bool GraphicsScreen::SetScreenMode(int mode) {
   model_.width_px = width;
   model_.height_px = height;
   model_.pixels.assign(static_cast<size_t>(width) * height, 0);
+  cell_clear_.fill(true);
   model_.fg = fg;
   model_.bg = 0;
   for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg), 0});
@@ -109,7 +110,10 @@ void GraphicsScreen::PutPixel(int x, int y, int colour) {
 void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
   const int h = model_.CellHeightPx();
   for (int row = top / h; row <= bottom / h; ++row) {
-    for (int col = left / 8; col <= right / 8; ++col) model_.grid[row][col].text = false;
+    for (int col = left / 8; col <= right / 8; ++col) {
+      model_.grid[row][col].text = false;
+      CellClear(row, col) = false;
+    }
   }
 }
 
@@ -292,8 +296,15 @@ void GraphicsScreen::ClearViewport() {
 
 void GraphicsScreen::ClearAll() {
   if (model_.mode == 0) return;
-  std::fill(model_.pixels.begin(), model_.pixels.end(), uint8_t{0});
-  ForgetText(0, 0, model_.width_px - 1, model_.height_px - 1);
+  // Only the character rows that hold anything: after the wait screen of a plot, two rows.
+  const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
+  for (int row = 0; row < kRows; ++row) {
+    bool clear = true;
+    for (int col = 0; col < kCols && clear; ++col) clear = CellClear(row, col);
+    if (!clear) std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
+    for (Cell& cell : model_.grid[static_cast<size_t>(row)]) cell.text = false;
+  }
+  cell_clear_.fill(true);
   model_.Touch();
 }
 
@@ -307,6 +318,13 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
+  const bool blank = b == 0 && std::all_of(glyph, glyph + h, [](uint8_t bits) { return bits == 0; });
+  bool& clear = CellClear(row - 1, col - 1);
+  if (blank && clear) {
+    model_.Touch();
+    return;  // its pixels are 0 already
+  }
+  clear = blank;
   const int x0 = 8 * (col - 1), y0 = h * (row - 1);
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
   // where a pixel is lit, which selects between the colours repeated eight times.
@@ -329,6 +347,8 @@ void GraphicsScreen::ScrollTextArea() {
   // Character rows 2..24 move up one row; row 24 is blanked; row 25 stays.
   std::memmove(base, base + row_bytes, row_bytes * (kTextAreaRows - 1));
   std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
+  std::copy(cell_clear_.begin() + kCols, cell_clear_.begin() + kCols * kTextAreaRows, cell_clear_.begin());
+  std::fill(cell_clear_.begin() + kCols * (kTextAreaRows - 1), cell_clear_.begin() + kCols * kTextAreaRows, true);
   model_.Touch();
 }
 

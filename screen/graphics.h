@@ -3,6 +3,7 @@
 // Arguments outside the contract are programming errors: they throw GraphicsError.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
@@ -62,7 +63,10 @@ class GraphicsScreen {
  private:
   int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
   void PutPixel(int x, int y, int colour);  // clipped to the viewport
-  void ForgetText(int left, int top, int right, int bottom);  // the cells under these pixels hold no text
+  // Pixels in the rectangle were drawn: the cells under them hold no text, and are no longer
+  // known to be clear.
+  void ForgetText(int left, int top, int right, int bottom);
+  bool& CellClear(int row, int col) { return cell_clear_[static_cast<size_t>(row * kCols + col)]; }  // from 0
   void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
   void WholeScreenViewport();                          // no viewport: the whole screen
   void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive
@@ -76,6 +80,9 @@ class GraphicsScreen {
   Backend& backend_;
   Viewport viewport_;
   WorldWindow window_;
+  // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
+  // screen, need not touch its pixels again (most of a plot's text cells are blanks).
+  std::array<bool, kRows * kCols> cell_clear_{};
 };
 
 }  // namespace velmorance

@@ -1,6 +1,7 @@
 // The device model behind every screen: the 80 x 25 character grid with its cursor
 // and colours (kept in every mode), and the indexed framebuffer of the graphics modes.
-// Backends only read it; TextConsole and GraphicsScreen are its only writers.
+// Backends only read it; TextConsole and GraphicsScreen are its only writers, and its pixels
+// are written only through GraphicsScreen (which keeps track of the cells that are clear).
 #pragma once
 
 #include <array>

@@ -357,8 +357,7 @@ class GraphicsConsoleTest : public ConsoleTest {
 };
 
 TEST_F(GraphicsConsoleTest, TextReplacesItsWholeCell) {
-  for (int y = 14; y < 28; ++y)
-    for (int x = 0; x < 16; ++x) m.Pixel(x, y) = 3;  // picture under row 2, columns 1 and 2
+  g.DrawLine(0, 14, 15, 27, 3, -1, 2);  // a picture under row 2, columns 1 and 2
   c.SetColour(12, 0);
   c.MoveCursor(2, 1);
   c.PrintText("A ", LineEnding::Stay);
@@ -393,7 +392,7 @@ TEST_F(GraphicsConsoleTest, ScrollMovesThePicture) {
 TEST_F(GraphicsConsoleTest, ClearScreenWithoutViewportClearsAllAndHomes) {
   c.MoveCursor(10, 10);
   c.PrintText("text", LineEnding::Stay);
-  m.Pixel(600, 300) = 5;
+  g.DrawLine(600, 300, 600, 300, 5, -1, 0);
   c.ClearScreen();
   EXPECT_EQ(RowText(m, 10), "");
   EXPECT_EQ(m.Pixel(600, 300), 0);

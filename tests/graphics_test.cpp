@@ -554,12 +554,13 @@ TEST_F(GraphicsTest, EveryGlyphInEveryCellPixelForPixel) {
     for (int ch = 0; ch < 256; ++ch) {
       const Colours c = pairs[ch % 5];
       const int row = 1 + ch % kRows, col = 1 + (ch * 7) % kCols;
-      std::fill(model.pixels.begin(), model.pixels.end(), uint8_t{5});
+      g.DrawLine(0, 0, 639, static_cast<float>(model.height_px - 1), 5, -1, 2);  // a picture under it all
+      const uint8_t picture = Px(0, 0);
       g.DrawCell(row, col, static_cast<uint8_t>(ch), c.fg, c.bg);
       for (int y = 0; y < model.height_px; ++y) {
         for (int x = 0; x < 640; ++x) {
           const int r = y - h * (row - 1), b = x - 8 * (col - 1);
-          uint8_t want = 5;
+          uint8_t want = picture;
           if (r >= 0 && r < h && b >= 0 && b < 8) {
             const uint8_t bits = mode == 9 ? kFont8x14[ch][r] : kFont8x8[ch][r];
             want = (bits & (0x80 >> b)) ? stored(c.fg) : stored(c.bg);

@@ -65,7 +65,10 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 std::string SlotList(char layout) {
   const LayoutInfo info = InfoForLayout(layout);
   std::string list;
-  for (int s = 1; s <= info.PricesPerDay; ++s) list += (s > 1 ? " " : "") + ClockText(SlotMinutes(layout, s));
+  for (int s = 1; s <= info.PricesPerDay; ++s) {
+    if (s > 1) list += ' ';
+    list += ClockText(SlotMinutes(layout, s));
+  }
   return list;
 }
 
