@@ -1,5 +1,6 @@
 // The 52-week plot: for each of the 52 weeks ending with the cursor's week, the five daily
 // closes as a small figure of marks and the week's volume as a bar.
+#include <algorithm>
 #include <array>
 
 #include "display/monthline.h"
@@ -18,11 +19,11 @@ constexpr int kDays = 5;
 std::array<float, kDays + 1> WeekCloses(Record price, int record_length, int per_day) {
   std::array<std::array<float, kMaxBarValues + 1>, kDays + 1> grid{};
   const int values = record_length / 4;
-  for (int k = 1; k <= values; ++k) {
-    const int day = (k - 1) / per_day + 1;
-    const int hour = (k - 1) % per_day + 1;
-    if (day <= kDays && hour <= kMaxBarValues) {
-      grid[static_cast<size_t>(day)][static_cast<size_t>(hour)] = RecordValue(price, k);
+  const int hours = std::min(per_day, kMaxBarValues);
+  for (int day = 1; day <= kDays; ++day) {
+    for (int hour = 1; hour <= hours; ++hour) {
+      const int k = (day - 1) * per_day + hour;  // the record holds the days one after the other
+      if (k <= values) grid[static_cast<size_t>(day)][static_cast<size_t>(hour)] = RecordValue(price, k);
     }
   }
   std::array<float, kDays + 1> closes{};

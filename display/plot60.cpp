@@ -22,11 +22,12 @@ void GatherDays60(DataStore& store, PlotTables& t) {
         const int per_day = o.PricesPerDay < kMaxBarValues ? o.PricesPerDay : kMaxBarValues;
         // Each day's values in time order; the last one filled from the day's own hours only.
         const int values = o.PriceRecordLength / 4;
-        for (int k = 1; k <= values; ++k) {
-          const int day = (k - 1) / o.PricesPerDay + 1;
-          const int hour = (k - 1) % o.PricesPerDay + 1;
-          if (day <= kDays && hour <= per_day) {
-            t.BarTable[static_cast<size_t>(day_base + day)][static_cast<size_t>(hour)] = RecordValue(price, k);
+        for (int day = 1; day <= kDays; ++day) {
+          for (int hour = 1; hour <= per_day; ++hour) {
+            const int k = (day - 1) * o.PricesPerDay + hour;  // the record holds the days one after the other
+            if (k <= values) {
+              t.BarTable[static_cast<size_t>(day_base + day)][static_cast<size_t>(hour)] = RecordValue(price, k);
+            }
           }
         }
         for (int d = 1; d <= kDays; ++d) {
@@ -35,11 +36,12 @@ void GatherDays60(DataStore& store, PlotTables& t) {
           bar[0] = static_cast<float>(per_day);
         }
         const int volumes = (o.VolumeRecordLength - 8) / 4;
-        for (int k = 1; k <= volumes; ++k) {
-          const int day = (k - 1) / o.VolumesPerDay + 1;
-          if (day > kDays) break;
+        for (int day = 1; day <= kDays; ++day) {
           float& sum = t.VolumeTable[static_cast<size_t>(day_base + day)];
-          sum = sum + RecordValue(volume, k);
+          for (int hour = 1; hour <= o.VolumesPerDay; ++hour) {
+            const int k = (day - 1) * o.VolumesPerDay + hour;
+            if (k <= volumes) sum = sum + RecordValue(volume, k);
+          }
         }
         if (day_base + kDays == kSlots) t.PlotDate = RecordWeekDate(volume);
       });

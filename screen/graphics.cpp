@@ -308,6 +308,26 @@ void GraphicsScreen::ClearAll() {
   model_.Touch();
 }
 
+namespace {
+
+// Which glyphs light no pixel (the blank, NUL and a few more), per font.
+template <size_t H>
+std::array<bool, 256> BlankGlyphs(const uint8_t (&font)[256][H]) {
+  std::array<bool, 256> blank{};
+  for (size_t ch = 0; ch < 256; ++ch) blank[ch] = std::all_of(font[ch], font[ch] + H, [](uint8_t b) { return b == 0; });
+  return blank;
+}
+const std::array<bool, 256>& BlankGlyphs8() {
+  static const std::array<bool, 256> blank = BlankGlyphs(kFont8x8);
+  return blank;
+}
+const std::array<bool, 256>& BlankGlyphs14() {
+  static const std::array<bool, 256> blank = BlankGlyphs(kFont8x14);
+  return blank;
+}
+
+}  // namespace
+
 void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   if (model_.mode == 0) return;
   if (row < 1 || row > kRows || col < 1 || col > kCols) {
@@ -318,8 +338,8 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
-  const bool blank = b == 0 && std::all_of(glyph, glyph + h, [](uint8_t bits) { return bits == 0; });
   bool& clear = CellClear(row - 1, col - 1);
+  const bool blank = b == 0 && (h == 8 ? BlankGlyphs8() : BlankGlyphs14())[ch];
   if (blank && clear) {
     model_.Touch();
     return;  // its pixels are 0 already
