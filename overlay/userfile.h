@@ -48,7 +48,7 @@ class UserFileReader {
   size_t position_ = 0;
   size_t values_read_ = 0;  // since the last Rewind
   // checkpoints_[i]: where value i * kCheckpointStride starts, for the values passed so far.
-  static constexpr size_t kCheckpointStride = 256;
+  static constexpr size_t kCheckpointStride = 32;
   std::vector<size_t> checkpoints_;
 };
 

@@ -108,8 +108,10 @@ void GraphicsScreen::PutPixel(int x, int y, int colour) {
 }
 
 void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
-  const int h = model_.CellHeightPx();
-  for (int row = top / h; row <= bottom / h; ++row) {
+  // The two cell heights as constants, so the divisions are multiplications.
+  const bool short_cells = model_.CellHeightPx() == 8;
+  const int first = short_cells ? top / 8 : top / 14, last = short_cells ? bottom / 8 : bottom / 14;
+  for (int row = first; row <= last; ++row) {
     for (int col = left / 8; col <= right / 8; ++col) {
       model_.grid[row][col].text = false;
       CellClear(row, col) = false;

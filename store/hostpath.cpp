@@ -2,10 +2,11 @@
 // so the rest of the program builds its names exactly as they were built for DOS.
 #include "store/hostpath.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <filesystem>
 #include <system_error>
 
 namespace velmorance {
@@ -20,7 +21,6 @@ EnvLookup ProcessEnvironment() {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // Joins a directory from the environment and the rest of a name ("/DATA/X" or "X").
 std::string Join(std::string dir, std::string_view rest) {
@@ -42,14 +42,17 @@ std::string Lower(std::string_view text) {
 const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
   auto found = folders_.find(dir);
   if (found != folders_.end()) return found->second;
+  // Read with readdir itself: a folder of thousands of files is listed in a few milliseconds.
   FolderIndex index;
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    auto [entry, fresh] = index.by_lower.try_emplace(Lower(name), name);
-    if (!fresh && name < entry->second) entry->second = name;  // the first in name order
-    index.names.insert(std::move(name));
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    while (const dirent* entry = ::readdir(d)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      auto [match, fresh] = index.by_lower.try_emplace(Lower(name), name);
+      if (!fresh && name < match->second) match->second = name;  // the first in name order
+      index.names.insert(std::move(name));
+    }
+    ::closedir(d);
   }
   return folders_.emplace(dir, std::move(index)).first->second;
 }
