@@ -90,7 +90,7 @@ class Tmux {
     const std::vector<std::string> lines = Lines(Screen());
     return row <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row - 1)] : "";
   }
-  bool WaitFor(const std::string& text, int timeout_ms = 5000) {
+  bool WaitFor(const std::string& text, int timeout_ms = 10000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
       if (Screen().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -106,9 +106,10 @@ class Tmux {
   }
   void Key(const std::string& name) { Cmd("send-keys -t v " + name); }
   void Type(const std::string& text) { Cmd("send-keys -t v -l '" + text + "'"); }
-  // The program's exit status once it has ended, or "" after three seconds.
+  // The program's exit status once it has ended, or "" after ten seconds (a loaded machine
+  // running the sanitizer build is slow).
   std::string WaitDead() {
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 500; ++i) {
       std::string st = Sh("cat " + dir_ + "/status 2>/dev/null");
       if (!st.empty()) return st;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
