@@ -31,9 +31,12 @@ std::string Join(std::string dir, std::string_view rest) {
   return dir + "/" + std::string(rest);
 }
 
+// ASCII only, as names on old media are.
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   return out;
 }
 
@@ -46,11 +49,9 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
   FolderIndex index;
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     while (const dirent* entry = ::readdir(d)) {
-      std::string name = entry->d_name;
+      const std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      auto [match, fresh] = index.by_lower.try_emplace(Lower(name), name);
-      if (!fresh && name < match->second) match->second = name;  // the first in name order
-      index.names.insert(std::move(name));
+      index.by_lower[Lower(name)].emplace_back(name);
     }
     ::closedir(d);
   }
@@ -66,10 +67,11 @@ HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
   if (last.empty() || last == "." || last == "..") return {path, false};
   const FolderIndex& index = IndexOf(dir);
-  if (index.names.count(last) != 0) return {path, true};
   const auto match = index.by_lower.find(Lower(last));
-  if (match != index.by_lower.end()) return {dir + match->second, true};
-  return {path, false};
+  if (match == index.by_lower.end()) return {path, false};
+  const std::vector<std::string>& names = match->second;
+  if (std::find(names.begin(), names.end(), last) != names.end()) return {path, true};  // as written
+  return {dir + *std::min_element(names.begin(), names.end()), true};  // the first in name order
 }
 
 std::optional<std::string> HostPaths::MapDosName(std::string_view dos_name) const {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 namespace velmorance {
 
@@ -39,8 +39,7 @@ class HostPaths {
 
  private:
   struct FolderIndex {
-    std::unordered_set<std::string> names;
-    std::unordered_map<std::string, std::string> by_lower;  // lower-case name to the name
+    std::unordered_map<std::string, std::vector<std::string>> by_lower;  // lower-case name: the names
   };
   const FolderIndex& IndexOf(const std::string& dir) const;
   Mapped MatchLastComponent(const std::string& path) const;
