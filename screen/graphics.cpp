@@ -222,9 +222,11 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const int64_t aspect = model_.mode == 9 ? 187 : 107;
   const int64_t ry = (aspect * rx + 128) / 256;
   const int c = DrawColour(colour);
-  auto [cx, cy] = Map(x, y);
+  const auto [cx, cy] = Map(x, y);
 
-  auto plot4 = [&](int64_t dx, int64_t dy) {
+  // The centre is captured by copy: a lambda may not capture structured bindings by reference
+  // before C++20's rule reached every compiler.
+  auto plot4 = [&, cx = cx, cy = cy](int64_t dx, int64_t dy) {
     for (int64_t px : {cx - dx, cx + dx}) {
       for (int64_t py : {cy - dy, cy + dy}) {
         if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {

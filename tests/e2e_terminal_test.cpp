@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/run_command.h"
+#include "support/tools.h"
 #include <thread>
 
 namespace {
@@ -71,10 +72,8 @@ class Tmux {
   std::string dir_, sock_;
 };
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
 TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start(std::string(VELMORANCE_BIN_DIR) + "/velmorance", VELMORANCE_DEMO_DIR);
   ASSERT_TRUE(t.WaitFor("Hit any key to continue")) << t.Screen();
@@ -109,7 +108,7 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
 }
 
 TEST(Terminal, CtrlCRestoresTheTerminalAndEndsWith130) {
-  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start(std::string(VELMORANCE_BIN_DIR) + "/velmorance", VELMORANCE_DEMO_DIR);
   ASSERT_TRUE(t.WaitFor("Hit any key to continue"));

@@ -522,7 +522,7 @@ TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
     g.SetViewport(0, 0, 639, model.height_px - 1, 3, -1);  // paint everything first
     g.DrawCell(kRows, kCols, 'A', 7, 0);
     for (int r = 0; r < h; ++r) {
-      const uint8_t bits = mode == 9 ? kFont8x14['A'][r] : kFont8x8['A'][r];
+      const uint8_t bits = mode == 9 ? kFont8x14[uint8_t{'A'}][r] : kFont8x8[uint8_t{'A'}][r];
       for (int b = 0; b < 8; ++b) {
         const uint8_t want = (bits & (0x80 >> b)) ? (mode == 9 ? 7 : 15) : 0;
         ASSERT_EQ(Px(632 + b, (kRows - 1) * h + r), want) << r << "," << b;

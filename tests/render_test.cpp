@@ -134,7 +134,7 @@ TEST_F(RenderTest, TextScreenPngIsNativeSizeInCellColours) {
     for (int b = 0; b < 8; ++b) {
       const size_t i = (static_cast<size_t>(140 + r) * 640 + 80 + b) * 3;
       const uint32_t got = (uint32_t{png.rgb[i]} << 16) | (uint32_t{png.rgb[i + 1]} << 8) | png.rgb[i + 2];
-      ASSERT_EQ(got, (kFont8x14['X'][r] & (0x80 >> b)) ? 0xFFFFFFu : 0xAA0000u) << r << "," << b;
+      ASSERT_EQ(got, (kFont8x14[uint8_t{'X'}][r] & (0x80 >> b)) ? 0xFFFFFFu : 0xAA0000u) << r << "," << b;
     }
   }
 }
