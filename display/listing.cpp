@@ -4,9 +4,6 @@
 #include <array>
 #include <string>
 
-#include "shell/session.h"
-#include "store/cursor.h"
-#include "store/datafiles.h"
 
 namespace velmorance {
 
@@ -16,40 +13,39 @@ constexpr const char* kExitHint = "Hit X to eXit       Hit (user key) F1 to choo
 constexpr const char* kZeroNote = "Zero indicates hours that the NYSE was closed";
 
 // Rows of day-major values: row h holds slot h of Monday to Friday.
-void PrintRows(Session& s, const std::vector<uint8_t>& record, int value_count, int per_day,
-               const std::string& picture) {
+void PrintRows(TextConsole& con, Record record, int value_count, int per_day,
+               std::string_view picture) {
   const int rows = value_count / 5;
   for (int h = 1; h <= rows; ++h) {
     std::array<float, 5> week{};
     for (int d = 0; d < 5; ++d) week[static_cast<size_t>(d)] = RecordValue(record, h + d * per_day);
-    s.console.PrintUsing(picture, std::span<const float>(week), LineEnding::EndLine);
+    con.PrintUsing(picture, std::span<const float>(week), LineEnding::EndLine);
   }
 }
 
 }  // namespace
 
-void HourlyListing(Session& s) {
-  TextConsole& con = s.console;
+void HourlyListing(TextConsole& con, DataStore& store) {
   con.ClearScreen();
   std::string status = kExitHint;
-  if (s.cursor.CurYear != s.open.OpenYear) OpenCurrentYear(s);
-  const OpenPair& o = s.open;
+  store.OpenCursorYear();
+  OpenPair& o = store.open;
 
   // The value counts follow from the record lengths of the open pair.
   const int price_count = o.PriceRecordLength / 4;
   const int volume_count = (o.VolumeRecordLength - 8) / 4;
-  const std::vector<uint8_t> prices = s.open.price.Read(s.cursor.CurWeek + 1);
+  const Record prices = o.price.Read(store.cursor.CurWeek + 1);
   for (int k = 1; k <= price_count; ++k) {
     if (RecordValue(prices, k) == 0.0f) status = kZeroNote;  // closed hours show in prices only
   }
-  const std::vector<uint8_t>& volumes = s.open.volume.Read(s.cursor.CurWeek);
+  const Record volumes = o.volume.Read(store.cursor.CurWeek);
 
   con.PrintText("Opening, then hourly DJIA:", LineEnding::EndLine);
-  con.PrintText(s.DayHeader, LineEnding::EndLine);
-  PrintRows(s, prices, price_count, o.PricesPerDay, s.PricePicture);
+  con.PrintText(kDayHeader, LineEnding::EndLine);
+  PrintRows(con, prices, price_count, o.PricesPerDay, kPricePicture);
   con.PrintText("Hourly NYSE VOLUME (1000s):", LineEnding::EndLine);
-  con.PrintText(s.DayHeader, LineEnding::EndLine);
-  PrintRows(s, volumes, volume_count, o.VolumesPerDay, s.VolumePicture);
+  con.PrintText(kDayHeader, LineEnding::EndLine);
+  PrintRows(con, volumes, volume_count, o.VolumesPerDay, kVolumePicture);
   con.PrintText(status, LineEnding::EndLine);
   con.PrintText(" Data is the week BEFORE Monday, " + RecordWeekDate(volumes), LineEnding::EndLine);
   con.PrintText(" Right and Left arrows, one week forward or backward", LineEnding::EndLine);

@@ -1,9 +1,10 @@
 #include "display/monthline.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+
+#include "screen/format.h"
 
 namespace velmorance {
 
@@ -26,29 +27,14 @@ int Floor12(int i) { return ((i % 12) + 12) % 12; }
 double TextValue(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  const size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; digits = true; }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) { ++i; digits = true; }
+  const DecimalPrefix d = ScanDecimalPrefix(text, i);
+  if (d.digits == 0) return 0.0;
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(d.number.data(), d.number.data() + d.number.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    value = d.negative_exponent ? 0.0 : (d.negative ? -HUGE_VAL : HUGE_VAL);
   }
-  if (!digits) return 0.0;
-  size_t end = i;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    size_t k = i + 1;
-    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-    if (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) {
-      while (k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
-      end = k;
-    }
-  }
-  std::string number(text.substr(start, end - start));
-  for (char& c : number) {
-    if (c == 'D' || c == 'd') c = 'E';
-  }
-  return std::strtod(number.c_str(), nullptr);
+  return value;
 }
 
 std::optional<MonthDay> ReadPlotDate(std::string_view plot_date) {

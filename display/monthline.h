@@ -9,7 +9,9 @@
 
 namespace velmorance {
 
-using MonthNameTable = std::array<std::string, 12>;  // entry 0 is " Jan "
+using MonthNameTable = std::array<std::string_view, 12>;  // entry 0 is " Jan "
+inline constexpr MonthNameTable kMonthNames = {" Jan ", " Feb ", " Mar ", " Apr ", " May ", " Jun ",
+                                               " Jul ", " Aug ", " Sep ", " Oct ", " Nov ", " Dec "};
 
 struct MonthDay {
   int month = 0;  // 1..12
@@ -21,9 +23,9 @@ struct MonthDay {
 // not 1..12: the plot then leaves its month line blank.
 std::optional<MonthDay> ReadPlotDate(std::string_view plot_date);
 
-// The numeric value of a text as the date fields are read: leading blanks skipped, then an
-// optional sign, digits with an optional point and fraction, and an optional exponent;
-// anything after that is ignored, and a text without a number gives 0.
+// The numeric value of a text as the date fields are read: leading blanks skipped, then the
+// decimal prefix that ScanDecimalPrefix finds; anything after it is ignored, and a text
+// without a number gives 0.
 double TextValue(std::string_view text);
 
 // 52-week plot: 6 - Day / 6 rounded (halves to even) blanks, then 13 month names from the

@@ -5,7 +5,6 @@
 #include "display/monthline.h"
 #include "display/plot_common.h"
 #include "display/plots.h"
-#include "shell/session.h"
 
 namespace velmorance {
 
@@ -16,7 +15,7 @@ constexpr int kDays = 5;
 
 // The five daily closes of a week: each day's latest non-zero hour, and a Friday without
 // trading takes the latest earlier close of the week.
-std::array<float, kDays + 1> WeekCloses(const std::vector<uint8_t>& price, int record_length, int per_day) {
+std::array<float, kDays + 1> WeekCloses(Record price, int record_length, int per_day) {
   std::array<std::array<float, kMaxBarValues + 1>, kDays + 1> grid{};
   const int values = record_length / 4;
   for (int k = 1; k <= values; ++k) {
@@ -35,11 +34,10 @@ std::array<float, kDays + 1> WeekCloses(const std::vector<uint8_t>& price, int r
   return closes;
 }
 
-void GatherWeeks52(Session& s) {
-  PlotTables& t = s.plot;
+void GatherWeeks52(DataStore& store, PlotTables& t) {
   const int empty = plot::GatherWeeks(
-      s, kWeeks, [&](int slot, int, const std::vector<uint8_t>& price, const std::vector<uint8_t>& volume) {
-        const OpenPair& o = s.open;
+      store, kWeeks,
+      [&](int slot, const OpenPair& o, Record price, Record volume) {
         const auto closes = WeekCloses(price, o.PriceRecordLength, o.PricesPerDay);
         auto& bar = t.BarTable[static_cast<size_t>(slot)];
         for (int d = 1; d <= kDays; ++d) bar[static_cast<size_t>(d)] = closes[static_cast<size_t>(d)];
@@ -50,30 +48,26 @@ void GatherWeeks52(Session& s) {
         if (slot == kWeeks) t.PlotDate = RecordWeekDate(volume);
         t.VolumeTable[static_cast<size_t>(slot)] = sum;
       });
-  plot::ClearSlots(s, empty);
+  plot::ClearSlots(t, empty);
 }
+
+const plot::PlotKind kPlot52{
+    DisplayMode::Weeks52,
+    "Reading files for 52-week plot . . .",
+    GatherWeeks52,
+    MonthLine52,
+    {kWeeks, 58, 526, 53.0f, 0.75f, 0.1f, false, 59},
+    Footer52Weeks,
+};
 
 }  // namespace
 
-void Plot52Weeks(Session& s) {
-  plot::ShowWaitScreen(s, "Reading files for 52-week plot . . .");
-  const WeekCursor saved = s.cursor;
-  GatherWeeks52(s);
-  ScalePlotAxes(s);
-
-  const plot::PanelLayout layout{kWeeks, 58, 526, 53.0f, 0.75f, 0.1f, false, &s.Label52Picture};
-  plot::DrawPanels(s, layout, MonthLine52(s.plot.PlotDate, s.MonthNames));
-
-  s.cursor = saved;  // OpenYear stays where the reading ended
-  Footer52Weeks(s);
-  if (s.user.UserFileOpen) {
-    DrawWeekMarkers(s);
-    Rewind(s);
-  }
+void Plot52Weeks(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over) {
+  plot::DrawPlot(kPlot52, screen, store, tables, vertical_scale, over);
 }
 
-void Footer52Weeks(Session& s) {
-  plot::PrintFooter(s, "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, ");
+void Footer52Weeks(TextConsole& console, const PlotTables& tables) {
+  plot::PrintFooter(console, tables, "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, ");
 }
 
 }  // namespace velmorance

@@ -4,7 +4,6 @@
 #include "display/monthline.h"
 #include "display/plot_common.h"
 #include "display/plots.h"
-#include "shell/session.h"
 
 namespace velmorance {
 
@@ -14,12 +13,11 @@ constexpr int kWeeks = 12;
 constexpr int kDays = 5;
 constexpr int kSlots = kWeeks * kDays;
 
-void GatherDays60(Session& s) {
-  PlotTables& t = s.plot;
+void GatherDays60(DataStore& store, PlotTables& t) {
   for (int slot = 1; slot <= kSlots; ++slot) t.VolumeTable[static_cast<size_t>(slot)] = 0;
   const int empty_weeks = plot::GatherWeeks(
-      s, kWeeks, [&](int position, int, const std::vector<uint8_t>& price, const std::vector<uint8_t>& volume) {
-        const OpenPair& o = s.open;
+      store, kWeeks,
+      [&](int position, const OpenPair& o, Record price, Record volume) {
         const int day_base = (position - 1) * kDays;
         const int per_day = o.PricesPerDay < kMaxBarValues ? o.PricesPerDay : kMaxBarValues;
         // Each day's values in time order; the last one filled from the day's own hours only.
@@ -45,30 +43,26 @@ void GatherDays60(Session& s) {
         }
         if (day_base + kDays == kSlots) t.PlotDate = RecordWeekDate(volume);
       });
-  plot::ClearSlots(s, empty_weeks * kDays);
+  plot::ClearSlots(t, empty_weeks * kDays);
 }
+
+const plot::PlotKind kPlot60{
+    DisplayMode::Days60,
+    "Reading files for 60-day plot . . .",
+    GatherDays60,
+    MonthLine60,
+    {kSlots, 56, 536, 61.0f, 0.7f, 0.12f, true, 60},
+    Footer60Days,
+};
 
 }  // namespace
 
-void Plot60Days(Session& s) {
-  plot::ShowWaitScreen(s, "Reading files for 60-day plot . . .");
-  const WeekCursor saved = s.cursor;
-  GatherDays60(s);
-  ScalePlotAxes(s);
-
-  const plot::PanelLayout layout{kSlots, 56, 536, 61.0f, 0.7f, 0.12f, true, &s.Label60Picture};
-  plot::DrawPanels(s, layout, MonthLine60(s.plot.PlotDate, s.MonthNames));
-
-  s.cursor = saved;  // OpenYear stays where the reading ended
-  Footer60Days(s);
-  if (s.user.UserFileOpen) {
-    DrawDayMarkers(s);
-    Rewind(s);
-  }
+void Plot60Days(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over) {
+  plot::DrawPlot(kPlot60, screen, store, tables, vertical_scale, over);
 }
 
-void Footer60Days(Session& s) {
-  plot::PrintFooter(s, "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, ");
+void Footer60Days(TextConsole& console, const PlotTables& tables) {
+  plot::PrintFooter(console, tables, "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, ");
 }
 
 }  // namespace velmorance

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/session.h"
+#include "display/plots.h"
 
 namespace velmorance::plot {
 
@@ -16,12 +16,6 @@ constexpr int kFrameColour = 3;
 constexpr int kForeground = -1, kSolid = -1;
 constexpr int kLine = 0, kFilledBox = 2;
 
-int SlotCount(float count) {
-  const float r = std::nearbyint(count);
-  if (!(r > 0)) return 0;
-  return r > kMaxBarValues ? kMaxBarValues : static_cast<int>(r);
-}
-
 }  // namespace
 
 int ScaledY(float vertical_scale, int design_y) {
@@ -29,57 +23,58 @@ int ScaledY(float vertical_scale, int design_y) {
   return static_cast<int>(std::nearbyint(y));
 }
 
-void ShowWaitScreen(Session& s, std::string_view reading_text) {
-  s.graphics.ResetViewport();  // so that the clear covers the whole screen
-  s.console.ClearScreen();
-  s.console.MoveCursor(10, 10);
-  s.console.PrintText("Please wait . . .", LineEnding::EndLine);
-  s.console.MoveCursor(11, 15);
-  s.console.PrintText(reading_text, LineEnding::EndLine);
+void ShowWaitScreen(Screen& screen, std::string_view reading_text) {
+  TextConsole& c = screen.console;
+  screen.graphics.ResetViewport();  // so that the clear covers the whole screen
+  c.ClearScreen();
+  c.MoveCursor(10, 10);
+  c.PrintText("Please wait . . .", LineEnding::EndLine);
+  c.MoveCursor(11, 15);
+  c.PrintText(reading_text, LineEnding::EndLine);
 }
 
-int GatherWeeks(Session& s, int weeks, const TakeWeek& take) {
-  WeekCursor& cur = s.cursor;
+int GatherWeeks(DataStore& store, int weeks, const TakeWeek& take) {
+  WeekCursor& cur = store.cursor;
+  OpenPair& open = store.open;
   int remaining = weeks;  // the highest position not yet filled
   for (;;) {
-    if (cur.CurYear != s.open.OpenYear) OpenCurrentYear(s);
+    store.OpenCursorYear();
     const int last = cur.CurWeek;
     const int first = remaining < last ? last - remaining + 1 : 1;
-    for (int w = first; w <= last; ++w) {
-      const bool by_number = w == first;
-      const std::vector<uint8_t>& price = by_number ? s.open.price.Read(w + 1) : s.open.price.ReadNext();
-      const std::vector<uint8_t>& volume = by_number ? s.open.volume.Read(w) : s.open.volume.ReadNext();
-      take(remaining - last + w, w, price, volume);
+    if (last >= first) {
+      const RecordRange prices = open.price.ReadRecords(first + 1, last - first + 1);
+      const RecordRange volumes = open.volume.ReadRecords(first, last - first + 1);
+      for (int w = first; w <= last; ++w) take(remaining - last + w, open, prices[w - first], volumes[w - first]);
     }
     remaining -= std::max(0, last - first + 1);
     if (remaining <= 0) return 0;
     // Only the same year (the two parts of 1985) or the year before continues the plot;
     // after a gap the older positions stay empty.
-    if (cur.CurYear > 1 && s.open.OpenYearNumber - s.catalogue[cur.CurYear - 1].Year < 2) {
+    if (cur.CurYear > 1 && open.OpenYearNumber - store.catalogue[cur.CurYear - 1].Year < 2) {
       cur.CurYear = static_cast<int16_t>(cur.CurYear - 1);
-      cur.CurWeek = s.catalogue[cur.CurYear].Weeks;
+      cur.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(cur.CurYear));
       continue;
     }
     return remaining;
   }
 }
 
-void ClearSlots(Session& s, int count) {
+void ClearSlots(PlotTables& tables, int count) {
   for (int slot = 1; slot <= count; ++slot) {
-    s.plot.BarTable[static_cast<size_t>(slot)][0] = 0;
-    s.plot.VolumeTable[static_cast<size_t>(slot)] = 0;
+    tables.BarTable[static_cast<size_t>(slot)][0] = 0;
+    tables.VolumeTable[static_cast<size_t>(slot)] = 0;
   }
 }
+
+std::string LabelPicture(int blanks) { return " #####_-" + std::string(static_cast<size_t>(blanks), ' ') + "-"; }
 
 void FillLastHour(float* hours, int last) {
   for (int j = last - 1; hours[last] == 0 && j > 0; --j) hours[last] = hours[j];
 }
 
-void DrawPanels(Session& s, const PanelLayout& l, const std::string& month_line) {
-  TextConsole& c = s.console;
-  GraphicsScreen& g = s.graphics;
-  const PlotTables& t = s.plot;
-  const float vs = s.VerticalScale;
+void DrawPanels(Screen& screen, const PlotTables& t, float vs, const PanelLayout& l, const std::string& month_line) {
+  TextConsole& c = screen.console;
+  GraphicsScreen& g = screen.graphics;
 
   // Volume panel, its scale in millions of shares on rows 17 to 20.
   c.ClearScreen();
@@ -102,10 +97,11 @@ void DrawPanels(Session& s, const PanelLayout& l, const std::string& month_line)
 
   // Price labels on rows 1 to 15, then the month line on row 16.
   c.MoveCursor(1, 1);
+  const std::string picture = LabelPicture(l.label_blanks);
   for (int i = 0; i <= 14; ++i) {
     const float offset = static_cast<float>(i) * t.scale.LabelStep;
     const float label = t.scale.TopLabel - offset;
-    c.PrintUsing(*l.label_picture, {label}, LineEnding::EndLine);
+    c.PrintUsing(picture, {label}, LineEnding::EndLine);
   }
   c.PrintText(month_line, LineEnding::EndLine);
 
@@ -134,13 +130,24 @@ void DrawPanels(Session& s, const PanelLayout& l, const std::string& month_line)
   }
 }
 
-void PrintFooter(Session& s, std::string_view first_line) {
-  TextConsole& c = s.console;
+void PrintFooter(TextConsole& c, const PlotTables& tables, std::string_view first_line) {
   c.MoveCursor(21, 1);
   c.PrintText(first_line, LineEnding::Stay);
-  c.PrintText(s.plot.PlotDate, LineEnding::EndLine);
+  c.PrintText(tables.PlotDate, LineEnding::EndLine);
   c.PrintText("Hit X to eXit.                        Hit F1 to change display mode.", LineEnding::EndLine);
   c.PrintText("Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year", LineEnding::EndLine);
+}
+
+void DrawPlot(const PlotKind& kind, Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale,
+              const PlotHook& over) {
+  ShowWaitScreen(screen, kind.reading_text);
+  const WeekCursor saved = store.cursor;
+  kind.gather(store, tables);
+  ScalePlotAxes(tables, kind.layout.slots);
+  DrawPanels(screen, tables, vertical_scale, kind.layout, kind.month_line(tables.PlotDate, kMonthNames));
+  store.cursor = saved;  // OpenYear stays where the reading ended
+  kind.footer(screen.console, tables);
+  if (over) over(kind.mode);
 }
 
 }  // namespace velmorance::plot

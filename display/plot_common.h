@@ -1,5 +1,6 @@
-// What the 52-week and the 60-day plot share: the wait screen, the walk back through the
-// catalogue that gathers their weeks, the drawing of both panels and the footer.
+// What the 52-week and the 60-day plot share: the one body of a plot with their differences as
+// data, the wait screen, the walk back through the catalogue that gathers their weeks, the
+// drawing of both panels and the footer.
 #pragma once
 
 #include <cstdint>
@@ -8,37 +9,40 @@
 #include <string_view>
 #include <vector>
 
-namespace velmorance {
+#include "display/display.h"
+#include "display/monthline.h"
+#include "screen/screen.h"
+#include "store/store.h"
 
-struct Session;
-
-namespace plot {
+namespace velmorance::plot {
 
 // A pixel y coordinate of the 350-line design in the mode in force: times VerticalScale,
 // rounded to the nearest integer (halves to even).
 int ScaledY(float vertical_scale, int design_y);
 
 // ResetViewport, ClearScreen and the two wait lines (the second names the plot).
-void ShowWaitScreen(Session& s, std::string_view reading_text);
+void ShowWaitScreen(Screen& screen, std::string_view reading_text);
 
-// One week handed to a plot while gathering: its position among the wanted weeks
-// (1..weeks, `weeks` being the cursor's week), its week number, and its two records.
-using TakeWeek = std::function<void(int position, int week, const std::vector<uint8_t>& price,
-                                    const std::vector<uint8_t>& volume)>;
+// One week handed to a plot while gathering: its position among the wanted weeks (1..weeks,
+// `weeks` being the cursor's week), the open pair it came from, and its two records.
+using TakeWeek = std::function<void(int position, const OpenPair& open, Record price, Record volume)>;
 
 // Gathers the `weeks` weeks that end with the cursor's week: one pass per catalogue entry,
 // newest first, each pass reading its weeks in ascending order (the first by record number,
-// the others as the next records). The walk goes on to the entry before only while that
+// the others as the next records: each pass is one read of each file). The walk goes on to the entry before only while that
 // entry holds the same year or the year before. The cursor is left on the last entry read
 // and OpenYear where the reading ended. Returns how many of the oldest positions
 // (1..result) no data could fill.
-int GatherWeeks(Session& s, int weeks, const TakeWeek& take);
+int GatherWeeks(DataStore& store, int weeks, const TakeWeek& take);
 
 // Slots 1..count hold no data: count 0 and no volume.
-void ClearSlots(Session& s, int count);
+void ClearSlots(PlotTables& tables, int count);
 
 // The latest non-zero value of hours 1..last becomes hour `last` (0 when all are 0).
 void FillLastHour(float* hours_from_1, int last);
+
+// The picture of the 15 price labels: the label, then blanks to the right frame's tick.
+std::string LabelPicture(int blanks);
 
 // Where the two plots differ in their panels.
 struct PanelLayout {
@@ -48,16 +52,30 @@ struct PanelLayout {
   float mark_width;           // close box and first-value line
   float tick_per_value;       // the tick of value j - 1 is this times j wide
   bool bar_needs_volume;      // a volume bar only when the slot's volume is above 0
-  const std::string* label_picture;
+  int label_blanks;           // blanks in the label picture
 };
 
 // The volume scale (rows 17 to 20), the volume panel, the 15 price labels (before the
 // price panel: their blanks erase whole cells), the month line on row 16 and the price
 // panel, whose viewport and world window stay in force afterwards.
-void DrawPanels(Session& s, const PanelLayout& layout, const std::string& month_line);
+void DrawPanels(Screen& screen, const PlotTables& tables, float vertical_scale, const PanelLayout& layout,
+                const std::string& month_line);
 
 // The three footer lines from row 21: the plot's first line with the PlotDate, then the keys.
-void PrintFooter(Session& s, std::string_view first_line);
+void PrintFooter(TextConsole& console, const PlotTables& tables, std::string_view first_line);
 
-}  // namespace plot
-}  // namespace velmorance
+// Everything in which the two plots differ.
+struct PlotKind {
+  DisplayMode mode;
+  std::string_view reading_text;
+  void (*gather)(DataStore& store, PlotTables& tables);
+  std::string (*month_line)(std::string_view plot_date, const MonthNameTable& names);
+  PanelLayout layout;
+  void (*footer)(TextConsole& console, const PlotTables& tables);
+};
+
+// The one body of both plots: wait screen, gathering, scaling, panels, footer, then `over`.
+void DrawPlot(const PlotKind& kind, Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale,
+              const PlotHook& over);
+
+}  // namespace velmorance::plot

@@ -1,40 +1,18 @@
-// The two plots, their shared tables and the axis scaling.
+// The two plots: the 52 weeks or the 60 trading days that end with the cursor's week.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
+#include "display/display.h"
+#include "screen/screen.h"
+#include "store/store.h"
 
 namespace velmorance {
 
-struct Session;
-
-inline constexpr int kMaxSlots = 60;
-inline constexpr int kMaxBarValues = 9;
-
-struct PriceScale {
-  float TopLabel = 0;
-  float LabelStep = 0;
-  float WindowBottom = 0;
-  float WindowRange = 0;
-};
-
-struct PlotTables {
-  // BarTable[s][0] is the slot's count (a real, rounded when read), [1..count] its values.
-  std::array<std::array<float, kMaxBarValues + 1>, kMaxSlots + 1> BarTable{};
-  std::array<float, kMaxSlots + 1> VolumeTable{};  // index 1..slots
-  PriceScale scale;
-  float VolumeTop = 0;
-  // False when no plotted slot held a price above 0: the price window is then 0 to 70 and
-  // the plot draws no price marks.
-  bool PricesPresent = false;
-  std::string PlotDate;
-};
-
-void ScalePlotAxes(Session& s);  // over slots 1..DspN
-void Plot52Weeks(Session& s);
-void Plot60Days(Session& s);
-void Footer52Weeks(Session& s);
-void Footer60Days(Session& s);
+void ScalePlotAxes(PlotTables& tables, int slots);  // over slots 1..slots
+// Each plot reads its weeks through the store (opening earlier years as it goes; OpenYear stays
+// where the reading ended, the cursor is restored), draws, prints its footer, then calls `over`.
+void Plot52Weeks(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over);
+void Plot60Days(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over);
+void Footer52Weeks(TextConsole& console, const PlotTables& tables);
+void Footer60Days(TextConsole& console, const PlotTables& tables);
 
 }  // namespace velmorance

@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "shell/session.h"
+#include "display/plots.h"
 
 namespace velmorance {
 
@@ -15,13 +15,6 @@ namespace {
 constexpr float kStartMin = 1e30f;
 constexpr float kPriceGrain = 5.0f;
 constexpr float kVolumeGrain = 10000.0f;
-
-// The slot count (a real in the table) rounded to the nearest integer, halves to even.
-int SlotCount(float count) {
-  const float r = std::nearbyint(count);
-  if (!(r > 0)) return 0;
-  return r > kMaxBarValues ? kMaxBarValues : static_cast<int>(r);
-}
 
 }  // namespace
 
@@ -96,22 +89,22 @@ AxisScaling ComputePlotAxes(const PlotTables& t, int slots) {
     // Values near the top of the float range give no window that can be drawn.
     if (std::isfinite(p.TopLabel) && std::isfinite(p.WindowBottom) && p.TopLabel > p.WindowBottom) {
       out.price = p;
-      out.prices_present = true;
+      out.PricesPresent = true;
       return out;
     }
   }
 
   // No usable price: a plain window of 0 to 70.
   out.price = PriceScale{70.0f, 5.0f, 0.0f, 70.0f};
-  out.prices_present = false;
+  out.PricesPresent = false;
   return out;
 }
 
-void ScalePlotAxes(Session& s) {
-  const AxisScaling a = ComputePlotAxes(s.plot, s.DspN);
-  s.plot.scale = a.price;
-  s.plot.VolumeTop = a.VolumeTop;
-  s.plot.PricesPresent = a.prices_present;
+void ScalePlotAxes(PlotTables& tables, int slots) {
+  const AxisScaling a = ComputePlotAxes(tables, slots);
+  tables.scale = a.price;
+  tables.VolumeTop = a.VolumeTop;
+  tables.PricesPresent = a.PricesPresent;
 }
 
 }  // namespace velmorance

@@ -1,7 +1,7 @@
 // The axis scaling shared by the two plots, as pure functions over the plot tables.
 #pragma once
 
-#include "display/plots.h"
+#include "display/plot_tables.h"
 
 namespace velmorance {
 
@@ -16,7 +16,7 @@ struct AxisScaling {
   float VolumeTop = 0;
   // False when no slot holds a usable price (none above 0): the price window is then
   // 0 to 70 with labels 70 down to 0, and the plot draws no price marks.
-  bool prices_present = false;
+  bool PricesPresent = false;
 };
 
 // Scales slots 1..slots of the tables. Every intermediate is a single-precision value.

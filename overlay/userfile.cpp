@@ -1,19 +1,20 @@
-// The reading operations on the session's open UserFile.
+// Closing the session's UserFile, and the hook through which the plots draw its markers.
 #include "overlay/userfile.h"
-
-#include "shell/session.h"
 
 namespace velmorance {
 
-bool AtEnd(Session& s) { return s.user.file.AtEnd(); }
+void CloseUserFile(UserFileState& user) {
+  user.file.Close();
+  user.UserFileOpen = false;
+}
 
-float NextValue(Session& s) { return s.user.file.NextValue(); }
-
-void Rewind(Session& s) { s.user.file.Rewind(); }
-
-void CloseUserFile(Session& s) {
-  s.user.file.Close();
-  s.user.UserFileOpen = false;
+PlotHook MarkerHook(GraphicsScreen& graphics, UserFileState& user, const DataStore& store) {
+  return [&graphics, &user, &store](DisplayMode plotted) {
+    if (!user.UserFileOpen) return;
+    if (plotted == DisplayMode::Weeks52) DrawWeekMarkers(graphics, user, store);
+    if (plotted == DisplayMode::Days60) DrawDayMarkers(graphics, user, store);
+    Rewind(user);
+  };
 }
 
 }  // namespace velmorance

@@ -1,4 +1,7 @@
-// The UserFile laid over the plots: its state and reader, the F2 dialog and the markers.
+// The user overlay: a UserFile of the user's own numbers laid over the plots as small circles.
+// It owns the open UserFile and its reader, asks for the file in the F2 dialog below a plot,
+// aligns the file's weeks with the plotted weeks, and draws the markers through the PlotHook
+// that the displays call when a plot is done.
 #pragma once
 
 #include <cstddef>
@@ -7,16 +10,19 @@
 #include <string_view>
 #include <vector>
 
-namespace velmorance {
+#include "display/display.h"
+#include "screen/screen.h"
+#include "store/store.h"
 
-struct Session;
+namespace velmorance {
 
 // A UserFile held in memory (it is small and never written), read one number at a time.
 // A field ends at a blank, a comma, a line end (CR LF, or a line feed alone) or the end of
 // the file; the end of the file is its last byte or an end-of-file mark (byte 26).
 class UserFileReader {
  public:
-  // Reads the whole file at a host path. False (and nothing open) when it cannot be read.
+  // Reads the whole file at a host path. False (and nothing open) when it cannot be read, is no
+  // regular file, or is larger than 64 MiB.
   bool Open(const std::string& host_path);
   // Takes the bytes of a file directly (for tests and for Open).
   void OpenBytes(std::vector<uint8_t> bytes);
@@ -26,7 +32,13 @@ class UserFileReader {
   bool AtEnd() const { return position_ >= end_; }
   // The next number as a single; callers test AtEnd first.
   float NextValue();
-  void Rewind() { position_ = 0; }
+  void Rewind() {
+    position_ = 0;
+    values_read_ = 0;
+  }
+  // Passes over the next n values as NextValue would, jumping where the file has been read
+  // before: every redraw of a plot starts near its first shown value, not at the file's start.
+  void SkipValues(size_t n);
   size_t position() const { return position_; }
 
  private:
@@ -34,6 +46,10 @@ class UserFileReader {
   std::vector<uint8_t> bytes_;
   size_t end_ = 0;  // the last byte, or the first byte 26
   size_t position_ = 0;
+  size_t values_read_ = 0;  // since the last Rewind
+  // checkpoints_[i]: where value i * kCheckpointStride starts, for the values passed so far.
+  static constexpr size_t kCheckpointStride = 256;
+  std::vector<size_t> checkpoints_;
 };
 
 // A field's text converted by the usual decimal reading rules: blanks, tabs and line feeds
@@ -41,25 +57,28 @@ class UserFileReader {
 // it, no digits give 0. A value beyond the single range is held at the largest single.
 float ConvertField(std::string_view field);
 
+enum class UserFileKind { Daily, Weekly };  // five values a week, Monday to Friday, or one
+
 struct UserFileState {
   bool UserFileOpen = false;
   std::string UserFileName;  // as opened, with the DataPath in front when it was added
   int16_t AlignmentYear = 0;
-  char UserFileKind = 'W';  // 'D' daily, 'W' weekly
+  UserFileKind Kind = UserFileKind::Weekly;
   UserFileReader file;
 };
 
 // Reading operations on the open UserFile.
-bool AtEnd(Session& s);
-float NextValue(Session& s);
-void Rewind(Session& s);
-void CloseUserFile(Session& s);  // closes the file; UserFileOpen becomes false
+inline bool AtEnd(const UserFileState& user) { return user.file.AtEnd(); }
+inline float NextValue(UserFileState& user) { return user.file.NextValue(); }
+inline void Rewind(UserFileState& user) { user.file.Rewind(); }
+void CloseUserFile(UserFileState& user);  // closes the file; UserFileOpen becomes false
 
-// The F2 dialog in rows 21 to 23 below a plot, and its parts.
-void UserFileDialog(Session& s);
-void EnterUserFileName(Session& s);
-void ClearPromptRows(Session& s);
-void RestoreFooter(Session& s);
+// The F2 dialog in rows 21 to 23 below a plot, and its parts. The plot stays on the screen;
+// a file opened is marked over it at once.
+void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+void ClearPromptRows(TextConsole& console);
+void RestoreFooter(TextConsole& console, const DisplayState& display);
 // The name as the dialog opens it: DataPath in front unless the name has a drive (":") or
 // is a host absolute path ("/..." or "~/...").
 std::string UserFilePathName(std::string_view data_path, std::string_view typed);
@@ -69,10 +88,15 @@ struct Alignment {
   int FirstSlot = 0;  // the week slot that receives file week SkipCount; beyond the plot: no marker
   int SkipCount = 0;  // the file week (from 1) shown in slot FirstSlot
 };
-Alignment AlignUserFile(const Session& s, int back_weeks);
+Alignment AlignUserFile(const YearCatalogue& catalogue, const WeekCursor& cursor, int16_t alignment_year,
+                        int back_weeks);
 
 // The markers on the price panel of the plot on the screen (its viewport and window in force).
-void DrawWeekMarkers(Session& s);
-void DrawDayMarkers(Session& s);
+// They read the file from its first byte; the caller rewinds it.
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
+
+// The hook the plots call when they are drawn: the markers of the open file, then Rewind.
+PlotHook MarkerHook(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
 
 }  // namespace velmorance

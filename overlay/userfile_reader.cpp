@@ -1,17 +1,24 @@
 // The UserFile reader: the whole file in memory, one number per field.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "overlay/userfile.h"
 #include "screen/format.h"
+#include "store/regular_file.h"
 
 namespace velmorance {
 
 namespace {
 
 constexpr uint8_t kEndOfFileMark = 26;
+constexpr uint64_t kLargestUserFile = 64ull << 20;  // far beyond any file of numbers a plot can show
 
 // A line feed alone ends a line like carriage return and line feed.
 bool EndsField(uint8_t c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
@@ -43,22 +50,50 @@ void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {
   bytes_ = std::move(bytes);
   end_ = 0;
   while (end_ < bytes_.size() && bytes_[end_] != kEndOfFileMark) ++end_;
-  position_ = 0;
+  checkpoints_.clear();
+  Rewind();
   open_ = true;
+}
+
+void UserFileReader::SkipValues(size_t n) {
+  const size_t target = values_read_ + n;
+  const size_t known = std::min(target / kCheckpointStride, checkpoints_.empty() ? 0 : checkpoints_.size() - 1);
+  if (known * kCheckpointStride > values_read_) {
+    position_ = checkpoints_[known];
+    values_read_ = known * kCheckpointStride;
+  }
+  while (values_read_ < target && !AtEnd()) NextValue();
 }
 
 bool UserFileReader::Open(const std::string& host_path) {
   Close();
-  // Read-only; a directory opens on some systems but fails at the first read.
-  std::FILE* f = std::fopen(host_path.c_str(), "rb");
-  if (f == nullptr) return false;
+  // Only a regular file of a sane size: a device such as /dev/zero, a FIFO or a directory
+  // never opens, and nothing is read without bound.
+  const int fd = OpenRegularFile(host_path, nullptr);
+  if (fd < 0) return false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[4096];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return false;
+  bool ok = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kLargestUserFile) {
+    ok = false;
+  } else {
+    try {
+      bytes.resize(static_cast<size_t>(st.st_size));
+      size_t got = 0;
+      while (ok && got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = n == 0;  // a file that shrank while read ends where it ends
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+      }
+      bytes.resize(got);
+    } catch (const std::bad_alloc&) {
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) return false;
   OpenBytes(std::move(bytes));
   return true;
 }
@@ -68,10 +103,15 @@ void UserFileReader::Close() {
   bytes_.clear();
   bytes_.shrink_to_fit();
   end_ = 0;
-  position_ = 0;
+  checkpoints_.clear();
+  Rewind();
 }
 
 float UserFileReader::NextValue() {
+  if (values_read_ % kCheckpointStride == 0 && values_read_ / kCheckpointStride == checkpoints_.size()) {
+    checkpoints_.push_back(position_);
+  }
+  ++values_read_;
   size_t p = position_;
   const auto at = [&](size_t i) { return i < end_ ? static_cast<int>(bytes_[i]) : -1; };
   // Consumes a line end at p: CR with a line feed right after it, or a line feed alone.

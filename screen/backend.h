@@ -1,35 +1,42 @@
-// The contract between the screen model and whatever shows it (a terminal, a window,
-// or the headless backend of the tests and the replay tool).
+// The contract between the screen model and whatever shows it: a terminal, a window, or the
+// headless backend of the tests and the replay tool. The model never knows which it has.
 //
-// - CanShowMode(m): whether SetScreenMode(m) may succeed. Mode 0 is always possible.
-// - NextKey(model, wait): first presents the model when its version changed since the
-//   last present; then returns the oldest queued key text. With wait = false it never
-//   blocks and returns an empty text when no key is queued; with wait = true it blocks
-//   (using no CPU) until a key arrives. Keys typed while the program is busy queue up
-//   and come back in the order typed.
-// - A backend may end the program from inside NextKey by throwing ProgramExit (the
-//   window was closed) or ScriptEnded (the headless key script is used up).
+// - CanShowMode(mode): whether SetScreenMode(mode) may succeed. Mode 0 is always possible.
+// - NextKey(model, wait): first presents the model when its version changed since the last
+//   present; then returns the oldest queued key text. With wait = false it never blocks and
+//   returns an empty key when none is queued; with wait = true it blocks, using no CPU, until
+//   a key arrives. Keys typed while the program is busy queue up and come back in the order
+//   typed. When no key will ever come again (the window was closed, a signal asked the program
+//   to end, the headless script is used up) it returns `end` instead, and keeps returning it.
+// - Finish(model): called once when the program has ended, with the last screen in the model.
+//   A backend may keep that screen in view (the terminal leaves it on the normal screen, the
+//   window shows it a little longer); it gives the terminal or the window back before it returns.
 #pragma once
+
+#include <optional>
 
 #include "screen/keys.h"
 #include "screen/model.h"
 
 namespace velmorance {
 
-// Thrown to end the program with an exit status; caught by the program's entry.
-struct ProgramExit {
-  int status;
+// Why a backend will give no more keys.
+struct InputEnd {
+  enum class Why { WindowClosed, Signal, ScriptUsedUp };
+  Why why;
+  int signal = 0;  // the signal's number, with Why::Signal
 };
 
-// Thrown by the headless backend when the program asks for a key after its script ended.
-struct ScriptEnded {};
+struct KeyResult {
+  KeyText key;                  // empty with wait = false when no key is queued
+  std::optional<InputEnd> end;  // set when no key will come again; key is then empty
+};
 
 class Backend {
  public:
   virtual ~Backend() = default;
   virtual bool CanShowMode(int mode) const = 0;
-  virtual KeyText NextKey(const ScreenModel& model, bool wait) = 0;
-  // Called by the program when it ends normally, with the last screen in the model.
+  virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
   virtual void Finish(const ScreenModel& model) { (void)model; }
 };
 

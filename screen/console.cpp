@@ -124,7 +124,7 @@ std::string TextConsole::EditLine() {
   };
 
   for (;;) {
-    KeyText key = backend_.NextKey(model_, true);
+    const KeyText key = TakeKey(true);
     if (key.size() != 1) continue;  // extended keys (and an empty text) do nothing here
     const uint8_t c = static_cast<uint8_t>(key[0]);
     if (c == kEnter) return line;
@@ -187,19 +187,22 @@ int16_t TextConsole::ReadNumber(std::string_view prompt) {
   }
 }
 
+KeyText TextConsole::TakeKey(bool wait) {
+  for (;;) {
+    KeyResult r = backend_.NextKey(model_, wait);
+    if (r.end) throw InputEnded{*r.end};
+    if (!r.key.empty() || !wait) return std::move(r.key);
+  }
+}
+
 char TextConsole::WaitKey() {
-  KeyText key;
-  while (key.empty()) key = backend_.NextKey(model_, true);
+  const KeyText key = TakeKey(true);
   return IsExtended(key) ? '\0' : key[0];
 }
 
-KeyText TextConsole::PollKey() { return backend_.NextKey(model_, false); }
+KeyText TextConsole::PollKey() { return TakeKey(false); }
 
-KeyText TextConsole::NextKeyBlocking() {
-  KeyText key;
-  while (key.empty()) key = backend_.NextKey(model_, true);
-  return key;
-}
+KeyText TextConsole::NextKeyBlocking() { return TakeKey(true); }
 
 void TextConsole::SetColour(int foreground, int background) {
   if (foreground < 0 || foreground > 255 || background < 0 || background > 255) {

@@ -19,6 +19,12 @@ class GraphicsScreen;
 
 enum class LineEnding { Stay, EndLine };
 
+// Thrown by the key reads when the backend says no key will come again; the program's entry
+// turns it into the program's end.
+struct InputEnded {
+  InputEnd end;
+};
+
 class TextConsole {
  public:
   TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& backend);
@@ -49,12 +55,15 @@ class TextConsole {
   KeyText PollKey();   // empty when no key is waiting
   KeyText NextKeyBlocking();  // the key loop's wait: like PollKey, but blocks until a key comes
   void SetColour(int foreground, int background);
+  // Scrolls of the TextArea so far: a caller can tell whether its text moved what stood above.
+  uint64_t scrolls() const { return scrolls_; }
 
   // Rule 1 of the grid: one character at the cursor (pending wrap first), and the newline.
   void WriteChar(uint8_t ch);
   void Newline();
 
  private:
+  KeyText TakeKey(bool wait);  // the backend's next key; InputEnded at the end of input
   void WriteRaw(std::string_view text);
   void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels

@@ -83,11 +83,6 @@ void GraphicsScreen::RequireGraphics(const char* operation) const {
   if (model_.mode == 0) throw GraphicsError(std::string(operation) + ": not in a graphics mode");
 }
 
-void GraphicsScreen::PutPixel(int x, int y, int colour) {
-  if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) return;
-  model_.Pixel(x, y) = static_cast<uint8_t>(colour);
-}
-
 void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
   for (int y = top; y <= bottom; ++y) {
     std::memset(&model_.Pixel(left, y), colour, static_cast<size_t>(right - left + 1));

@@ -61,7 +61,6 @@ class GraphicsScreen {
 
  private:
   int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
-  void PutPixel(int x, int y, int colour);  // clipped to the viewport
   void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
   void WholeScreenViewport();                          // no viewport: the whole screen
   void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive

@@ -75,15 +75,27 @@ std::string ScreenText(const ScreenModel& model) {
 
 HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<int> modes,
                                  std::optional<std::string> out_dir)
-    : keys_(keys.begin(), keys.end()), modes_(std::move(modes)), out_dir_(std::move(out_dir)) {
-  modes_.insert(0);
+    : keys_(keys.begin(), keys.end()), out_dir_(std::move(out_dir)) {
+  SetModes(std::move(modes));
 }
 
-KeyText HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {
-  (void)wait;  // a poll with the script used up ends the run like a wait: nothing more will come
+void HeadlessBackend::Type(std::string_view text) {
+  for (char c : text) keys_.push_back(KeyText(1, c));
+}
+
+void HeadlessBackend::Press(const KeyText& key) { keys_.push_back(key); }
+
+void HeadlessBackend::SetModes(std::set<int> modes) {
+  modes_ = std::move(modes);
+  modes_.insert(0);  // text mode is always there
+}
+
+KeyResult HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {
+  if (keep_snapshots_ && (wait || !keys_.empty())) snapshots_.push_back(model);
   if (keys_.empty()) {
+    if (!wait && !end_on_empty_poll_) return {};
     Finish(model);
-    throw ScriptEnded{};
+    return KeyResult{{}, InputEnd{InputEnd::Why::ScriptUsedUp}};
   }
   ++taken_;
   char stem[16];
@@ -91,7 +103,7 @@ KeyText HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {
   Capture(model, stem);
   KeyText k = std::move(keys_.front());
   keys_.pop_front();
-  return k;
+  return KeyResult{std::move(k), std::nullopt};
 }
 
 void HeadlessBackend::Finish(const ScreenModel& model) {
@@ -101,12 +113,17 @@ void HeadlessBackend::Finish(const ScreenModel& model) {
 }
 
 void HeadlessBackend::Capture(const ScreenModel& model, const std::string& stem) {
-  if (!out_dir_) return;
+  if (!out_dir_ || capture_error_) return;
   const std::string base = *out_dir_ + "/" + stem;
-  std::ofstream(base + ".txt", std::ios::binary) << ScreenText(model);
+  std::ofstream text(base + ".txt", std::ios::binary);
+  text << ScreenText(model);
+  text.close();
   std::string error;
-  if (!WritePng(base + ".png", RenderScreen(model), &error))
-    throw std::runtime_error("cannot write " + base + ".png: " + error);
+  if (!text) {
+    capture_error_ = "cannot write " + base + ".txt";
+  } else if (!WritePng(base + ".png", RenderScreen(model), &error)) {
+    capture_error_ = "cannot write " + base + ".png: " + error;
+  }
 }
 
 }  // namespace velmorance

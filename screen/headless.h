@@ -1,5 +1,6 @@
-// The headless backend: shows every mode it is told to, takes its keys from a script,
-// and can capture each screen as text and PNG. Used by the replay tool and the tests.
+// The headless backend: shows every mode it is told to, takes its keys from a script, and can
+// keep each screen (as a copy in memory for the tests, as text and PNG files for the replay
+// tool). The one scripted backend of the tests and the replay tool.
 #pragma once
 
 #include <deque>
@@ -22,14 +23,26 @@ std::string ScreenText(const ScreenModel& model);
 
 class HeadlessBackend : public Backend {
  public:
-  // With an output directory, the screen is captured as NNNN.txt/.png just before key N is
-  // taken, and as last.txt/.png when the program ends or asks for a key past the script.
-  HeadlessBackend(std::vector<KeyText> keys, std::set<int> modes, std::optional<std::string> out_dir);
+  explicit HeadlessBackend(std::vector<KeyText> keys = {}, std::set<int> modes = {0, 2, 9},
+                           std::optional<std::string> out_dir = std::nullopt);
 
   bool CanShowMode(int mode) const override { return modes_.count(mode) != 0; }
-  KeyText NextKey(const ScreenModel& model, bool wait) override;
+  // The next scripted key. With the script used up a wait ends the input; so does a poll,
+  // since nothing more will come, unless EndOnEmptyPoll(false) makes it return no key.
+  KeyResult NextKey(const ScreenModel& model, bool wait) override;
   void Finish(const ScreenModel& model) override;
 
+  // Queue more keys: each character of a text, or one key text.
+  void Type(std::string_view text);
+  void Press(const KeyText& key);
+  void SetModes(std::set<int> modes);
+  void EndOnEmptyPoll(bool on) { end_on_empty_poll_ = on; }
+  // Keeps a copy of the screen each time a key is asked for (before it is taken).
+  void KeepSnapshots(bool on) { keep_snapshots_ = on; }
+  const std::vector<ScreenModel>& snapshots() const { return snapshots_; }
+  size_t pending() const { return keys_.size(); }
+  // The first capture that could not be written; no capture is tried after it.
+  const std::optional<std::string>& capture_error() const { return capture_error_; }
   int keys_taken() const { return taken_; }
 
  private:
@@ -38,6 +51,10 @@ class HeadlessBackend : public Backend {
   std::deque<KeyText> keys_;
   std::set<int> modes_;
   std::optional<std::string> out_dir_;
+  bool end_on_empty_poll_ = true;
+  bool keep_snapshots_ = false;
+  std::vector<ScreenModel> snapshots_;
+  std::optional<std::string> capture_error_;
   int taken_ = 0;
   bool finished_ = false;
 };

@@ -58,7 +58,7 @@ class TerminalBackend : public Backend {
 
   bool CanShowMode(int mode) const override { return mode == 0; }
 
-  KeyText NextKey(const ScreenModel& model, bool wait) override {
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
     for (;;) {
       Present(model);
       nodelay(stdscr, wait ? FALSE : TRUE);
@@ -73,7 +73,7 @@ class TerminalBackend : public Backend {
         continue;
       }
       KeyText k = TerminalKeyText(ch);
-      if (!k.empty() && !too_small_) return k;  // keys typed blind, on a too small screen, are dropped
+      if (!k.empty() && !too_small_) return KeyResult{std::move(k), std::nullopt};  // keys typed blind, on a too small screen, are dropped
       if (!wait) return {};
     }
   }

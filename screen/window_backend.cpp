@@ -1,6 +1,8 @@
 #include "screen/window_backend.h"
 
 #include <SDL.h>
+
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -194,12 +196,12 @@ class WindowBackend final : public Backend {
 
   bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
 
-  KeyText NextKey(const ScreenModel& model, bool wait) override {
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event, model);
     RestoreTitleWhenDue();
     PresentIfNeeded(model);
-    while (keys_.empty() && wait) {
+    while (keys_.empty() && !ended_ && wait) {
       // Sleep in SDL until an event comes, or until the title message is due to go.
       int got;
       if (title_restore_at_ms_ != 0) {
@@ -217,19 +219,21 @@ class WindowBackend final : public Backend {
       RestoreTitleWhenDue();
       PresentIfNeeded(model);
     }
+    // A close or Ctrl+C ends the input at once, even with keys still queued.
+    if (ended_) return KeyResult{{}, ended_};
     if (keys_.empty()) return {};
     KeyText key = std::move(keys_.front());
     keys_.pop_front();
-    return key;
+    return KeyResult{std::move(key), std::nullopt};
   }
 
  private:
   void Handle(const SDL_Event& event, const ScreenModel& model) {
     switch (event.type) {
-      case SDL_QUIT: throw ProgramExit{0};
+      case SDL_QUIT: ended_ = InputEnd{InputEnd::Why::WindowClosed}; break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: throw ProgramExit{0};
+          case SDL_WINDOWEVENT_CLOSE: ended_ = InputEnd{InputEnd::Why::WindowClosed}; break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESIZED:
@@ -282,7 +286,7 @@ class WindowBackend final : public Backend {
       case KeyAction::Kind::SaveScreenshot:
         if (!key.repeat) TakeScreenshot(model);
         break;
-      case KeyAction::Kind::Interrupt: throw ProgramExit{130};
+      case KeyAction::Kind::Interrupt: ended_ = InputEnd{InputEnd::Why::Signal, SIGINT}; break;
     }
   }
 
@@ -397,6 +401,7 @@ class WindowBackend final : public Backend {
   int max_texture_w_ = 0, max_texture_h_ = 0;
   bool targets_ = false;
   std::deque<KeyText> keys_;
+  std::optional<InputEnd> ended_;
   std::optional<uint64_t> presented_version_;
   bool dirty_ = true;
   Uint64 title_restore_at_ms_ = 0;  // 0: the plain title is shown

@@ -3,9 +3,11 @@
 
 namespace velmorance {
 
-void ChooseDisplayMode(Session& s) {
-  TextConsole& c = s.console;
-  if (s.DspN == kWeeks52 || s.DspN == kDays60) s.graphics.ResetViewport();
+void ChooseDisplayMode(RunState& run) {
+  TextConsole& c = run.screen.console;
+  GraphicsScreen& g = run.screen.graphics;
+  DisplayState& d = run.display;
+  if (d.DspN == DisplayMode::Weeks52 || d.DspN == DisplayMode::Days60) g.ResetViewport();
   c.ClearScreen();
   c.MoveCursor(10, 1);
   c.PrintText("                    CHOOSE NEW DISPLAY MODE", LineEnding::EndLine);
@@ -18,29 +20,29 @@ void ChooseDisplayMode(Session& s) {
   char echo = 0;
   while (echo == 0) {
     switch (c.WaitKey()) {
-      case 'W': case 'w': s.DspN = kWeeks52; echo = 'W'; break;
-      case 'D': case 'd': s.DspN = kDays60; echo = 'D'; break;
-      case 'L': case 'l': s.DspN = kList; echo = 'L'; break;
+      case 'W': case 'w': d.DspN = DisplayMode::Weeks52; echo = 'W'; break;
+      case 'D': case 'd': d.DspN = DisplayMode::Days60; echo = 'D'; break;
+      case 'L': case 'l': d.DspN = DisplayMode::List; echo = 'L'; break;
       default: break;  // any other key is ignored without echo
     }
   }
   c.PrintText(std::string(1, echo), LineEnding::EndLine);
 
   if (echo == 'L') {
-    s.graphics.SetScreenMode(0);
-  } else if (s.graphics.SetScreenMode(9)) {
-    s.VerticalScale = 1.0f;
+    g.SetScreenMode(0);
+  } else if (g.SetScreenMode(9)) {
+    d.VerticalScale = 1.0f;
     c.SetColour(7, 0);
-  } else if (s.graphics.SetScreenMode(2)) {
-    s.VerticalScale = 0.5714286f;
+  } else if (g.SetScreenMode(2)) {
+    d.VerticalScale = 0.5714286f;
   } else {
     c.PrintText("", LineEnding::EndLine);
     c.PrintText("CAN'T OPEN GRAPHICS SCREEN MODE!", LineEnding::EndLine);
     c.PrintText("   Hit anything to continue.", LineEnding::EndLine);
     c.WaitKey();
-    s.DspN = kList;
+    d.DspN = DisplayMode::List;
   }
-  ShowDisplay(s);
+  ShowDisplay(run);
 }
 
 }  // namespace velmorance

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (arg == "--version") {
-      std::puts("velmorance 90-1");
+      std::puts("velmorance " VELMORANCE_VERSION);
       return 0;
     }
     std::fprintf(stderr, "velmorance takes no arguments (try --help)\n");
@@ -70,6 +70,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmorance: %s\n", why.c_str());
     return 1;
   }
-  velmorance::Session session(*backend, velmorance::ProcessEnvironment());
-  return velmorance::RunProgram(session);
+  return velmorance::RunProgram(*backend, velmorance::ProcessEnvironment()).status;
 }

@@ -14,8 +14,7 @@ void PrintEmptyLines(TextConsole& c, int count) {
 
 }  // namespace
 
-void ShowTitleScreen(Session& s) {
-  TextConsole& c = s.console;
+void ShowTitleScreen(TextConsole& c) {
   c.ClearScreen();
   // 24 lines from row 1: the newline after the last one scrolls the first (empty) line away.
   PrintEmptyLines(c, 1);
@@ -32,7 +31,7 @@ void ShowTitleScreen(Session& s) {
   c.WaitKey();
 }
 
-void ShowHelpScreen(Session& s) {
+void ShowHelpScreen(RunState& run) {
   static constexpr std::string_view kLines[] = {
       "                              PROGRAM Velmorance",
       "",
@@ -53,15 +52,16 @@ void ShowHelpScreen(Session& s) {
       "",
       "Hit anything to continue",
   };
-  s.console.ClearScreen();
-  s.console.PrintLines(kLines);
-  s.console.WaitKey();
-  ChooseDisplayMode(s);
+  TextConsole& c = run.screen.console;
+  c.ClearScreen();
+  c.PrintLines(kLines);
+  c.WaitKey();
+  ChooseDisplayMode(run);
 }
 
-void ShowClosingScreen(Session& s) {
-  TextConsole& c = s.console;
-  s.graphics.SetScreenMode(0);
+void ShowClosingScreen(Screen& screen) {
+  TextConsole& c = screen.console;
+  screen.graphics.SetScreenMode(0);
   c.ClearScreen();
   PrintEmptyLines(c, 2);
   c.PrintText("                  Thank you for using program Velmorance", LineEnding::EndLine);

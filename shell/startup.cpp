@@ -1,70 +1,91 @@
 // Start-up sequence and the program's one entry point, with its three normal ends
-// (exit status 0) and the fatal path (exit status 1).
+// (exit status 0), the end of input, and the fatal path (exit status 1).
+#include <new>
+#include <stdexcept>
 #include <string>
 
-#include "shell/fatal.h"
 #include "shell/shell.h"
-#include "shell/texts.h"
 
 namespace velmorance {
 
-void FillMonthNames(Session& s) {
-  for (int k = 0; k < 12; ++k) s.MonthNames[static_cast<size_t>(k)] = std::string(texts::kMonthLabels[static_cast<size_t>(k)]);
-}
-
-void StartUp(Session& s) {
-  s.graphics.SetScreenMode(0);
-  s.DayHeader = texts::kDayHeader;
-  s.PricePicture = texts::kPricePicture;
-  s.VolumePicture = texts::kVolumePicture;
-  s.DataPath.clear();
-  s.Label52Picture = " #####_-" + std::string(59, ' ') + "-";
-  s.Label60Picture = " #####_-" + std::string(60, ' ') + "-";
-  s.user.UserFileOpen = false;
-  ShowTitleScreen(s);
-  do {
-    ScanDataPath(s);
-    SelectStartYear(s);
-  } while (s.PathEntered);
-  s.cursor.CurWeek = s.catalogue[s.cursor.CurYear].Weeks;
-  FillMonthNames(s);
-  s.open.OpenYear = 0;
-  ShowHelpScreen(s);
+void StartUp(RunState& run, const ProgramOptions& options) {
+  DataStore& store = run.store;
+  run.screen.graphics.SetScreenMode(0);
+  store.DataPath = options.data_path.value_or("");
+  run.user.UserFileOpen = false;
+  ShowTitleScreen(run.screen.console);
+  for (;;) {
+    store.catalogue = ScanDataPath(store.DataPath, store.host);
+    const StartChoice choice = SelectStartYear(run.screen.console, store.catalogue, store.DataPath);
+    if (choice.kind == StartChoice::Kind::ExitChosen) throw ProgramExit{0};
+    if (choice.kind == StartChoice::Kind::YearChosen) {
+      store.cursor.CurYear = choice.entry;
+      break;
+    }
+  }
+  store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
+  store.open.OpenYear = 0;
+  ShowHelpScreen(run);
 }
 
 namespace {
 
-// A failure the program cannot go on from: one line naming it, then a key wait.
-int ShowFatal(Session& s, const std::string& message) {
-  if (s.graphics.InGraphicsMode()) s.graphics.ResetViewport();
-  s.graphics.SetScreenMode(0);
-  s.console.ClearScreen();
-  std::string line = message.substr(0, message.find('\n'));
-  if (line.size() > 80) line.resize(80);
-  s.console.PrintText(line, LineEnding::EndLine);
-  s.console.PrintText("Hit any key to return to system", LineEnding::EndLine);
-  s.console.WaitKey();
-  return 1;
+// The status of a run that ended because no key would come again.
+RunOutcome EndOfInput(const InputEnd& end) {
+  switch (end.why) {
+    case InputEnd::Why::Signal: return {128 + end.signal, end};
+    case InputEnd::Why::WindowClosed:
+    case InputEnd::Why::ScriptUsedUp: break;
+  }
+  return {0, end};
+}
+
+// A failure the program cannot go on from: one line naming it, then a key wait, exit status 1.
+RunOutcome ShowFatal(Screen& screen, const std::string& message) {
+  try {
+    if (screen.graphics.InGraphicsMode()) screen.graphics.ResetViewport();
+    screen.graphics.SetScreenMode(0);
+    screen.console.ClearScreen();
+    std::string line = message.substr(0, message.find('\n'));
+    if (line.size() > 80) line.resize(80);
+    screen.console.PrintText(line, LineEnding::EndLine);
+    screen.console.PrintText("Hit any key to return to system", LineEnding::EndLine);
+    screen.console.WaitKey();
+  } catch (const InputEnded& e) {
+    RunOutcome out = EndOfInput(e.end);
+    if (out.status == 0) out.status = 1;  // a closed window still ends as a failure
+    return out;
+  } catch (...) {
+    // Nothing more can be shown; the status still says the run failed.
+  }
+  return {1, std::nullopt};
 }
 
 }  // namespace
 
-int RunProgram(Session& s) {
-  int status = 0;
+RunOutcome RunProgram(Backend& backend, EnvLookup env, const ProgramOptions& options) {
+  RunState run(backend, std::move(env));
+  return RunProgram(run, options);
+}
+
+RunOutcome RunProgram(RunState& run, const ProgramOptions& options) {
+  RunOutcome outcome;
   try {
-    StartUp(s);
-    KeyLoop(s);
+    StartUp(run, options);
+    KeyLoop(run);
   } catch (const ProgramExit& e) {
-    status = e.status;
-  } catch (const FatalError& e) {
-    try {
-      status = ShowFatal(s, e.what());
-    } catch (const ProgramExit& e2) {
-      status = e2.status == 0 ? 1 : e2.status;  // a closed window still ends as a failure
-    }
+    outcome.status = e.status;
+  } catch (const InputEnded& e) {
+    outcome = EndOfInput(e.end);
+  } catch (const StoreError& e) {
+    outcome = ShowFatal(run.screen, e.what());
+  } catch (const std::bad_alloc&) {
+    outcome = ShowFatal(run.screen, "Out of memory");
+  } catch (const std::exception& e) {
+    outcome = ShowFatal(run.screen, std::string("Internal error: ") + e.what());
   }
-  s.backend.Finish(s.screen);
-  return status;
+  run.screen.backend.Finish(run.screen.model);
+  return outcome;
 }
 
 }  // namespace velmorance

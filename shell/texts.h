@@ -1,21 +1,11 @@
-// The fixed texts of the program shell: pictures, headers and the blocks of the
-// title and closing screens.
+// The fixed texts of the program shell: the blocks of the title and closing screens and of the
+// end-of-data messages.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 namespace velmorance::texts {
-
-inline constexpr std::string_view kDayHeader =
-    "     MON        TUES         WED       THURS         FRI";
-inline constexpr std::string_view kPricePicture =
-    "######,.## #######,.## #######,.## #######,.## #######,.##";
-inline constexpr std::string_view kVolumePicture =
-    "########,.   #######,.   #######,.   #######,.   #######,.";
-inline constexpr std::array<std::string_view, 12> kMonthLabels = {
-    " Jan ", " Feb ", " Mar ", " Apr ", " May ", " Jun ",
-    " Jul ", " Aug ", " Sep ", " Oct ", " Nov ", " Dec "};
 
 // Our own wording: what the program shows, what the demo data is, where help is.
 inline constexpr std::array<std::string_view, 4> kTitleOwnerBlock = {
@@ -25,9 +15,9 @@ inline constexpr std::array<std::string_view, 4> kTitleOwnerBlock = {
     "",
 };
 inline constexpr std::array<std::string_view, 5> kNoticeBlock = {
-    "   The demo data set holds the real daily closes of the DJIA, 1982-1989;",
+    "   It browses any set of year files in the DJ and VOL format on its data path.",
+    "   The demo set that comes with it holds the real daily closes of 1982-1989;",
     "   its opening and hourly values and all of its volumes are synthesized.",
-    "   Any data set in the same year-file format can be browsed instead.",
     "   The program only reads its data files and never changes them.",
     "   The README file describes the keys, the file formats and the demo data.",
 };
@@ -38,12 +28,19 @@ inline constexpr std::array<std::string_view, 2> kTitleNoticeBlock = {
 inline constexpr std::array<std::string_view, 4> kClosingOwnerBlock = {
     "",
     "         You have been browsing hourly DJIA values and NYSE volumes.",
-    "        Your own data sets in the same format can be browsed the same way.",
+    "      Any data set in the same year-file format can be browsed the same way.",
     "",
 };
 inline constexpr std::array<std::string_view, 2> kClosingNoticeBlock = {
     "   Questions, problems, other data: see the README file.",
     "   Good bye.",
+};
+
+// Our own wording: where to turn for help and for further years of data.
+inline constexpr std::array<std::string_view, 3> kContactBlock = {
+    "Questions, problems, other data: see the README file of this program.",
+    "It describes the year-file format, so further years can be added",
+    "by putting their DJ and VOL files on the data path.",
 };
 
 }  // namespace velmorance::texts

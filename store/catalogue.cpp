@@ -3,9 +3,6 @@
 
 #include <string>
 
-#include "screen/backend.h"
-#include "shell/fatal.h"
-#include "shell/session.h"
 #include "store/datafiles.h"
 
 namespace velmorance {
@@ -27,20 +24,28 @@ std::vector<Candidate> Candidates() {
   return list;
 }
 
-bool Exists(const std::string& name, const Session& s) {
+bool Exists(const std::string& name, const HostPaths& host) {
   RecordFile f;
-  return f.Open(name, 1, s.env, nullptr);  // closed again when f goes
+  return f.Open(name, 1, host, nullptr);  // closed again when f goes
 }
 
 
 }  // namespace
 
-void ScanDataPath(Session& s) {
-  s.catalogue.entries.clear();
+int YearCatalogue::EntryOfYear(int year) const {
+  for (int e = 1; e <= N(); ++e) {
+    if ((*this)[e].Year == year) return e;
+  }
+  return 0;
+}
+
+YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host) {
+  host.Refresh();  // each scan sees the folder as it is now
+  YearCatalogue catalogue;
   for (const Candidate& c : Candidates()) {
-    const std::string price_name = PriceFileName(s.DataPath, c.year, c.layout);
-    const std::string volume_name = VolumeFileName(s.DataPath, c.year, c.layout);
-    if (!Exists(price_name, s) || !Exists(volume_name, s)) continue;
+    const std::string price_name = PriceFileName(data_path, c.year, c.layout);
+    const std::string volume_name = VolumeFileName(data_path, c.year, c.layout);
+    if (!Exists(price_name, host) || !Exists(volume_name, host)) continue;
 
     // One file open at a time: each RecordFile is closed at the end of its block.
     const LayoutInfo info = InfoForLayout(c.layout);
@@ -49,25 +54,25 @@ void ScanDataPath(Session& s) {
     entry.Layout = c.layout;
     {
       RecordFile price;
-      price.OpenOrFail(price_name, info.price_record_length, s.env);
+      price.OpenOrFail(price_name, info.PriceRecordLength, host);
       entry.Weeks = DecodeInt16(price.Read(1).data());
     }
     // No week 1 means no record to show: such a pair is left out like a missing one.
     if (entry.Weeks < 1) continue;
     {
       RecordFile volume;
-      volume.OpenOrFail(volume_name, info.volume_record_length, s.env);
+      volume.OpenOrFail(volume_name, info.VolumeRecordLength, host);
       entry.FirstDate = RecordWeekDate(volume.Read(1));
       entry.LastDate = RecordWeekDate(volume.Read(entry.Weeks));
     }
-    s.catalogue.entries.push_back(std::move(entry));
+    catalogue.entries.push_back(std::move(entry));
   }
+  return catalogue;
 }
 
 namespace {
 
-void NoDataScreen(Session& s) {
-  TextConsole& con = s.console;
+StartChoice NoDataScreen(TextConsole& con, std::string& data_path) {
   con.ClearScreen();
   con.PrintText("", LineEnding::EndLine);
   con.PrintText(kTitleLine, LineEnding::EndLine);
@@ -76,30 +81,29 @@ void NoDataScreen(Session& s) {
   con.PrintText("     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Present path is: ", LineEnding::Stay);
-  con.PrintText(s.DataPath, LineEnding::EndLine);
+  con.PrintText(data_path, LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Please enter drive (path) where data files reside or X to eXit.", LineEnding::EndLine);
   std::string entry = con.ReadLine("     Your entry: ");
 
-  if (entry == "X" || entry == "x") throw ProgramExit{0};
+  if (entry == "X" || entry == "x") return {StartChoice::Kind::ExitChosen};
   // An empty entry keeps the present path and scans it again.
   if (!entry.empty()) {
     if (entry.back() != '\\') entry += '\\';
-    s.DataPath = entry;
+    data_path = entry;
   }
-  s.PathEntered = true;
+  return {StartChoice::Kind::PathEntered};
 }
 
-void YearList(Session& s) {
-  TextConsole& con = s.console;
-  const int16_t n = s.catalogue.N();
+int16_t YearList(TextConsole& con, const YearCatalogue& catalogue) {
+  const int16_t n = catalogue.N();
   con.ClearScreen();
   con.PrintText(kTitleLine, LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("Data for the following years has been found:", LineEnding::EndLine);
   int16_t previous = 0;
   for (int16_t i = 1; i <= n; ++i) {
-    const int16_t y = s.catalogue[i].Year;
+    const int16_t y = catalogue[i].Year;
     const int16_t century = y < 50 ? 2000 : 1900;
     // The second part of 1985 has the Year of the entry before it and is not listed.
     if (y != previous) {
@@ -114,8 +118,7 @@ void YearList(Session& s) {
     con.PrintText(" to choose the starting year.", LineEnding::EndLine);
     const int16_t answer = con.ReadNumber("Which year? ");
     if (answer >= 1 && answer <= n) {
-      s.cursor.CurYear = answer;
-      return;
+      return answer;
     }
     con.PrintText("Your entry is OUT OF RANGE -- PLEASE RE-ENTER", LineEnding::EndLine);
   }
@@ -123,15 +126,11 @@ void YearList(Session& s) {
 
 }  // namespace
 
-void SelectStartYear(Session& s) {
-  s.PathEntered = false;
-  const int16_t n = s.catalogue.N();
-  if (n == 0) return NoDataScreen(s);
-  if (n == 1) {
-    s.cursor.CurYear = 1;
-    return;
-  }
-  YearList(s);
+StartChoice SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path) {
+  const int16_t n = catalogue.N();
+  if (n == 0) return NoDataScreen(console, data_path);
+  if (n == 1) return {StartChoice::Kind::YearChosen, 1};
+  return {StartChoice::Kind::YearChosen, YearList(console, catalogue)};
 }
 
 }  // namespace velmorance

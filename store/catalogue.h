@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace velmorance {
+#include "screen/console.h"
+#include "store/hostpath.h"
 
-struct Session;
+namespace velmorance {
 
 struct YearEntry {
   int16_t Year = 0;    // two-digit year number, 82..100
@@ -21,9 +22,29 @@ struct YearCatalogue {
   std::vector<YearEntry> entries;  // entry i (from 1) is entries[i - 1]
   int16_t N() const { return static_cast<int16_t>(entries.size()); }
   const YearEntry& operator[](int i) const { return entries.at(static_cast<size_t>(i - 1)); }
+  int Weeks(int entry) const { return (*this)[entry].Weeks; }
+  // The first entry of the year, 0 when the year is not in the catalogue.
+  int EntryOfYear(int year) const;
 };
 
-void ScanDataPath(Session& s);
-void SelectStartYear(Session& s);
+// The pairs found on the DataPath, in ascending Year (ShortLayout before LongLayout for 1985).
+// A pair whose PriceFile holds a WeekCount below 1 is left out like a missing one. Throws
+// StoreError for a file that exists but cannot be read.
+YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host);
+
+// What the start-up question ended with.
+struct StartChoice {
+  enum class Kind {
+    YearChosen,   // `entry` is the catalogue entry to start with
+    PathEntered,  // no data: a new DataPath was typed (or the old one kept), scan again
+    ExitChosen,   // no data, and X was typed
+  };
+  Kind kind;
+  int16_t entry = 0;
+};
+
+// With one entry it is taken; with several the year list asks which; with none the no-data
+// screen asks for another DataPath.
+StartChoice SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path);
 
 }  // namespace velmorance

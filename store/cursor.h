@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "store/catalogue.h"
 #include "store/datafiles.h"
 
 namespace velmorance {
-
-struct Session;
 
 struct WeekCursor {
   int16_t CurYear = 0;  // catalogue index 1..N
@@ -28,9 +27,23 @@ struct OpenPair {
   RecordFile volume;
 };
 
-void OpenCurrentYear(Session& s);  // throws FatalError naming the file that cannot be opened
-void MoveWeeks(Session& s, int16_t delta);
-void StepBackAcrossYear(Session& s, int16_t target_week);
-void StepForwardAcrossYear(Session& s, int16_t target_week);
+// What a move did. At either end of the data the cursor stands on the first or the last week,
+// and the caller shows the end-of-data message before it redraws.
+enum class MoveOutcome { Moved, BeforeFirstYear, AfterLastYear };
+
+// Moves the cursor by delta weeks (-52, -4, -1, +1, +4 or +52), carrying the move into the
+// entry before or after. open_year_number is the Year of the open pair: a one-year move passes
+// wholly through a short part of 1985, and which part is tested by the year whose files are open.
+MoveOutcome MoveWeeks(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number, int delta);
+// The carries; target_week is CurWeek + delta, kept wide so no week count can overflow it.
+MoveOutcome StepBackAcrossYear(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number,
+                               int target_week);
+MoveOutcome StepForwardAcrossYear(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number,
+                                  int target_week);
+
+// Opens the pair of the cursor's entry (one pair open at a time, never half a pair). Throws
+// StoreError naming the file that cannot be opened.
+void OpenCurrentYear(OpenPair& open, const YearCatalogue& catalogue, const WeekCursor& cursor,
+                     const std::string& data_path, const HostPaths& host);
 
 }  // namespace velmorance

@@ -1,13 +1,14 @@
 // The year files: layouts, names, little-endian decoding and the fixed-record reader.
 #include "store/datafiles.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "shell/fatal.h"
+#include "store/regular_file.h"
+
 
 namespace velmorance {
 
@@ -22,11 +23,11 @@ std::string YearDigits(int year) {
 }
 
 std::string PriceFileName(const std::string& data_path, int year, char layout_flag) {
-  return data_path + "DJ" + YearDigits(year) + InfoForLayout(layout_flag).file_suffix + ".DJA";
+  return data_path + "DJ" + YearDigits(year) + InfoForLayout(layout_flag).FileSuffix + ".DJA";
 }
 
 std::string VolumeFileName(const std::string& data_path, int year, char layout_flag) {
-  return data_path + "VOL" + YearDigits(year) + InfoForLayout(layout_flag).file_suffix + ".DJA";
+  return data_path + "VOL" + YearDigits(year) + InfoForLayout(layout_flag).FileSuffix + ".DJA";
 }
 
 // Assembled byte by byte, so the result does not depend on the host's byte order.
@@ -45,74 +46,68 @@ float DecodeSingle(const uint8_t* bytes) {
 
 RecordFile::~RecordFile() { Close(); }
 
-void RecordFile::OpenOrFail(const std::string& dos_name, int record_length, const EnvLookup& env) {
+void RecordFile::OpenOrFail(const std::string& dos_name, int record_length, const HostPaths& host) {
   std::string reason;
-  if (!Open(dos_name, record_length, env, &reason)) throw FatalError("Cannot open " + dos_name + ": " + reason);
+  if (!Open(dos_name, record_length, host, &reason)) throw StoreError("Cannot open " + dos_name + ": " + reason);
 }
 
-bool RecordFile::Open(const std::string& dos_name, int record_length, const EnvLookup& env,
+bool RecordFile::Open(const std::string& dos_name, int record_length, const HostPaths& host,
                       std::string* error) {
   Close();
   name_ = dos_name;
   record_length_ = record_length;
-  next_record_ = 1;
-  buffer_.assign(static_cast<size_t>(record_length), 0);
 
-  const std::optional<std::string> host = MapDosName(dos_name, env);
-  if (!host) {
+  std::optional<HostPaths::Mapped> mapped = host.Map(dos_name);
+  if (!mapped) {
     if (error) *error = "no such drive";
     return false;
   }
-  std::FILE* f = std::fopen(host->c_str(), "rb");
-  if (f == nullptr) {
-    if (error) *error = std::strerror(errno);
+  std::string why;
+  int fd = OpenRegularFile(mapped->path, &why);
+  if (fd < 0 && mapped->listed) {
+    // The folder's listing is older than the folder: look again, once.
+    host.Refresh();
+    mapped = host.Map(dos_name);
+    fd = OpenRegularFile(mapped->path, &why);
+  }
+  if (fd < 0) {
+    if (error) *error = why;
     return false;
   }
-  // A directory opens on this system but could never have opened as a data file.
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(f);
-    if (error) *error = std::strerror(EISDIR);
-    return false;
-  }
-  file_ = f;
+  fd_ = fd;
   return true;
 }
 
 void RecordFile::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
-const std::vector<uint8_t>& RecordFile::Read(int record_number) {
-  if (file_ == nullptr) throw FatalError("Data file " + name_ + " is not open");
-  if (record_number < 1) {
-    throw FatalError("Bad record " + std::to_string(record_number) + " asked of " + name_);
+Record RecordFile::Read(int record_number) { return ReadRecords(record_number, 1)[0]; }
+
+RecordRange RecordFile::ReadRecords(int first, int count) {
+  if (fd_ < 0) throw StoreError("Data file " + name_ + " is not open");
+  if (first < 1) throw StoreError("Bad record " + std::to_string(first) + " asked of " + name_);
+  const size_t length = static_cast<size_t>(record_length_);
+  buffer_.resize(length * static_cast<size_t>(std::max(count, 0)));
+  const off_t offset = static_cast<off_t>(first - 1) * record_length_;
+  size_t got = 0;
+  while (got < buffer_.size()) {
+    const ssize_t n = ::pread(fd_, buffer_.data() + got, buffer_.size() - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw StoreError("Cannot read " + name_ + ": " + std::strerror(errno));
+    if (n == 0) break;  // the end of the file
+    got += static_cast<size_t>(n);
   }
-  const long offset = static_cast<long>(record_number - 1) * record_length_;
-  if (std::fseek(file_, offset, SEEK_SET) != 0) {
-    throw FatalError("Cannot read " + name_ + ": " + std::strerror(errno));
-  }
-  const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-  if (got < buffer_.size()) {
-    if (std::ferror(file_)) {
-      const int reason = errno;
-      std::clearerr(file_);
-      throw FatalError("Cannot read " + name_ + ": " + std::strerror(reason));
-    }
-    // Past the end of the file a record reads as zero bytes.
-    std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), uint8_t{0});
-    std::clearerr(file_);
-  }
-  next_record_ = record_number + 1;
-  return buffer_;
+  // Past the end of the file a record reads as zero bytes.
+  std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), uint8_t{0});
+  return RecordRange{buffer_, record_length_};
 }
 
-const std::vector<uint8_t>& RecordFile::ReadNext() { return Read(next_record_); }
-
-std::string RecordWeekDate(const std::vector<uint8_t>& record) {
+std::string RecordWeekDate(Record record) {
   if (record.size() < 8) return std::string(8, '\0');
-  return std::string(record.end() - 8, record.end());
+  const Record date = record.last(8);
+  return std::string(date.begin(), date.end());
 }
 
 }  // namespace velmorance

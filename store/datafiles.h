@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,15 +11,21 @@
 
 namespace velmorance {
 
+// A data file the run cannot go on without could not be opened or read; the message names the
+// file and the system's reason.
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 inline constexpr char kShortLayout = ' ';
 inline constexpr char kLongLayout = 'N';
 
 struct LayoutInfo {
-  int price_record_length;   // 140 or 160
-  int volume_record_length;  // 128 or 148
-  int prices_per_day;        // 7 or 8
-  int volumes_per_day;       // 6 or 7
-  const char* file_suffix;   // "" or "N"
+  int PriceRecordLength;   // 140 or 160
+  int VolumeRecordLength;  // 128 or 148
+  int PricesPerDay;        // 7 or 8
+  int VolumesPerDay;       // 6 or 7
+  const char* FileSuffix;  // "" or "N"
 };
 LayoutInfo InfoForLayout(char layout_flag);  // "N" is LongLayout, anything else ShortLayout
 
@@ -28,6 +35,17 @@ std::string VolumeFileName(const std::string& data_path, int year, char layout_f
 
 int16_t DecodeInt16(const uint8_t* bytes);  // little-endian
 float DecodeSingle(const uint8_t* bytes);   // little-endian IEEE single
+
+// One record's bytes, and a run of consecutive records read at once.
+using Record = std::span<const uint8_t>;
+struct RecordRange {
+  std::span<const uint8_t> bytes;
+  int record_length = 0;
+  Record operator[](int i) const {  // from 0
+    return bytes.subspan(static_cast<size_t>(i) * static_cast<size_t>(record_length),
+                         static_cast<size_t>(record_length));
+  }
+};
 
 // A read-only random-access file of fixed-length records, numbered from 1. Bytes of a
 // record that lie past the end of the file read as zero.
@@ -39,31 +57,30 @@ class RecordFile {
   ~RecordFile();
 
   // Opens the DOS-form name read-only. False, with the system's reason, when it cannot open.
-  bool Open(const std::string& dos_name, int record_length, const EnvLookup& env, std::string* error);
-  // The same for a file the run cannot go on without: throws FatalError naming it and the reason.
-  void OpenOrFail(const std::string& dos_name, int record_length, const EnvLookup& env);
+  bool Open(const std::string& dos_name, int record_length, const HostPaths& host, std::string* error);
+  // The same for a file the run cannot go on without: throws StoreError naming it and the reason.
+  void OpenOrFail(const std::string& dos_name, int record_length, const HostPaths& host);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   const std::string& name() const { return name_; }
 
-  // Reads record r (from 1), or the record after the last one read. Throws FatalError when
-  // the system reports a read error.
-  const std::vector<uint8_t>& Read(int record_number);
-  const std::vector<uint8_t>& ReadNext();
+  // Reads record r (from 1). Throws StoreError when the system reports a read error, and for a
+  // record number below 1. The record stays valid until the next read of this file.
+  Record Read(int record_number);
+  // Reads `count` consecutive records from `first` with one read of the file (a plot's pass
+  // over a year takes its weeks this way). Valid until the next read of this file.
+  RecordRange ReadRecords(int first, int count);
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string name_;
   int record_length_ = 0;
-  int next_record_ = 1;
   std::vector<uint8_t> buffer_;
 };
 
 // Value k (from 1) of a record: the IEEE single at byte offset 4 * (k - 1).
-inline float RecordValue(const std::vector<uint8_t>& record, int k) {
-  return DecodeSingle(record.data() + 4 * (k - 1));
-}
+inline float RecordValue(Record record, int k) { return DecodeSingle(record.data() + 4 * (k - 1)); }
 // The WeekDate: the last 8 bytes of a VolumeFile record, as stored.
-std::string RecordWeekDate(const std::vector<uint8_t>& record);
+std::string RecordWeekDate(Record record);
 
 }  // namespace velmorance

@@ -22,13 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 // Joins a directory from the environment and the rest of a name ("/DATA/X" or "X").
 std::string Join(std::string dir, std::string_view rest) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -38,29 +31,52 @@ std::string Join(std::string dir, std::string_view rest) {
   return dir + "/" + std::string(rest);
 }
 
-// Files copied from old media are often lower case: when the last component does not exist as
-// written, the one entry of its directory that matches it ignoring case is taken (the first in
-// name order, should several match).
-std::string MatchLastComponent(const std::string& path) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(path, ec))) return path;
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (last.empty() || last == "." || last == "..") return path;
-
-  std::optional<std::string> best;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (EqualsIgnoringCase(name, last) && (!best || name < *best)) best = name;
-  }
-  return best ? dir + *best : path;
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace
 
-std::optional<std::string> MapDosName(std::string_view dos_name, const EnvLookup& env) {
+const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
+  auto found = folders_.find(dir);
+  if (found != folders_.end()) return found->second;
+  FolderIndex index;
+  std::error_code ec;
+  fs::directory_iterator it(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    auto [entry, fresh] = index.by_lower.try_emplace(Lower(name), name);
+    if (!fresh && name < entry->second) entry->second = name;  // the first in name order
+    index.names.insert(std::move(name));
+  }
+  return folders_.emplace(dir, std::move(index)).first->second;
+}
+
+// Files copied from old media are often lower case: when the last component does not exist as
+// written, the one entry of its directory that matches it ignoring case is taken (the first in
+// name order, should several match). The folder is listed once and looked up from then on.
+HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (last.empty() || last == "." || last == "..") return {path, false};
+  const FolderIndex& index = IndexOf(dir);
+  if (index.names.count(last) != 0) return {path, true};
+  const auto match = index.by_lower.find(Lower(last));
+  if (match != index.by_lower.end()) return {dir + match->second, true};
+  return {path, false};
+}
+
+std::optional<std::string> HostPaths::MapDosName(std::string_view dos_name) const {
+  const std::optional<Mapped> mapped = Map(dos_name);
+  if (!mapped) return std::nullopt;
+  return mapped->path;
+}
+
+std::optional<HostPaths::Mapped> HostPaths::Map(std::string_view dos_name) const {
+  const EnvLookup& env = env_;
   std::string name(dos_name);
   std::replace(name.begin(), name.end(), '\\', '/');
 

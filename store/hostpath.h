@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace velmorance {
 
@@ -12,11 +14,39 @@ namespace velmorance {
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 EnvLookup ProcessEnvironment();
 
-// Maps a DOS-form name onto a host path: "\" becomes "/"; a leading drive "X:" maps to the
+// Maps DOS-form names onto host paths: "\" becomes "/"; a leading drive "X:" maps to the
 // directory named by VELMORANCE_DRIVE_X (no such variable: nullopt, the name cannot open);
 // "~/" is the home directory; any other name is taken relative to the current directory.
 // When the last component does not exist as written, a case-insensitive match in its
 // directory is used. The result need not exist.
-std::optional<std::string> MapDosName(std::string_view dos_name, const EnvLookup& env);
+//
+// Each folder is listed once, when a name in it is first looked up, and its names are found in
+// that listing from then on (a folder of thousands of files costs no more than a small one).
+// Refresh() forgets the listings: a new scan of the DataPath starts with it, and an open of a
+// listed name that fails (the file went away or was renamed) tries once more after it.
+class HostPaths {
+ public:
+  explicit HostPaths(EnvLookup env) : env_(std::move(env)) {}
+  std::optional<std::string> MapDosName(std::string_view dos_name) const;
+
+  struct Mapped {
+    std::string path;
+    bool listed;  // the folder's listing holds the name (as written or ignoring case)
+  };
+  std::optional<Mapped> Map(std::string_view dos_name) const;
+  void Refresh() const { folders_.clear(); }
+  const EnvLookup& env() const { return env_; }
+
+ private:
+  struct FolderIndex {
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, std::string> by_lower;  // lower-case name to the name
+  };
+  const FolderIndex& IndexOf(const std::string& dir) const;
+  Mapped MatchLastComponent(const std::string& path) const;
+
+  EnvLookup env_;
+  mutable std::unordered_map<std::string, FolderIndex> folders_;  // a cache of listings only
+};
 
 }  // namespace velmorance

@@ -8,19 +8,21 @@
 #include <string>
 
 #include "screen/graphics.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 
 namespace velmorance {
 namespace {
 
 using testing::Row;
 using testing::RowText;
-using testing::ScriptBackend;
 
 class ConsoleTest : public ::testing::Test {
  protected:
+  ConsoleTest() { keys.EndOnEmptyPoll(false); }
+
   ScreenModel m;
-  ScriptBackend keys;
+  HeadlessBackend keys;
   GraphicsScreen g{m, keys};
   TextConsole c{m, g, keys};
 
@@ -301,7 +303,7 @@ TEST_F(ConsoleTest, PollKeyTexts) {
 TEST_F(ConsoleTest, NextKeyBlockingWaitsForTheBackend) {
   keys.Press(ExtendedKey(scan::PgDn));
   EXPECT_EQ(c.NextKeyBlocking(), ExtendedKey(scan::PgDn));
-  EXPECT_THROW(c.NextKeyBlocking(), ScriptEnded);  // the script backend's way to say "would block"
+  EXPECT_THROW(c.NextKeyBlocking(), InputEnded);  // the script backend's way to say "would block"
 }
 
 TEST_F(ConsoleTest, MoveCursorOutsideTheGridFails) {

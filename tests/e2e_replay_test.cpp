@@ -1,6 +1,7 @@
 // The replay tool as a user runs it: a key script in, captures and the exit line out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -82,6 +83,13 @@ TEST(Replay, CapturesKeepEveryRowAndColumn) {
   for (size_t next; (next = t.find('\n', pos)) != std::string::npos; pos = next + 1, ++lines)
     EXPECT_EQ(next - pos, 80u) << "line " << lines;
   EXPECT_EQ(lines, 25u);
+}
+
+TEST(Replay, AnOutputFolderThatCannotBeMadeIsAUsageError) {
+  const std::string out = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --keys ' ' --out /proc/nope 2>&1; echo rc=$?");
+  EXPECT_EQ(out.rfind("velmorance-replay: cannot make the output folder /proc/nope: ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nrc=2"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;  // one line, then the status
 }
 
 TEST(Replay, RejectsABadKeyName) {

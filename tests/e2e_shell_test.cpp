@@ -8,7 +8,7 @@
 
 #include "screen/headless.h"
 #include "shell/shell.h"
-#include "support/script_backend.h"
+#include "support/screen_rows.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -16,28 +16,24 @@ namespace {
 
 using testing::Row;
 using testing::RowText;
-using testing::ScriptBackend;
 
 // Title key, the last year of the demo set (entry 9, 1989), help key.
 constexpr const char* kToFirstDisplay = " 9{Enter} ";
 
 struct Program {
-  explicit Program(std::set<int> modes = {0, 2, 9}) : backend(std::move(modes)), s(backend, ProcessEnvironment()) {
+  explicit Program(std::set<int> modes = {0, 2, 9}) : backend({}, std::move(modes)), s(backend, ProcessEnvironment()) {
     EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
     backend.KeepSnapshots(true);
   }
   int Go(const std::string& script) {
     for (const KeyText& k : ParseKeyScript(script)) backend.Press(k);
-    try {
-      status = RunProgram(s);
-    } catch (const ScriptEnded&) {
-      status = -1;
-    }
+    const RunOutcome outcome = RunProgram(s);
+    status = outcome.input_end && outcome.input_end->why == InputEnd::Why::ScriptUsedUp ? -1 : outcome.status;
     return status;
   }
   const ScreenModel& Snap(size_t i) const { return backend.snapshots().at(i); }
-  ScriptBackend backend;
-  Session s;
+  HeadlessBackend backend;
+  RunState s;
   int status = -2;
 };
 
@@ -72,9 +68,9 @@ TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
   EXPECT_EQ(Row(chooser, 15).substr(0, 32), "                 Hit W, D or L: ");
   EXPECT_EQ(chooser.cursor_row, 15);
   EXPECT_EQ(chooser.cursor_col, 33);
-  EXPECT_EQ(run.s.cursor.CurYear, 9);
-  EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks);
-  EXPECT_EQ(RowText(run.s.screen, 1), "Opening, then hourly DJIA:");
+  EXPECT_EQ(run.s.store.cursor.CurYear, 9);
+  EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks);
+  EXPECT_EQ(RowText(run.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
 TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
@@ -82,7 +78,7 @@ TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
     SCOPED_TRACE(keys);
     Program run;
     EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
-    const ScreenModel& m = run.s.screen;
+    const ScreenModel& m = run.s.screen.model;
     EXPECT_EQ(m.mode, 0);
     EXPECT_EQ(RowText(m, 3), "                  Thank you for using program Velmorance");
     EXPECT_EQ(RowText(m, 16), "                            PROGRAM Velmorance");
@@ -111,8 +107,8 @@ TEST(KeyLoop, DigitsAndArrowsMoveAlikeAndTypedAheadKeysRunInOrder) {
     SCOPED_TRACE(c.keys);
     Program run;
     run.Go(std::string(kToFirstDisplay) + "L{Up}{Up}" + c.keys);  // start 8 weeks before the end
-    EXPECT_EQ(run.s.cursor.CurYear, 9);
-    EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks - 8 - c.weeks_back);
+    EXPECT_EQ(run.s.store.cursor.CurYear, 9);
+    EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks - 8 - c.weeks_back);
   }
 }
 
@@ -129,8 +125,8 @@ TEST(KeyLoop, AYearBackFromTheLongPartOf1985CrossesAsTheOpenYearSays) {
     SCOPED_TRACE(c.keys);
     Program run;
     run.Go(std::string(" 5{Enter} ") + c.keys);
-    EXPECT_EQ(run.s.cursor.CurYear, c.year);
-    EXPECT_EQ(run.s.cursor.CurWeek, c.week);
+    EXPECT_EQ(run.s.store.cursor.CurYear, c.year);
+    EXPECT_EQ(run.s.store.cursor.CurWeek, c.week);
   }
 }
 
@@ -139,34 +135,35 @@ TEST(KeyLoop, MovesFromAPlotRedrawIt) {
   run.Go(std::string(kToFirstDisplay) + "D{Left}{PgUp}");
   const auto& snaps = run.backend.snapshots();
   const ScreenModel& before = snaps[snaps.size() - 3];  // the first plot, before Left
-  const ScreenModel& after = run.s.screen;            // after Left and PgUp
+  const ScreenModel& after = run.s.screen.model;            // after Left and PgUp
   const std::string footer = "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, ";
   EXPECT_EQ(Row(before, 21).substr(0, footer.size()), footer);
   EXPECT_EQ(Row(after, 21).substr(0, footer.size()), footer);
   EXPECT_NE(Row(before, 21), Row(after, 21));  // another week's date
-  EXPECT_EQ(run.s.cursor.CurYear, 8);
-  EXPECT_EQ(run.s.cursor.CurWeek, run.s.catalogue[9].Weeks - 1);
+  EXPECT_EQ(run.s.store.cursor.CurYear, 8);
+  EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks - 1);
 }
 
 TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
   struct Case {
     const char* key;
-    int16_t dspn;
+    DisplayMode dspn;
     char echo;
     int mode;
-  } cases[] = {{"w", 52, 'W', 9}, {"W", 52, 'W', 9}, {"d", 60, 'D', 9},
-               {"D", 60, 'D', 9}, {"l", 0, 'L', 0}, {"L", 0, 'L', 0}};
+  } cases[] = {{"w", DisplayMode::Weeks52, 'W', 9}, {"W", DisplayMode::Weeks52, 'W', 9},
+               {"d", DisplayMode::Days60, 'D', 9},  {"D", DisplayMode::Days60, 'D', 9},
+               {"l", DisplayMode::List, 'L', 0},    {"L", DisplayMode::List, 'L', 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Program run;
     run.Go(std::string(kToFirstDisplay) + "{Enter}{Esc}{F1}{Up}q" + c.key);
     // The chooser screen stays the same through the ignored keys.
     for (size_t i = 5; i <= 9; ++i) EXPECT_EQ(run.Snap(i).version, run.Snap(4).version) << i;
-    EXPECT_EQ(run.s.DspN, c.dspn);
-    EXPECT_EQ(run.s.screen.mode, c.mode);
+    EXPECT_EQ(run.s.display.DspN, c.dspn);
+    EXPECT_EQ(run.s.screen.model.mode, c.mode);
     if (c.mode == 9) {
-      EXPECT_EQ(run.s.VerticalScale, 1.0f);
-      EXPECT_EQ(run.s.screen.fg, 7);
+      EXPECT_EQ(run.s.display.VerticalScale, 1.0f);
+      EXPECT_EQ(run.s.screen.model.fg, 7);
     }
   }
 }
@@ -175,10 +172,10 @@ TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
   {
     Program cga({0, 2});
     cga.Go(std::string(kToFirstDisplay) + "W");
-    EXPECT_EQ(cga.s.screen.mode, 2);
-    EXPECT_EQ(cga.s.DspN, 52);
-    EXPECT_EQ(cga.s.VerticalScale, 0.5714286f);
-    EXPECT_EQ(cga.s.screen.height_px, 200);
+    EXPECT_EQ(cga.s.screen.model.mode, 2);
+    EXPECT_EQ(cga.s.display.DspN, DisplayMode::Weeks52);
+    EXPECT_EQ(cga.s.display.VerticalScale, 0.5714286f);
+    EXPECT_EQ(cga.s.screen.model.height_px, 200);
   }
   Program mono({0});
   mono.Go(std::string(kToFirstDisplay) + "W ");
@@ -187,15 +184,15 @@ TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
   EXPECT_EQ(RowText(msg, 16), "");
   EXPECT_EQ(RowText(msg, 17), "CAN'T OPEN GRAPHICS SCREEN MODE!");
   EXPECT_EQ(RowText(msg, 18), "   Hit anything to continue.");
-  EXPECT_EQ(mono.s.DspN, 0);
-  EXPECT_EQ(mono.s.screen.mode, 0);
-  EXPECT_EQ(RowText(mono.s.screen, 1), "Opening, then hourly DJIA:");
+  EXPECT_EQ(mono.s.display.DspN, DisplayMode::List);
+  EXPECT_EQ(mono.s.screen.model.mode, 0);
+  EXPECT_EQ(RowText(mono.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
 TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
   Program run;
   run.Go(std::string(kToFirstDisplay) + "W{F1}");
-  const ScreenModel& m = run.s.screen;
+  const ScreenModel& m = run.s.screen.model;
   EXPECT_EQ(m.mode, 9);
   EXPECT_EQ(RowText(m, 10), "                    CHOOSE NEW DISPLAY MODE");
   EXPECT_EQ(RowText(m, 1), "");     // the price labels are gone
@@ -208,12 +205,12 @@ TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
 }
 
 // A backend that takes a year file away just before the program takes key number `at`.
-class VanishingFileBackend : public ScriptBackend {
+class VanishingFileBackend : public HeadlessBackend {
  public:
   VanishingFileBackend(std::filesystem::path file, int at) : file_(std::move(file)), at_(at) {}
-  KeyText NextKey(const ScreenModel& model, bool wait) override {
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
     if (keys_taken() + 1 == at_) std::filesystem::remove(file_);
-    return ScriptBackend::NextKey(model, wait);
+    return HeadlessBackend::NextKey(model, wait);
   }
 
  private:
@@ -230,25 +227,81 @@ TEST(Fatal, AYearFileRemovedDuringTheRunIsNamedAndEndsWithStatusOne) {
   VanishingFileBackend backend(dir.path() / "DJ88N.DJA", 6);
   backend.KeepSnapshots(true);
   for (const KeyText& k : ParseKeyScript(" 2{Enter} L{PgUp}x")) backend.Press(k);
-  Session s(backend, ProcessEnvironment());
-  EXPECT_EQ(RunProgram(s), 1);
+  RunState s(backend, ProcessEnvironment());
+  EXPECT_EQ(RunProgram(s).status, 1);
   const ScreenModel& last = backend.snapshots().back();
   EXPECT_EQ(RowText(last, 1).rfind("Cannot open DJ88N.DJA: ", 0), 0u) << RowText(last, 1);
   EXPECT_EQ(RowText(last, 2), "Hit any key to return to system");
   EXPECT_EQ(backend.pending(), 0u);  // the key wait took the x
 }
 
+// A typing mistake in the F2 dialog scrolls the plot up a row; the display is then drawn again,
+// so the plot, its markers and the footer stand where a dialog without the mistake leaves them.
+TEST(UserFileDialog, AScrollingMistakeEndsWithThePlotRedrawn) {
+  Program plain, mistaken;
+  plain.Go(" 7{Enter} W{F2}83{Enter}wAVG10.DAT{Enter}");
+  mistaken.Go(" 7{Enter} W{F2}8x{Enter}83{Enter}wAVG10.DAT{Enter}");
+  const ScreenModel& a = plain.s.screen.model;
+  const ScreenModel& b = mistaken.s.screen.model;
+  ASSERT_TRUE(mistaken.s.user.UserFileOpen);
+  EXPECT_GT(mistaken.s.screen.console.scrolls(), plain.s.screen.console.scrolls());
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(b, r), Row(a, r)) << r;
+  EXPECT_EQ(a.pixels, b.pixels);
+}
+
+// A backend whose key number `at` fails with the given exception, as a fault deep in the
+// program or an allocation would.
+template <typename Failure>
+class FailingBackend : public HeadlessBackend {
+ public:
+  explicit FailingBackend(int at) : at_(at) {}
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
+    if (keys_taken() + 1 == at_ && !failed_) {
+      failed_ = true;
+      throw Failure("the failure");
+    }
+    return HeadlessBackend::NextKey(model, wait);
+  }
+
+ private:
+  int at_;
+  bool failed_ = false;
+};
+
+struct TheFailure : std::bad_alloc {
+  explicit TheFailure(const char*) {}
+};
+
+TEST(Fatal, AnyFailureDuringTheRunTakesTheFatalPath) {
+  ASSERT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
+  auto run = [](HeadlessBackend& backend, const char* first_line) {
+    backend.KeepSnapshots(true);
+    for (const KeyText& k : ParseKeyScript(" 9{Enter} W{Left}x")) backend.Press(k);
+    RunState s(backend, ProcessEnvironment());
+    EXPECT_EQ(RunProgram(s).status, 1);
+    const ScreenModel& last = backend.snapshots().back();
+    EXPECT_EQ(last.mode, 0);
+    EXPECT_EQ(RowText(last, 1), first_line);
+    EXPECT_EQ(RowText(last, 2), "Hit any key to return to system");
+    EXPECT_EQ(backend.pending(), 1u);  // the key wait took the Left; the x is left
+  };
+  FailingBackend<std::out_of_range> out_of_range(6);  // on the plot, before Left
+  run(out_of_range, "Internal error: the failure");
+  FailingBackend<TheFailure> no_memory(6);
+  run(no_memory, "Out of memory");
+}
+
 TEST(ShowDisplay, AnUndefinedDisplayModeEndsAtOnceWithStatusZero) {
-  ScriptBackend backend;
-  Session s(backend, ProcessEnvironment());
-  s.DspN = 7;
+  HeadlessBackend backend;
+  RunState s(backend, ProcessEnvironment());
+  s.display.DspN = static_cast<DisplayMode>(7);
   try {
     ShowDisplay(s);
     FAIL() << "ShowDisplay returned";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 0);
   }
-  EXPECT_EQ(RowText(s.screen, 1), "DspN% not properly defined!  ABNORMAL EXIT");
+  EXPECT_EQ(RowText(s.screen.model, 1), "DspN% not properly defined!  ABNORMAL EXIT");
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "shell/texts.h"
+#include "display/listing.h"
 
 namespace velmorance {
 namespace {
 
-const std::string kPrice(texts::kPricePicture);
-const std::string kVolume(texts::kVolumePicture);
+const std::string kPrice(kPricePicture);
+const std::string kVolume(kVolumePicture);
 const std::string kLabel52 = " #####_-" + std::string(59, ' ') + "-";
 const std::string kLabel60 = " #####_-" + std::string(60, ' ') + "-";
 

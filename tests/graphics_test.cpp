@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "screen/font.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 
 namespace velmorance {
 namespace {
 
-using testing::ScriptBackend;
 
 constexpr float kVerticalScale = 0.5714286f;  // mode 2: 200 / 350 lines
 
@@ -35,7 +35,7 @@ class GraphicsTest : public ::testing::Test {
     return n;
   }
 
-  ScriptBackend backend;
+  HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen g{model, backend};
 };
@@ -430,7 +430,7 @@ struct AdapterCase {
 TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
   const AdapterCase cases[] = {{{0, 2, 9}, true, true}, {{0, 2}, false, true}, {{0}, false, false}};
   for (const AdapterCase& c : cases) {
-    ScriptBackend limited(c.modes);
+    HeadlessBackend limited({}, c.modes);
     ScreenModel m;
     GraphicsScreen screen(m, limited);
     m.grid[2][2].ch = 'K';
@@ -447,7 +447,7 @@ TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
     }
   }
   // A failure from a graphics mode keeps its picture.
-  ScriptBackend cga({0, 2});
+  HeadlessBackend cga({}, {0, 2});
   ScreenModel m;
   GraphicsScreen screen(m, cga);
   ASSERT_TRUE(screen.SetScreenMode(2));
@@ -491,7 +491,7 @@ TEST_F(GraphicsTest, ArgumentsOutsideTheContractAreRejected) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptBackend b;
+    HeadlessBackend b;
     ScreenModel m;
     GraphicsScreen s(m, b);
     ASSERT_TRUE(s.SetScreenMode(c.mode));

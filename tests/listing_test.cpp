@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "display/listing.h"
-#include "shell/session.h"
-#include "support/script_backend.h"
+#include "shell/run_state.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -15,11 +16,9 @@ namespace {
 
 using testing::Row;
 using testing::RowText;
-using testing::ScriptBackend;
 using testing::TempDir;
 using testing::YearSpec;
 
-constexpr const char* kDayHeader = "     MON        TUES         WED       THURS         FRI";
 constexpr const char* kExitHint = "Hit X to eXit       Hit (user key) F1 to choose new display mode";
 constexpr const char* kZeroNote = "Zero indicates hours that the NYSE was closed";
 
@@ -29,10 +28,7 @@ float Volume(int w, int d, int h) { return static_cast<float>(10000 * d + 1000 *
 
 struct Listing {
   Listing() : s(backend, ProcessEnvironment()) {
-    s.DataPath = dir.DataPath();
-    s.DayHeader = kDayHeader;
-    s.PricePicture = "######,.## #######,.## #######,.## #######,.## #######,.##";
-    s.VolumePicture = "########,.   #######,.   #######,.   #######,.   #######,.";
+    s.store.DataPath = dir.DataPath();
   }
   void Write(YearSpec pair_files) {
     if (!pair_files.price) pair_files.price = Price;
@@ -40,20 +36,20 @@ struct Listing {
     testing::WriteYearFiles(dir.path(), pair_files);
   }
   void Show(int entry, int week) {
-    if (s.catalogue.N() == 0) ScanDataPath(s);
-    s.cursor.CurYear = static_cast<int16_t>(entry);
-    s.cursor.CurWeek = static_cast<int16_t>(week);
-    HourlyListing(s);
+    if (s.store.catalogue.N() == 0) s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    s.store.cursor.CurYear = static_cast<int16_t>(entry);
+    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    HourlyListing(s.screen.console, s.store);
   }
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    for (int r = 1; r <= 25; ++r) rows.push_back(RowText(s.screen, r));
+    for (int r = 1; r <= 25; ++r) rows.push_back(RowText(s.screen.model, r));
     return rows;
   }
 
   TempDir dir;
-  ScriptBackend backend;
-  Session s;
+  HeadlessBackend backend;
+  RunState s;
 };
 
 // Week 2's rows, formatted by hand: prices in fields ending at columns 10, 22, 34, 46 and 58
@@ -79,14 +75,14 @@ TEST_P(ListingRows, EveryValueOfTheWeekInItsRowAndColumn) {
   const LayoutCase& c = GetParam();
   Listing l;
   l.Write({.year = 85, .layout = c.layout, .weeks = 3, .date = [](int w) { return w == 2 ? "09-30-85" : "xx-xx-xx"; }});
-  ASSERT_EQ(l.s.open.OpenYear, 0);  // the first display after start-up opens the pair itself
+  ASSERT_EQ(l.s.store.open.OpenYear, 0);  // the first display after start-up opens the pair itself
   l.Show(1, 2);
-  EXPECT_EQ(l.s.open.OpenYear, 1);
+  EXPECT_EQ(l.s.store.open.OpenYear, 1);
 
-  std::vector<std::string> expected = {"Opening, then hourly DJIA:", kDayHeader};
+  std::vector<std::string> expected = {"Opening, then hourly DJIA:", std::string(kDayHeader)};
   for (int h = 1; h <= c.price_rows; ++h) expected.push_back(PriceRow(h));
   expected.push_back("Hourly NYSE VOLUME (1000s):");
-  expected.push_back(kDayHeader);
+  expected.push_back(std::string(kDayHeader));
   for (int h = 1; h <= c.volume_rows; ++h) expected.push_back(VolumeRow(h));
   expected.push_back(kExitHint);
   expected.push_back(" Data is the week BEFORE Monday, 09-30-85");
@@ -97,8 +93,8 @@ TEST_P(ListingRows, EveryValueOfTheWeekInItsRowAndColumn) {
   expected.resize(25);
   EXPECT_EQ(l.Rows(), expected);
   // The cursor stays below the last help line.
-  EXPECT_EQ(l.s.screen.cursor_row, static_cast<int>(used) + 1);
-  EXPECT_EQ(l.s.screen.cursor_col, 1);
+  EXPECT_EQ(l.s.screen.model.cursor_row, static_cast<int>(used) + 1);
+  EXPECT_EQ(l.s.screen.model.cursor_col, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, ListingRows,
@@ -110,23 +106,23 @@ TEST(HourlyListing, AClosedHourReplacesTheExitHint) {
   // Wednesday's fourth slot of week 2 is closed; week 1 has no zero.
   l.Write({.year = 84, .weeks = 2, .price = [](int w, int d, int h) { return w == 2 && d == 3 && h == 4 ? 0.0f : Price(w, d, h); }});
   l.Show(1, 2);
-  EXPECT_EQ(RowText(l.s.screen, 18), kZeroNote);
-  for (int r = 1; r <= 25; ++r) EXPECT_EQ(RowText(l.s.screen, r).find("Hit X"), std::string::npos) << r;
+  EXPECT_EQ(RowText(l.s.screen.model, 18), kZeroNote);
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(RowText(l.s.screen.model, r).find("Hit X"), std::string::npos) << r;
   // The zero is printed as a number in its column (Wednesday: columns 24 to 34).
-  EXPECT_EQ(Row(l.s.screen, 6).substr(22, 13), "        0.00 ");
-  EXPECT_EQ(Row(l.s.screen, 6).substr(0, 22), "  2,104.25    2,204.25");
+  EXPECT_EQ(Row(l.s.screen.model, 6).substr(22, 13), "        0.00 ");
+  EXPECT_EQ(Row(l.s.screen.model, 6).substr(0, 22), "  2,104.25    2,204.25");
 
   l.Show(1, 1);
-  EXPECT_EQ(RowText(l.s.screen, 18), kExitHint);
+  EXPECT_EQ(RowText(l.s.screen.model, 18), kExitHint);
 }
 
 TEST(HourlyListing, OnlyPricesDecideTheStatusLine) {
   Listing l;
   l.Write({.year = 84, .weeks = 2, .volume = [](int, int d, int h) { return d == 1 && h <= 2 ? 0.0f : 5.0f; }});
   l.Show(1, 1);
-  EXPECT_EQ(RowText(l.s.screen, 18), kExitHint);
+  EXPECT_EQ(RowText(l.s.screen.model, 18), kExitHint);
   // Fields end in columns 10, 22, 34, 46 and 58.
-  EXPECT_EQ(RowText(l.s.screen, 12), "        0.          5.          5.          5.          5.");
+  EXPECT_EQ(RowText(l.s.screen.model, 12), "        0.          5.          5.          5.          5.");
 }
 
 TEST(HourlyListing, AWeekPastTheEndOfTheVolumeFileShowsZerosAndNuls) {
@@ -134,23 +130,23 @@ TEST(HourlyListing, AWeekPastTheEndOfTheVolumeFileShowsZerosAndNuls) {
   l.Write({.year = 87, .layout = 'N', .weeks = 3, .volume_records = 2});
   l.Show(1, 3);
   const std::string zeros = "        0.          0.          0.          0.          0.";
-  for (int r = 13; r <= 19; ++r) EXPECT_EQ(RowText(l.s.screen, r), zeros) << r;
-  EXPECT_EQ(Row(l.s.screen, 21).substr(0, 41), " Data is the week BEFORE Monday, " + std::string(8, '\0'));
-  EXPECT_EQ(RowText(l.s.screen, 3).substr(0, 10), "  3,101.25");  // the prices are there
-  EXPECT_EQ(RowText(l.s.screen, 20), kExitHint);
+  for (int r = 13; r <= 19; ++r) EXPECT_EQ(RowText(l.s.screen.model, r), zeros) << r;
+  EXPECT_EQ(Row(l.s.screen.model, 21).substr(0, 41), " Data is the week BEFORE Monday, " + std::string(8, '\0'));
+  EXPECT_EQ(RowText(l.s.screen.model, 3).substr(0, 10), "  3,101.25");  // the prices are there
+  EXPECT_EQ(RowText(l.s.screen.model, 20), kExitHint);
 }
 
 TEST(HourlyListing, OpensEntryCurYearWhenAnotherPairIsOpen) {
   Listing l;
   l.Write({.year = 85, .layout = ' ', .weeks = 39});
   l.Write({.year = 85, .layout = 'N', .weeks = 13, .price = [](int w, int d, int h) { return Price(w, d, h) + 10000.0f; }});
-  ScanDataPath(l.s);
-  l.s.cursor.CurYear = 1;
-  OpenCurrentYear(l.s);  // as a plot that walked back would leave it
+  l.s.store.catalogue = ScanDataPath(l.s.store.DataPath, l.s.store.host);
+  l.s.store.cursor.CurYear = 1;
+  OpenCurrentYear(l.s.store.open, l.s.store.catalogue, l.s.store.cursor, l.s.store.DataPath, l.s.store.host);  // as a plot that walked back would leave it
   l.Show(2, 2);
-  EXPECT_EQ(l.s.open.OpenYear, 2);
-  EXPECT_EQ(RowText(l.s.screen, 3).substr(0, 10), " 12,101.25");
-  EXPECT_EQ(RowText(l.s.screen, 23), " Down and Up, four weeks; PageDown and PageUp, one year");
+  EXPECT_EQ(l.s.store.open.OpenYear, 2);
+  EXPECT_EQ(RowText(l.s.screen.model, 3).substr(0, 10), " 12,101.25");
+  EXPECT_EQ(RowText(l.s.screen.model, 23), " Down and Up, four weeks; PageDown and PageUp, one year");
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "overlay/userfile.h"
-#include "shell/session.h"
+#include "shell/run_state.h"
 #include "support/plot_fixture.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 
 namespace velmorance {
 namespace {
@@ -33,14 +34,14 @@ YearCatalogue Catalogue(std::vector<std::pair<int, int>> years_and_weeks) {
 
 // The centre row of the marker in each slot: the colour-12 pixels in the column of the
 // slot's marker centre run from its top to its bottom.
-std::map<int, int> MarkerRows(const Session& s, int slots) {
+std::map<int, int> MarkerRows(const RunState& s, int slots) {
   std::map<int, int> rows;
-  const Viewport& v = s.graphics.viewport();
+  const Viewport& v = s.screen.graphics.viewport();
   for (int k = 1; k <= slots; ++k) {
-    const int cx = s.graphics.WorldToPixel(static_cast<float>(k) + 0.3f, 0).first;
+    const int cx = s.screen.graphics.WorldToPixel(static_cast<float>(k) + 0.3f, 0).first;
     int top = -1, bottom = -1;
     for (int y = v.top; y <= v.bottom; ++y) {
-      if (s.screen.Pixel(cx, y) != kMarkerColour) continue;
+      if (s.screen.model.Pixel(cx, y) != kMarkerColour) continue;
       if (top < 0) top = y;
       bottom = y;
     }
@@ -50,9 +51,9 @@ std::map<int, int> MarkerRows(const Session& s, int slots) {
 }
 
 // Where the markers of the given slot values must stand.
-std::map<int, int> ExpectedRows(const Session& s, const std::map<int, float>& values) {
+std::map<int, int> ExpectedRows(const RunState& s, const std::map<int, float>& values) {
   std::map<int, int> rows;
-  for (auto [slot, value] : values) rows[slot] = s.graphics.WorldToPixel(static_cast<float>(slot) + 0.3f, value).second;
+  for (auto [slot, value] : values) rows[slot] = s.screen.graphics.WorldToPixel(static_cast<float>(slot) + 0.3f, value).second;
   return rows;
 }
 
@@ -70,23 +71,23 @@ class MarkerPanel : public ::testing::Test {
  protected:
   static constexpr float kBottom = 90, kTop = 260;
 
-  void SetUp() override { ASSERT_TRUE(s.graphics.SetScreenMode(9)); }
+  void SetUp() override { ASSERT_TRUE(s.screen.graphics.SetScreenMode(9)); }
 
-  void Arrange(std::vector<std::pair<int, int>> catalogue, int entry, int week, int16_t dspn, int16_t year,
+  void Arrange(std::vector<std::pair<int, int>> catalogue, int entry, int week, DisplayMode dspn, int16_t year,
              char kind) {
-    s.catalogue = Catalogue(std::move(catalogue));
-    s.cursor.CurYear = static_cast<int16_t>(entry);
-    s.cursor.CurWeek = static_cast<int16_t>(week);
-    s.DspN = dspn;
+    s.store.catalogue = Catalogue(std::move(catalogue));
+    s.store.cursor.CurYear = static_cast<int16_t>(entry);
+    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    s.display.DspN = dspn;
     s.user.AlignmentYear = year;
-    s.user.UserFileKind = kind;
+    s.user.Kind = kind == 'D' ? UserFileKind::Daily : UserFileKind::Weekly;
     s.user.UserFileOpen = true;
-    if (dspn == kWeeks52) {
-      s.graphics.SetViewport(58, 6, 526, 202, -1, 3);
-      s.graphics.SetWorldWindow(1, kBottom, 53, kTop);
+    if (dspn == DisplayMode::Weeks52) {
+      s.screen.graphics.SetViewport(58, 6, 526, 202, -1, 3);
+      s.screen.graphics.SetWorldWindow(1, kBottom, 53, kTop);
     } else {
-      s.graphics.SetViewport(56, 6, 536, 202, -1, 3);
-      s.graphics.SetWorldWindow(1, kBottom, 61, kTop);
+      s.screen.graphics.SetViewport(56, 6, 536, 202, -1, 3);
+      s.screen.graphics.SetWorldWindow(1, kBottom, 61, kTop);
     }
   }
 
@@ -98,13 +99,13 @@ class MarkerPanel : public ::testing::Test {
   void File(const std::string& text) { s.user.file.OpenBytes(std::vector<uint8_t>(text.begin(), text.end())); }
 
   void Draw() {
-    if (s.DspN == kWeeks52) DrawWeekMarkers(s);
-    else DrawDayMarkers(s);
+    if (s.display.DspN == DisplayMode::Weeks52) DrawWeekMarkers(s.screen.graphics, s.user, s.store);
+    else DrawDayMarkers(s.screen.graphics, s.user, s.store);
   }
-  int Slots() const { return s.DspN; }
+  int Slots() const { return static_cast<int>(s.display.DspN); }
 
-  testing::ScriptBackend backend;
-  Session s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+  HeadlessBackend backend;
+  RunState s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
 };
 
 // The catalogue of the worked example: 88 and 89 with 52 weeks, 90 with 20; cursor on week 10 of 90.
@@ -112,7 +113,7 @@ const std::vector<std::pair<int, int>> kExample = {{88, 52}, {89, 52}, {90, 20}}
 
 struct ExampleRow {
   const char* name;
-  int16_t dspn;
+  DisplayMode dspn;
   int16_t year;
   char kind;
   Alignment alignment;
@@ -126,7 +127,7 @@ TEST_P(WorkedExample, AlignsAndMarks) {
   const ExampleRow& row = GetParam();
   Arrange(kExample, 3, 10, row.dspn, row.year, row.kind);
   Numbers(130);
-  const Alignment al = AlignUserFile(s, row.dspn == kWeeks52 ? 51 : 11);
+  const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, row.dspn == DisplayMode::Weeks52 ? 51 : 11);
   EXPECT_EQ(al.FirstSlot, row.alignment.FirstSlot);
   EXPECT_EQ(al.SkipCount, row.alignment.SkipCount);
   Draw();
@@ -137,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, WorkedExample,
     ::testing::Values(
         // Values 1 to 10 skipped; 11 at slot 1, 52 at slot 42, 53 (week 1 of 1990) at 43, 62 at 52.
-        ExampleRow{"weeks_89_weekly", kWeeks52, 89, 'W', {1, 11}, Markers(1, 1, 11, 1, 52)},
-        ExampleRow{"weeks_88_weekly", kWeeks52, 88, 'W', {1, 63}, Markers(1, 1, 63, 1, 52)},
+        ExampleRow{"weeks_89_weekly", DisplayMode::Weeks52, 89, 'W', {1, 11}, Markers(1, 1, 11, 1, 52)},
+        ExampleRow{"weeks_88_weekly", DisplayMode::Weeks52, 88, 'W', {1, 63}, Markers(1, 1, 63, 1, 52)},
         // Each week's fifth value, 5, 10, ..., 50, at slots 43 to 52.
-        ExampleRow{"weeks_90_daily", kWeeks52, 90, 'D', {43, 1}, Markers(43, 1, 5, 5, 10)},
-        ExampleRow{"days_90_daily", kDays60, 90, 'D', {3, 1}, Markers(11, 1, 1, 1, 50)},
+        ExampleRow{"weeks_90_daily", DisplayMode::Weeks52, 90, 'D', {43, 1}, Markers(43, 1, 5, 5, 10)},
+        ExampleRow{"days_90_daily", DisplayMode::Days60, 90, 'D', {3, 1}, Markers(11, 1, 1, 1, 50)},
         // The Fridays: value 51 at day 5, 52 at day 10, ..., 62 at day 60.
-        ExampleRow{"days_89_weekly", kDays60, 89, 'W', {1, 51}, Markers(5, 5, 51, 1, 12)}),
+        ExampleRow{"days_89_weekly", DisplayMode::Days60, 89, 'W', {1, 51}, Markers(5, 5, 51, 1, 12)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct AlignCase {
@@ -159,8 +160,8 @@ class Align : public MarkerPanel, public ::testing::WithParamInterface<AlignCase
 
 TEST_P(Align, GivesFirstSlotAndSkipCount) {
   const AlignCase& c = GetParam();
-  Arrange(c.catalogue, c.entry, c.week, kWeeks52, c.year, 'W');
-  const Alignment al = AlignUserFile(s, c.back_weeks);
+  Arrange(c.catalogue, c.entry, c.week, DisplayMode::Weeks52, c.year, 'W');
+  const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, c.back_weeks);
   EXPECT_EQ(al.FirstSlot, c.expected.FirstSlot);
   EXPECT_EQ(al.SkipCount, c.expected.SkipCount);
 }
@@ -192,37 +193,37 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MarkerPanel, MarkerCentreAndRadiiOnBothPlots) {
   struct Case {
-    int16_t dspn;
+    DisplayMode dspn;
     int cx;      // slot 2: the panel's left edge plus 1.3 slots of 9 or 8 pixels
     int rx, ry;  // 0.4 of a slot across; 187/256 of that down
   };
-  for (const Case c : {Case{kWeeks52, 58 + 12, 4, 3}, Case{kDays60, 56 + 10, 3, 2}}) {
-    SCOPED_TRACE(c.dspn);
-    s.graphics.SetScreenMode(0);
-    ASSERT_TRUE(s.graphics.SetScreenMode(9));
-    Arrange({{88, 52}}, 1, c.dspn == kWeeks52 ? 52 : 12, c.dspn, 88, c.dspn == kWeeks52 ? 'W' : 'D');  // week 1 first
+  for (const Case c : {Case{DisplayMode::Weeks52, 58 + 12, 4, 3}, Case{DisplayMode::Days60, 56 + 10, 3, 2}}) {
+    SCOPED_TRACE(static_cast<int>(c.dspn));
+    s.screen.graphics.SetScreenMode(0);
+    ASSERT_TRUE(s.screen.graphics.SetScreenMode(9));
+    Arrange({{88, 52}}, 1, c.dspn == DisplayMode::Weeks52 ? 52 : 12, c.dspn, 88, c.dspn == DisplayMode::Weeks52 ? 'W' : 'D');  // week 1 first
     File("101\r\n175\r\n");
     Draw();
-    const auto [cx, cy] = s.graphics.WorldToPixel(2.3f, 175);
+    const auto [cx, cy] = s.screen.graphics.WorldToPixel(2.3f, 175);
     EXPECT_EQ(cx, c.cx);
     for (auto [x, y] : {std::pair{cx - c.rx, cy}, {cx + c.rx, cy}, {cx, cy - c.ry}, {cx, cy + c.ry}}) {
-      EXPECT_EQ(s.screen.Pixel(x, y), kMarkerColour) << x << "," << y;
+      EXPECT_EQ(s.screen.model.Pixel(x, y), kMarkerColour) << x << "," << y;
     }
     for (auto [x, y] : {std::pair{cx - c.rx - 1, cy}, {cx + c.rx + 1, cy}, {cx, cy - c.ry - 1}, {cx, cy}}) {
-      EXPECT_NE(s.screen.Pixel(x, y), kMarkerColour) << x << "," << y;
+      EXPECT_NE(s.screen.model.Pixel(x, y), kMarkerColour) << x << "," << y;
     }
   }
 }
 
 TEST_F(MarkerPanel, PlotBeforeTheFirstEntryLeavesTheLeadingSlotsEmpty) {
-  Arrange({{88, 52}, {89, 52}}, 1, 10, kWeeks52, 88, 'W');
+  Arrange({{88, 52}, {89, 52}}, 1, 10, DisplayMode::Weeks52, 88, 'W');
   Numbers(60);
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, Markers(43, 1, 1, 1, 10)));
 
-  s.graphics.ClearViewport();
+  s.screen.graphics.ClearViewport();
   s.user.file.Rewind();
-  Arrange({{88, 52}, {89, 52}}, 1, 5, kDays60, 88, 'D');
+  Arrange({{88, 52}, {89, 52}}, 1, 5, DisplayMode::Days60, 88, 'D');
   Draw();  // first plotted week 5 - 11 = -6: week 1 of 88 is week slot 8, day slot 36
   EXPECT_EQ(MarkerRows(s, 60), ExpectedRows(s, Markers(36, 1, 1, 1, 25)));
 }
@@ -232,36 +233,37 @@ TEST_F(MarkerPanel, NoSlotOnThePlotDrawsNothingAndReadsNothing) {
     const char* name;
     std::vector<std::pair<int, int>> catalogue;
     int entry, week;
-    int16_t dspn, year;
+    DisplayMode dspn;
+    int16_t year;
   };
   const Case cases[] = {
-      {"before the first entry, another year", {{88, 52}, {89, 52}}, 1, 10, kWeeks52, 89},
-      {"before the first entry, another year, days", {{88, 52}, {89, 52}}, 1, 5, kDays60, 89},
-      {"year after the newest week", kExample, 2, 52, kWeeks52, 90},
-      {"year after the newest week, days", kExample, 2, 52, kDays60, 90},
+      {"before the first entry, another year", {{88, 52}, {89, 52}}, 1, 10, DisplayMode::Weeks52, 89},
+      {"before the first entry, another year, days", {{88, 52}, {89, 52}}, 1, 5, DisplayMode::Days60, 89},
+      {"year after the newest week", kExample, 2, 52, DisplayMode::Weeks52, 90},
+      {"year after the newest week, days", kExample, 2, 52, DisplayMode::Days60, 90},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.graphics.ClearViewport();
+    s.screen.graphics.ClearViewport();
     Arrange(c.catalogue, c.entry, c.week, c.dspn, c.year, 'D');
     Numbers(200);
     Draw();
-    EXPECT_TRUE(MarkerRows(s, c.dspn).empty());
+    EXPECT_TRUE(MarkerRows(s, static_cast<int>(c.dspn)).empty());
     EXPECT_EQ(s.user.file.position(), 0u);
   }
 }
 
 TEST_F(MarkerPanel, DailyFileEndingInsideAWeekMarksTheLastValueRead) {
-  Arrange({{88, 52}}, 1, 52, kWeeks52, 88, 'D');
+  Arrange({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'D');
   Numbers(13);  // two whole weeks and three days of the third
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, {{1, 105}, {2, 110}, {3, 113}}));
   EXPECT_TRUE(s.user.file.AtEnd());
 
   // On the 60-day plot every value has its day.
-  s.graphics.ClearViewport();
+  s.screen.graphics.ClearViewport();
   s.user.file.Rewind();
-  Arrange({{88, 52}}, 1, 12, kDays60, 88, 'D');
+  Arrange({{88, 52}}, 1, 12, DisplayMode::Days60, 88, 'D');
   Draw();
   EXPECT_EQ(MarkerRows(s, 60), ExpectedRows(s, Markers(1, 1, 1, 1, 13)));
 }
@@ -269,7 +271,7 @@ TEST_F(MarkerPanel, DailyFileEndingInsideAWeekMarksTheLastValueRead) {
 TEST_F(MarkerPanel, FileEndingBeforeTheFirstPlottedWeekDrawsNothing) {
   for (int values : {0, 10}) {  // empty, and ending before file week 11
     SCOPED_TRACE(values);
-    Arrange(kExample, 3, 10, kWeeks52, 89, 'W');
+    Arrange(kExample, 3, 10, DisplayMode::Weeks52, 89, 'W');
     Numbers(values);
     Draw();
     EXPECT_TRUE(MarkerRows(s, 52).empty());
@@ -278,7 +280,7 @@ TEST_F(MarkerPanel, FileEndingBeforeTheFirstPlottedWeekDrawsNothing) {
 }
 
 TEST_F(MarkerPanel, AnEmptyFieldIsZeroAndStillTakesItsSlot) {
-  Arrange({{88, 52}}, 1, 52, kWeeks52, 88, 'W');
+  Arrange({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'W');
   File("101,,103\r\n");
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, {{1, 101}, {3, 103}}));
@@ -287,7 +289,7 @@ TEST_F(MarkerPanel, AnEmptyFieldIsZeroAndStillTakesItsSlot) {
 // The markers as the plots draw them, over real plots of fixture year files.
 class PlotMarkers : public testing::PlotFixture {
  protected:
-  PlotMarkers() : PlotFixture(kWeeks52) {}
+  PlotMarkers() : PlotFixture(DisplayMode::Weeks52) {}
 
   static float Close(int w, int d) { return YearPrice(88, w, d, 8); }  // LongLayout: hour 8 closes the day
 
@@ -303,21 +305,21 @@ class PlotMarkers : public testing::PlotFixture {
     s.user.file.OpenBytes(std::vector<uint8_t>(text.begin(), text.end()));
     s.user.UserFileOpen = true;
     s.user.AlignmentYear = 88;
-    s.user.UserFileKind = 'D';
+    s.user.Kind = UserFileKind::Daily;
   }
 };
 
 TEST_F(PlotMarkers, DailyFileOnBothPlots) {
   // The 52-week plot marks each week's Friday close.
-  Plot52Weeks(s);
+  Draw();
   std::map<int, float> fridays;
   for (int w = 1; w <= 52; ++w) fridays[w] = Close(w, 5);
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, fridays));
   EXPECT_EQ(s.user.file.position(), 0u);  // back at the first byte
 
   // The 60-day plot marks every day: weeks 41 to 52.
-  s.DspN = kDays60;
-  Plot60Days(s);
+  s.display.DspN = DisplayMode::Days60;
+  Draw();
   std::map<int, float> days;
   for (int slot = 1; slot <= 60; ++slot) days[slot] = Close(40 + (slot - 1) / 5 + 1, (slot - 1) % 5 + 1);
   EXPECT_EQ(MarkerRows(s, 60), ExpectedRows(s, days));
@@ -325,15 +327,15 @@ TEST_F(PlotMarkers, DailyFileOnBothPlots) {
 }
 
 TEST_F(PlotMarkers, EveryRedrawMarksTheSameValuesAgain) {
-  Plot52Weeks(s);
-  const std::vector<uint8_t> first = s.screen.pixels;
+  Draw();
+  const std::vector<uint8_t> first = s.screen.model.pixels;
   ASSERT_FALSE(MarkerRows(s, 52).empty());
-  Plot52Weeks(s);
-  EXPECT_EQ(s.screen.pixels, first);
+  Draw();
+  EXPECT_EQ(s.screen.model.pixels, first);
 
   // Once closed, the next redraw has no markers.
-  CloseUserFile(s);
-  Plot52Weeks(s);
+  CloseUserFile(s.user);
+  Draw();
   EXPECT_TRUE(MarkerRows(s, 52).empty());
 }
 

@@ -22,11 +22,11 @@ YearSpec Year(int year, char layout, int weeks) { return testing::PlotYear(year,
 
 class Plot52 : public testing::PlotFixture {
  protected:
-  Plot52() : PlotFixture(kWeeks52) {}
+  Plot52() : PlotFixture(DisplayMode::Weeks52) {}
 
   void Plot(int entry, int week) {
     PlaceCursor(entry, week);
-    Plot52Weeks(s);
+    Draw();
   }
 
   // Slot holds week w of a year of the given layout: five closes and the week's volume.
@@ -46,10 +46,10 @@ TEST_F(Plot52, LastWeekOfAYearTakesAllSlotsFromThatYear) {
   Write(Year(84, ' ', 52));
   Plot(2, 52);
   for (int slot = 1; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot);
-  EXPECT_EQ(s.plot.PlotDate, testing::DefaultDate(84, 52));
-  EXPECT_EQ(s.open.OpenYear, 2);  // no earlier entry was opened
-  EXPECT_EQ(s.cursor.CurYear, 2);
-  EXPECT_EQ(s.cursor.CurWeek, 52);
+  EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 52));
+  EXPECT_EQ(s.store.open.OpenYear, 2);  // no earlier entry was opened
+  EXPECT_EQ(s.store.cursor.CurYear, 2);
+  EXPECT_EQ(s.store.cursor.CurWeek, 52);
 }
 
 TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
@@ -58,11 +58,11 @@ TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
   Plot(2, 10);
   for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot - 42);
   for (int slot = 1; slot <= 42; ++slot) ExpectWeek(slot, 83, ' ', slot + 10);
-  EXPECT_EQ(s.plot.PlotDate, testing::DefaultDate(84, 10));
-  EXPECT_EQ(s.open.OpenYear, 1);  // left where the reading ended
-  EXPECT_EQ(s.open.OpenYearNumber, 83);
-  EXPECT_EQ(s.cursor.CurYear, 2);  // the cursor is put back
-  EXPECT_EQ(s.cursor.CurWeek, 10);
+  EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 10));
+  EXPECT_EQ(s.store.open.OpenYear, 1);  // left where the reading ended
+  EXPECT_EQ(s.store.open.OpenYearNumber, 83);
+  EXPECT_EQ(s.store.cursor.CurYear, 2);  // the cursor is put back
+  EXPECT_EQ(s.store.cursor.CurWeek, 10);
 }
 
 TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
@@ -75,12 +75,12 @@ TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir d;
-    s.DataPath = d.DataPath();
+    s.store.DataPath = d.DataPath();
     for (int y : c.years) testing::WriteYearFiles(d.path(), Year(y, y <= 85 ? ' ' : 'N', 52));
     // Stale contents of an earlier plot must not show through.
     for (int slot = 1; slot <= 52; ++slot) {
-      s.plot.BarTable[static_cast<size_t>(slot)][0] = 5;
-      s.plot.VolumeTable[static_cast<size_t>(slot)] = 1;
+      s.display.plot.BarTable[static_cast<size_t>(slot)][0] = 5;
+      s.display.plot.VolumeTable[static_cast<size_t>(slot)] = 1;
     }
     Plot(c.entry, 10);
     const int year = c.years.back();
@@ -89,15 +89,15 @@ TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
       EXPECT_EQ(Volume(slot), 0) << slot;
     }
     for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, year, year <= 85 ? ' ' : 'N', slot - 42);
-    EXPECT_EQ(s.open.OpenYear, c.entry);
+    EXPECT_EQ(s.store.open.OpenYear, c.entry);
     // The left part of both panels stays blank: slots 1..42 are columns 58..435.
     for (int y : {6, 100, 202, 230, 250, 272}) {
       for (int x = 58; x <= 435; ++x) ASSERT_EQ(Pixel(x, y), 0) << "x " << x << " y " << y;
     }
     // Labels, month line and footer are still printed.
-    EXPECT_EQ(RowText(s.screen, 1).size(), 67u);
-    EXPECT_FALSE(RowText(s.screen, 16).empty());
-    EXPECT_EQ(RowText(s.screen, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, " +
+    EXPECT_EQ(RowText(s.screen.model, 1).size(), 67u);
+    EXPECT_FALSE(RowText(s.screen.model, 16).empty());
+    EXPECT_EQ(RowText(s.screen.model, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, " +
                                          testing::DefaultDate(year, 10));
   }
 }
@@ -113,8 +113,8 @@ TEST_F(Plot52, WalksThroughBothPartsOf1985) {
   for (int slot = 48; slot <= 52; ++slot) ExpectWeek(slot, 86, 'N', slot - 47);
   for (int slot = 35; slot <= 47; ++slot) ExpectWeek(slot, 85, 'N', slot - 34);
   for (int slot = 1; slot <= 34; ++slot) ExpectWeek(slot, 85, ' ', slot + 5);
-  EXPECT_EQ(s.open.OpenYear, 2);
-  EXPECT_EQ(s.open.PricesPerDay, 7);
+  EXPECT_EQ(s.store.open.OpenYear, 2);
+  EXPECT_EQ(s.store.open.PricesPerDay, 7);
 }
 
 TEST_F(Plot52, ClosesSkipZeroHoursAndAClosedFriday) {
@@ -139,7 +139,7 @@ TEST_F(Plot52, ClosesSkipZeroHoursAndAClosedFriday) {
   EXPECT_EQ(Bar(52)[5], YearPrice(84, 52, 5, 7));
 
   // The week-50 box sits at Thursday's close, beyond the ticks (at most 0.5 wide).
-  const auto [bx, by] = s.graphics.WorldToPixel(50.7f, YearPrice(84, 50, 4, 7));
+  const auto [bx, by] = s.screen.graphics.WorldToPixel(50.7f, YearPrice(84, 50, 4, 7));
   EXPECT_EQ(Pixel(bx, by), 3);
 }
 
@@ -147,25 +147,25 @@ TEST_F(Plot52, ScreenOfAFullYear) {
   Write(Year(84, ' ', 52));
   Plot(1, 52);
   // Closes 1401.18 .. 1452.68: Top 1455, Bottom 1395, range 60 in a window of 70.
-  EXPECT_FLOAT_EQ(s.plot.scale.TopLabel, 1460);
-  EXPECT_FLOAT_EQ(s.plot.scale.WindowBottom, 1390);
+  EXPECT_FLOAT_EQ(s.display.plot.scale.TopLabel, 1460);
+  EXPECT_FLOAT_EQ(s.display.plot.scale.WindowBottom, 1390);
   const std::string panel = std::string(59, ' ') + "-";
-  EXPECT_EQ(Row(s.screen, 1).substr(0, 67), "  1460-" + panel);
-  EXPECT_EQ(Row(s.screen, 2).substr(0, 7), "  1455-");
-  EXPECT_EQ(Row(s.screen, 15).substr(0, 67), "  1390-" + panel);
+  EXPECT_EQ(Row(s.screen.model, 1).substr(0, 67), "  1460-" + panel);
+  EXPECT_EQ(Row(s.screen.model, 2).substr(0, 7), "  1455-");
+  EXPECT_EQ(Row(s.screen.model, 15).substr(0, 67), "  1390-" + panel);
   // PlotDate 12-31-84: Lead 1, December round to December.
-  EXPECT_EQ(RowText(s.screen, 16), "  Dec  Jan  Feb  Mar  Apr  May  Jun  Jul  Aug  Sep  Oct  Nov  Dec");
+  EXPECT_EQ(RowText(s.screen.model, 16), "  Dec  Jan  Feb  Mar  Apr  May  Jun  Jul  Aug  Sep  Oct  Nov  Dec");
   // Largest week 52 x 30 x 100 = 156000: the volume top is 160000, 160 million shares.
-  EXPECT_FLOAT_EQ(s.plot.VolumeTop, 160000);
-  EXPECT_EQ(RowText(s.screen, 17), " 160");
-  EXPECT_EQ(RowText(s.screen, 18), " Mil.");
-  EXPECT_EQ(RowText(s.screen, 19), "shares");
-  EXPECT_EQ(RowText(s.screen, 20), "    0");
-  EXPECT_EQ(RowText(s.screen, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12-31-84");
-  EXPECT_EQ(RowText(s.screen, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
-  EXPECT_EQ(RowText(s.screen, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
+  EXPECT_FLOAT_EQ(s.display.plot.VolumeTop, 160000);
+  EXPECT_EQ(RowText(s.screen.model, 17), " 160");
+  EXPECT_EQ(RowText(s.screen.model, 18), " Mil.");
+  EXPECT_EQ(RowText(s.screen.model, 19), "shares");
+  EXPECT_EQ(RowText(s.screen.model, 20), "    0");
+  EXPECT_EQ(RowText(s.screen.model, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12-31-84");
+  EXPECT_EQ(RowText(s.screen.model, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
+  EXPECT_EQ(RowText(s.screen.model, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
   // The wait text is gone.
-  EXPECT_EQ(RowText(s.screen, 10).find("Please wait"), std::string::npos);
+  EXPECT_EQ(RowText(s.screen.model, 10).find("Please wait"), std::string::npos);
 
   // Frames one pixel outside both viewports, in colour 3.
   for (int y : {100, 250}) {
@@ -185,27 +185,27 @@ TEST_F(Plot52, ScreenOfAFullYear) {
   EXPECT_EQ(Pixel(58, 270), 0);
 
   // The price panel's window stays in force; week 52's marks lie where it maps them.
-  EXPECT_EQ(s.graphics.viewport().left, 58);
-  EXPECT_EQ(s.graphics.viewport().top, 6);
-  const auto [cx, cy] = s.graphics.WorldToPixel(52.7f, YearPrice(84, 52, 5, 7));
+  EXPECT_EQ(s.screen.graphics.viewport().left, 58);
+  EXPECT_EQ(s.screen.graphics.viewport().top, 6);
+  const auto [cx, cy] = s.screen.graphics.WorldToPixel(52.7f, YearPrice(84, 52, 5, 7));
   EXPECT_EQ(Pixel(cx, cy), 3);                                                    // close box
-  const auto [tx, ty] = s.graphics.WorldToPixel(52.2f, YearPrice(84, 52, 4, 7));
+  const auto [tx, ty] = s.screen.graphics.WorldToPixel(52.2f, YearPrice(84, 52, 4, 7));
   EXPECT_EQ(Pixel(tx, ty), 7);                                                    // Thursday's tick
-  const auto [mx, my] = s.graphics.WorldToPixel(52.7f, YearPrice(84, 52, 1, 7));
+  const auto [mx, my] = s.screen.graphics.WorldToPixel(52.7f, YearPrice(84, 52, 1, 7));
   EXPECT_EQ(Pixel(mx, my), 3);                                                    // Monday's line
   EXPECT_EQ(Pixel(525, cy), 0);                                                   // the slot's last column
 }
 
 TEST_F(Plot52, GraphicsMode2ScalesTheDesignRows) {
-  ASSERT_TRUE(s.graphics.SetScreenMode(2));
-  s.VerticalScale = 0.5714286f;
+  ASSERT_TRUE(s.screen.graphics.SetScreenMode(2));
+  s.display.VerticalScale = 0.5714286f;
   Write(Year(84, ' ', 52));
   Plot(1, 52);
   // Price panel 3..115, volume panel 131..155: frames one row outside.
   for (int y : {2, 116, 130, 156}) EXPECT_NE(Pixel(300, y), 0) << y;
   for (int y : {1, 117, 129, 157}) EXPECT_EQ(Pixel(300, y), 0) << y;
-  EXPECT_EQ(s.graphics.viewport().top, 3);
-  EXPECT_EQ(s.graphics.viewport().bottom, 115);
+  EXPECT_EQ(s.screen.graphics.viewport().top, 3);
+  EXPECT_EQ(s.screen.graphics.viewport().bottom, 115);
   EXPECT_EQ(Pixel(57, 60), 15);
   EXPECT_EQ(Pixel(527, 140), 15);
 }
@@ -218,7 +218,7 @@ TEST_F(Plot52, NoPriceAboveZeroDrawsThePlainWindowWithoutMarks) {
   for (int i = 0; i <= 14; ++i) {
     char label[8];
     std::snprintf(label, sizeof label, " %5d-", 70 - 5 * i);
-    EXPECT_EQ(Row(s.screen, i + 1).substr(0, 7), label) << "row " << i + 1;
+    EXPECT_EQ(Row(s.screen.model, i + 1).substr(0, 7), label) << "row " << i + 1;
   }
   for (int y = 6; y <= 202; ++y) {
     for (int x = 58; x <= 526; ++x) ASSERT_EQ(Pixel(x, y), 0) << "x " << x << " y " << y;
@@ -231,20 +231,20 @@ TEST_F(Plot52, UnreadablePlotDateLeavesTheMonthLineBlank) {
   pair_files.date = [](int w) { return w == 52 ? std::string("12/31/84") : testing::DefaultDate(84, w); };
   Write(pair_files);
   Plot(1, 52);
-  EXPECT_EQ(RowText(s.screen, 16), "");
-  EXPECT_EQ(RowText(s.screen, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12/31/84");
+  EXPECT_EQ(RowText(s.screen.model, 16), "");
+  EXPECT_EQ(RowText(s.screen.model, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12/31/84");
 }
 
 TEST_F(Plot52, FooterAloneRewritesRows21To23) {
   Write(Year(84, ' ', 52));
   Plot(1, 52);
   for (int r = 21; r <= 23; ++r) {
-    s.console.MoveCursor(r, 1);
-    s.console.PrintText(std::string(80, ' '), LineEnding::Stay);
+    s.screen.console.MoveCursor(r, 1);
+    s.screen.console.PrintText(std::string(80, ' '), LineEnding::Stay);
   }
-  Footer52Weeks(s);
-  EXPECT_EQ(RowText(s.screen, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12-31-84");
-  EXPECT_EQ(RowText(s.screen, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
+  Footer52Weeks(s.screen.console, s.display.plot);
+  EXPECT_EQ(RowText(s.screen.model, 21), "52-Week Plot of DJIA.  Last point is the week BEFORE Monday, 12-31-84");
+  EXPECT_EQ(RowText(s.screen.model, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ YearSpec Year(int year, char layout, int weeks) { return testing::PlotYear(year,
 
 class Plot60 : public testing::PlotFixture {
  protected:
-  Plot60() : PlotFixture(kDays60) {}
+  Plot60() : PlotFixture(DisplayMode::Days60) {}
 
   void Plot(int entry, int week) {
     PlaceCursor(entry, week);
-    Plot60Days(s);
+    Draw();
   }
 
   // Slots first..first+4 hold Monday to Friday of week w: opening and hourly values, and
@@ -50,8 +50,8 @@ TEST_F(Plot60, TwelveWeeksFromTheCurrentYear) {
   Write(Year(84, ' ', 52));
   Plot(2, 30);
   for (int k = 0; k < 12; ++k) ExpectWeek(1 + 5 * k, 84, ' ', 19 + k);
-  EXPECT_EQ(s.plot.PlotDate, testing::DefaultDate(84, 30));
-  EXPECT_EQ(s.open.OpenYear, 2);
+  EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 30));
+  EXPECT_EQ(s.store.open.OpenYear, 2);
 }
 
 TEST_F(Plot60, EarlyWeekTakesTheRestFromThePreviousYear) {
@@ -60,17 +60,17 @@ TEST_F(Plot60, EarlyWeekTakesTheRestFromThePreviousYear) {
   Plot(2, 5);
   for (int k = 0; k < 5; ++k) ExpectWeek(36 + 5 * k, 84, ' ', 1 + k);
   for (int k = 0; k < 7; ++k) ExpectWeek(1 + 5 * k, 83, ' ', 46 + k);
-  EXPECT_EQ(s.plot.PlotDate, testing::DefaultDate(84, 5));
-  EXPECT_EQ(s.open.OpenYear, 1);
-  EXPECT_EQ(s.cursor.CurYear, 2);
-  EXPECT_EQ(s.cursor.CurWeek, 5);
+  EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 5));
+  EXPECT_EQ(s.store.open.OpenYear, 1);
+  EXPECT_EQ(s.store.cursor.CurYear, 2);
+  EXPECT_EQ(s.store.cursor.CurWeek, 5);
 }
 
 TEST_F(Plot60, FirstEntryLeavesTheOldestDaysEmpty) {
   Write(Year(84, ' ', 52));
   for (int slot = 1; slot <= 60; ++slot) {  // stale contents of an earlier plot
-    s.plot.BarTable[static_cast<size_t>(slot)][0] = 7;
-    s.plot.VolumeTable[static_cast<size_t>(slot)] = 5;
+    s.display.plot.BarTable[static_cast<size_t>(slot)][0] = 7;
+    s.display.plot.VolumeTable[static_cast<size_t>(slot)] = 5;
   }
   Plot(1, 5);
   for (int slot = 1; slot <= 35; ++slot) {
@@ -106,18 +106,18 @@ TEST_F(Plot60, DaysFromBothPartsOf1985KeepTheirCounts) {
   EXPECT_EQ(Bar(1)[7], 1000.0f + 500 + 31 + 21);  // ShortLayout week 31, last hour
   EXPECT_EQ(Volume(46), 7 * DayVolume(1, 1, 0));
   EXPECT_EQ(Volume(1), 6 * DayVolume(31, 1, 0));
-  EXPECT_EQ(s.open.OpenYear, 2);
+  EXPECT_EQ(s.store.open.OpenYear, 2);
 
   // Count 8: value 7 gets the sixth tick, 0.96 wide, reaching the slot's last column;
   // count 7: value 7 is the last value, marked by the 0.7-wide box only.
-  const auto [x8, y8] = s.graphics.WorldToPixel(50.0f + 0.875f, Bar(50)[7]);
+  const auto [x8, y8] = s.screen.graphics.WorldToPixel(50.0f + 0.875f, Bar(50)[7]);
   EXPECT_EQ(Pixel(x8, y8), 7);
-  const auto [x7, y7] = s.graphics.WorldToPixel(10.0f + 0.875f, Bar(10)[7]);
+  const auto [x7, y7] = s.screen.graphics.WorldToPixel(10.0f + 0.875f, Bar(10)[7]);
   EXPECT_EQ(Pixel(x7, y7), 0);
-  const auto [b7x, b7y] = s.graphics.WorldToPixel(10.0f + 0.6f, Bar(10)[7]);
+  const auto [b7x, b7y] = s.screen.graphics.WorldToPixel(10.0f + 0.6f, Bar(10)[7]);
   EXPECT_EQ(Pixel(b7x, b7y), 3);
   // Value 6 of a count-7 day has the widest tick there, 0.84.
-  const auto [t6x, t6y] = s.graphics.WorldToPixel(10.0f + 0.8f, Bar(10)[6]);
+  const auto [t6x, t6y] = s.screen.graphics.WorldToPixel(10.0f + 0.8f, Bar(10)[6]);
   EXPECT_EQ(Pixel(t6x, t6y), 7);
 }
 
@@ -137,7 +137,7 @@ TEST_F(Plot60, LastValueComesFromTheDayItself) {
   for (int h = 1; h <= 7; ++h) EXPECT_EQ(Bar(60)[static_cast<size_t>(h)], 0.0f) << h;  // nothing from Thursday
   EXPECT_EQ(Volume(60), 0.0f);
   // Monday's box sits at its latest non-zero hour (the ticks cover its middle row).
-  const auto [mx, my] = s.graphics.WorldToPixel(56.6f, YearPrice(84, 52, 1, 6));
+  const auto [mx, my] = s.screen.graphics.WorldToPixel(56.6f, YearPrice(84, 52, 1, 6));
   EXPECT_EQ(Pixel(mx, my - 1), 3);
   EXPECT_EQ(Pixel(mx, my + 1), 3);
   // The holiday is a gap in both panels: slot 60 is columns 528..535.
@@ -155,16 +155,16 @@ TEST_F(Plot60, ScreenOfTheLastTwelveWeeks) {
   Plot(1, 52);
   // Values 1441.13 .. 1452.68: Top 1455, Bottom 1435, range 20 in a window of 70.
   const std::string panel = std::string(60, ' ') + "-";
-  EXPECT_EQ(Row(s.screen, 1).substr(0, 68), "  1480-" + panel);
-  EXPECT_EQ(Row(s.screen, 15).substr(0, 68), "  1410-" + panel);
+  EXPECT_EQ(Row(s.screen.model, 1).substr(0, 68), "  1480-" + panel);
+  EXPECT_EQ(Row(s.screen.model, 15).substr(0, 68), "  1410-" + panel);
   // PlotDate 12-31-84: Day 31 takes 19 characters off the left of September to December.
-  EXPECT_EQ(RowText(s.screen, 16), (Piece(" Sep ") + Piece(" Oct ") + Piece(" Nov ") + Piece(" Dec ")).substr(19));
+  EXPECT_EQ(RowText(s.screen.model, 16), (Piece(" Sep ") + Piece(" Oct ") + Piece(" Nov ") + Piece(" Dec ")).substr(19));
   // Largest day: Friday of week 52, 6 x 5205 = 31230; the top is 40000.
-  EXPECT_EQ(RowText(s.screen, 17), " 40");
-  EXPECT_EQ(RowText(s.screen, 20), "    0");
-  EXPECT_EQ(RowText(s.screen, 21), "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, 12-31-84");
-  EXPECT_EQ(RowText(s.screen, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
-  EXPECT_EQ(RowText(s.screen, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
+  EXPECT_EQ(RowText(s.screen.model, 17), " 40");
+  EXPECT_EQ(RowText(s.screen.model, 20), "    0");
+  EXPECT_EQ(RowText(s.screen.model, 21), "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, 12-31-84");
+  EXPECT_EQ(RowText(s.screen.model, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
+  EXPECT_EQ(RowText(s.screen.model, 23), "Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year");
 
   // Frames on columns 55 and 537, rows 5, 203, 229 and 273.
   for (int y : {100, 250}) {
@@ -179,14 +179,14 @@ TEST_F(Plot60, ScreenOfTheLastTwelveWeeks) {
   EXPECT_EQ(Pixel(528, 238), 0);
   EXPECT_EQ(Pixel(535, 272), 0);
   // The price panel's viewport and window stay in force.
-  EXPECT_EQ(s.graphics.viewport().left, 56);
-  EXPECT_EQ(s.graphics.viewport().right, 536);
-  EXPECT_FLOAT_EQ(s.graphics.window().x_max, 61);
+  EXPECT_EQ(s.screen.graphics.viewport().left, 56);
+  EXPECT_EQ(s.screen.graphics.viewport().right, 536);
+  EXPECT_FLOAT_EQ(s.screen.graphics.window().x_max, 61);
 }
 
 TEST_F(Plot60, GraphicsMode2ScalesTheDesignRows) {
-  ASSERT_TRUE(s.graphics.SetScreenMode(2));
-  s.VerticalScale = 0.5714286f;
+  ASSERT_TRUE(s.screen.graphics.SetScreenMode(2));
+  s.display.VerticalScale = 0.5714286f;
   Write(Year(84, ' ', 52));
   Plot(1, 52);
   for (int y : {2, 116, 130, 156}) EXPECT_NE(Pixel(300, y), 0) << y;
@@ -199,12 +199,12 @@ TEST_F(Plot60, FooterAloneRewritesRows21To23) {
   Write(Year(84, ' ', 52));
   Plot(1, 52);
   for (int r = 21; r <= 23; ++r) {
-    s.console.MoveCursor(r, 1);
-    s.console.PrintText(std::string(80, ' '), LineEnding::Stay);
+    s.screen.console.MoveCursor(r, 1);
+    s.screen.console.PrintText(std::string(80, ' '), LineEnding::Stay);
   }
-  Footer60Days(s);
-  EXPECT_EQ(RowText(s.screen, 21), "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, 12-31-84");
-  EXPECT_EQ(RowText(s.screen, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
+  Footer60Days(s.screen.console, s.display.plot);
+  EXPECT_EQ(RowText(s.screen.model, 21), "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, 12-31-84");
+  EXPECT_EQ(RowText(s.screen.model, 22), "Hit X to eXit.                        Hit F1 to change display mode.");
 }
 
 }  // namespace

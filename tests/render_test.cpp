@@ -10,7 +10,8 @@
 #include "screen/font.h"
 #include "screen/graphics.h"
 #include "support/png_read.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 
 namespace velmorance {
 namespace {
@@ -27,7 +28,7 @@ class RenderTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   fs::path dir;
-  testing::ScriptBackend backend;
+  HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen graphics{model, backend};
 };

@@ -32,7 +32,7 @@ class PriceWindow : public ::testing::TestWithParam<PriceCase> {};
 TEST_P(PriceWindow, PlacesTheDataInsideATableHeight) {
   const PriceCase& c = GetParam();
   const AxisScaling a = ComputePlotAxes(Tables({{c.max, c.min}}), 52);
-  ASSERT_TRUE(a.prices_present);
+  ASSERT_TRUE(a.PricesPresent);
   EXPECT_FLOAT_EQ(a.price.TopLabel, c.top_label);
   EXPECT_FLOAT_EQ(a.price.WindowBottom, c.window_bottom);
   EXPECT_FLOAT_EQ(a.price.WindowRange, c.window_range);
@@ -93,7 +93,7 @@ TEST(PriceWindow, ZerosAndEmptySlotsDoNotLowerTheBottom) {
   // An empty slot whose stale values would widen the window if they were read.
   t.BarTable[4] = {0, 10, 10, 10, 10, 10, 0, 0, 0, 0};
   const AxisScaling a = ComputePlotAxes(t, 52);
-  ASSERT_TRUE(a.prices_present);
+  ASSERT_TRUE(a.PricesPresent);
   // Top 2765, Bottom 2695, Range 70.
   EXPECT_FLOAT_EQ(a.price.TopLabel, 2765);
   EXPECT_FLOAT_EQ(a.price.WindowBottom, 2695);
@@ -124,7 +124,7 @@ TEST(PriceWindow, NoPositiveValueGivesThePlainWindow) {
   PlotTables t = Tables({{0, 0, 0, 0, 0}, {-3, 0, -1}});
   t.VolumeTable[1] = 123456;
   const AxisScaling a = ComputePlotAxes(t, 52);
-  EXPECT_FALSE(a.prices_present);
+  EXPECT_FALSE(a.PricesPresent);
   EXPECT_FLOAT_EQ(a.price.TopLabel, 70);
   EXPECT_FLOAT_EQ(a.price.LabelStep, 5);
   EXPECT_FLOAT_EQ(a.price.WindowBottom, 0);
@@ -135,10 +135,10 @@ TEST(PriceWindow, NoPositiveValueGivesThePlainWindow) {
 TEST(PriceWindow, ValuesNoWindowCanHoldGiveThePlainWindow) {
   // Near the top of the float range the window cannot be drawn; infinities are not data.
   const AxisScaling huge = ComputePlotAxes(Tables({{3e38f, 1}}), 52);
-  EXPECT_FALSE(huge.prices_present);
+  EXPECT_FALSE(huge.PricesPresent);
   EXPECT_FLOAT_EQ(huge.price.TopLabel, 70);
   const AxisScaling inf = ComputePlotAxes(Tables({{INFINITY, 1000, NAN, 1010}}, {INFINITY, NAN, 5}), 52);
-  ASSERT_TRUE(inf.prices_present);
+  ASSERT_TRUE(inf.PricesPresent);
   EXPECT_FLOAT_EQ(inf.price.TopLabel, 1040);
   EXPECT_FLOAT_EQ(inf.VolumeTop, 10000);
 }

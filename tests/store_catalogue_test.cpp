@@ -1,6 +1,7 @@
 // The YearCatalogue: the scan of the candidates on the DataPath, the no-data screen and the
 // choice of the starting year.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -9,9 +10,8 @@
 #include <map>
 
 #include "screen/headless.h"
-#include "shell/fatal.h"
-#include "shell/session.h"
-#include "support/script_backend.h"
+#include "shell/run_state.h"
+#include "support/screen_rows.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Row;
 using testing::RowText;
-using testing::ScriptBackend;
 using testing::TempDir;
 using testing::WriteYearFiles;
 
@@ -33,7 +32,7 @@ class Catalogue : public ::testing::Test {
                   if (it == env.end()) return std::nullopt;
                   return it->second;
                 }) {
-    s.DataPath = data.DataPath();
+    s.store.DataPath = data.DataPath();
     backend.KeepSnapshots(true);
   }
   void Write(int year, char layout, int weeks) {
@@ -48,12 +47,21 @@ class Catalogue : public ::testing::Test {
     Write(85, 'N', 13);
     for (int y = 86; y <= 90; ++y) Write(y, 'N', 52);
   }
+  // SelectStartYear on the run's pieces; a chosen entry becomes the cursor's year.
+  StartChoice::Kind Select() {
+    const StartChoice choice = SelectStartYear(s.screen.console, s.store.catalogue, s.store.DataPath);
+    if (choice.kind == StartChoice::Kind::YearChosen) s.store.cursor.CurYear = choice.entry;
+    last = choice.kind;
+    return choice.kind;
+  }
+  bool PathEntered() const { return last == StartChoice::Kind::PathEntered; }
   void Keys(const std::string& script) {
     for (const KeyText& k : ParseKeyScript(script)) backend.Press(k);
   }
+  StartChoice::Kind last = StartChoice::Kind::YearChosen;
   std::vector<std::pair<int, char>> Years() const {
     std::vector<std::pair<int, char>> out;
-    for (const YearEntry& e : s.catalogue.entries) out.emplace_back(e.Year, e.Layout);
+    for (const YearEntry& e : s.store.catalogue.entries) out.emplace_back(e.Year, e.Layout);
     return out;
   }
   // Rows 1..25 of the screen as texts without trailing blanks.
@@ -65,35 +73,35 @@ class Catalogue : public ::testing::Test {
 
   TempDir data;
   std::map<std::string, std::string> env;
-  ScriptBackend backend;
-  Session s;
+  HeadlessBackend backend;
+  RunState s;
 };
 
 TEST_F(Catalogue, FullSetWithBothPartsOf1985) {
   WriteFullSet();
-  ScanDataPath(s);
-  ASSERT_EQ(s.catalogue.N(), 10);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 10);
   const std::vector<std::pair<int, char>> expected = {{82, ' '}, {83, ' '}, {84, ' '}, {85, ' '}, {85, 'N'},
                                                       {86, 'N'}, {87, 'N'}, {88, 'N'}, {89, 'N'}, {90, 'N'}};
   EXPECT_EQ(Years(), expected);
-  EXPECT_EQ(s.catalogue[4].Weeks, 39);
-  EXPECT_EQ(s.catalogue[5].Weeks, 13);
-  EXPECT_EQ(s.catalogue[1].Weeks, 35);
+  EXPECT_EQ(s.store.catalogue[4].Weeks, 39);
+  EXPECT_EQ(s.store.catalogue[5].Weeks, 13);
+  EXPECT_EQ(s.store.catalogue[1].Weeks, 35);
   // Dates come from VolumeFile records 1 and Weeks of each pair, read with its own layout.
-  EXPECT_EQ(s.catalogue[4].FirstDate, testing::DefaultDate(85, 1));
-  EXPECT_EQ(s.catalogue[4].LastDate, testing::DefaultDate(85, 39));
-  EXPECT_EQ(s.catalogue[5].LastDate, testing::DefaultDate(85, 13));
-  EXPECT_EQ(s.catalogue[10].LastDate, testing::DefaultDate(90, 52));
+  EXPECT_EQ(s.store.catalogue[4].FirstDate, testing::DefaultDate(85, 1));
+  EXPECT_EQ(s.store.catalogue[4].LastDate, testing::DefaultDate(85, 39));
+  EXPECT_EQ(s.store.catalogue[5].LastDate, testing::DefaultDate(85, 13));
+  EXPECT_EQ(s.store.catalogue[10].LastDate, testing::DefaultDate(90, 52));
 }
 
 TEST_F(Catalogue, YearListSkipsTheSecondPartOf1985AndAcceptsIt) {
   WriteFullSet();
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   Keys("5{Enter}");
-  SelectStartYear(s);
-  EXPECT_EQ(s.cursor.CurYear, 5);
-  EXPECT_EQ(s.catalogue[s.cursor.CurYear].Layout, 'N');
-  EXPECT_FALSE(s.PathEntered);
+  Select();
+  EXPECT_EQ(s.store.cursor.CurYear, 5);
+  EXPECT_EQ(s.store.catalogue[s.store.cursor.CurYear].Layout, 'N');
+  EXPECT_FALSE(PathEntered());
 
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
   const std::vector<std::string> expected = {
@@ -108,11 +116,11 @@ TEST_F(Catalogue, AnswersOutsideOneToNAreRefused) {
   Write(83, ' ', 52);
   Write(84, ' ', 52);
   Write(86, 'N', 52);
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   Keys("0{Enter}4{Enter}-1{Enter}3{Enter}");
-  SelectStartYear(s);
-  EXPECT_EQ(s.cursor.CurYear, 3);
-  const std::vector<std::string> rows = Rows(s.screen);
+  Select();
+  EXPECT_EQ(s.store.cursor.CurYear, 3);
+  const std::vector<std::string> rows = Rows(s.screen.model);
   const std::string question = "Please enter a number 1 through 3  to choose the starting year.";
   const std::string refusal = "Your entry is OUT OF RANGE -- PLEASE RE-ENTER";
   const std::vector<std::string> expected = {question, "Which year? 0",  refusal, question, "Which year? 4", refusal,
@@ -123,23 +131,23 @@ TEST_F(Catalogue, AnswersOutsideOneToNAreRefused) {
 TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
   Write(99, 'N', 52);
   Write(100, 'N', 20);
-  ScanDataPath(s);
-  ASSERT_EQ(s.catalogue.N(), 2);
-  EXPECT_EQ(s.catalogue[2].Year, 100);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 2);
+  EXPECT_EQ(s.store.catalogue[2].Year, 100);
   Keys("2{Enter}");
-  SelectStartYear(s);
-  EXPECT_EQ(RowText(s.screen, 4), "   1  1999");
-  EXPECT_EQ(RowText(s.screen, 5), "   2  2000");
+  Select();
+  EXPECT_EQ(RowText(s.screen.model, 4), "   1  1999");
+  EXPECT_EQ(RowText(s.screen.model, 5), "   2  2000");
 }
 
 TEST_F(Catalogue, OnePairIsTakenWithoutAQuestion) {
   Write(87, 'N', 20);
-  ScanDataPath(s);
-  const uint64_t version = s.screen.version;
-  SelectStartYear(s);  // no key is queued: a question would end the run with ScriptEnded
-  EXPECT_EQ(s.cursor.CurYear, 1);
-  EXPECT_FALSE(s.PathEntered);
-  EXPECT_EQ(s.screen.version, version);  // nothing shown
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  const uint64_t version = s.screen.model.version;
+  Select();  // no key is queued: a question would end the run with InputEnded
+  EXPECT_EQ(s.store.cursor.CurYear, 1);
+  EXPECT_FALSE(PathEntered());
+  EXPECT_EQ(s.screen.model.version, version);  // nothing shown
   EXPECT_EQ(backend.keys_taken(), 0);
 }
 
@@ -150,7 +158,7 @@ TEST_F(Catalogue, APairIsKeptOnlyUnderItsOwnLayoutsNamesAndWithBothFiles) {
   fs::remove(lone.volume);  // DJ87N.DJA without VOL87N.DJA
   Write(86, ' ', 52);  // DJ86.DJA: no short-layout name is looked for after 85
   Write(84, 'N', 52);  // DJ84N.DJA: no long-layout name before 85
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const std::vector<std::pair<int, char>> expected = {{86, 'N'}, {88, 'N'}};
   EXPECT_EQ(Years(), expected);
 }
@@ -158,10 +166,10 @@ TEST_F(Catalogue, APairIsKeptOnlyUnderItsOwnLayoutsNamesAndWithBothFiles) {
 TEST_F(Catalogue, LowerCaseNamesAreFound) {
   WriteYearFiles(data.path(), {.year = 84, .layout = ' ', .weeks = 52, .lower_case = true});
   WriteYearFiles(data.path(), {.year = 85, .layout = 'N', .weeks = 13, .lower_case = true});
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const std::vector<std::pair<int, char>> expected = {{84, ' '}, {85, 'N'}};
   EXPECT_EQ(Years(), expected);
-  EXPECT_EQ(s.catalogue[2].LastDate, testing::DefaultDate(85, 13));
+  EXPECT_EQ(s.store.catalogue[2].LastDate, testing::DefaultDate(85, 13));
 }
 
 TEST_F(Catalogue, APairWithoutWeeksIsLeftOut) {
@@ -170,25 +178,40 @@ TEST_F(Catalogue, APairWithoutWeeksIsLeftOut) {
   std::ofstream(data.path() / "DJ84.DJA");  // empty: WeekCount reads as 0
   std::ofstream(data.path() / "VOL84.DJA");
   Write(85, ' ', 39);
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const std::vector<std::pair<int, char>> expected = {{85, ' '}};
   EXPECT_EQ(Years(), expected);
 }
 
 TEST_F(Catalogue, AShortVolumeFileGivesALastDateOfNuls) {
   WriteYearFiles(data.path(), {.year = 86, .layout = 'N', .weeks = 52, .volume_records = 50});
-  ScanDataPath(s);
-  ASSERT_EQ(s.catalogue.N(), 1);
-  EXPECT_EQ(s.catalogue[1].Weeks, 52);
-  EXPECT_EQ(s.catalogue[1].FirstDate, testing::DefaultDate(86, 1));
-  EXPECT_EQ(s.catalogue[1].LastDate, std::string(8, '\0'));
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 1);
+  EXPECT_EQ(s.store.catalogue[1].Weeks, 52);
+  EXPECT_EQ(s.store.catalogue[1].FirstDate, testing::DefaultDate(86, 1));
+  EXPECT_EQ(s.store.catalogue[1].LastDate, std::string(8, '\0'));
 }
 
 TEST_F(Catalogue, ADirectoryOfADataFilesNameIsNoDataFile) {
   fs::create_directory(data.path() / "DJ83.DJA");
   fs::create_directory(data.path() / "VOL83.DJA");
   Write(84, ' ', 52);
-  ScanDataPath(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  const std::vector<std::pair<int, char>> expected = {{84, ' '}};
+  EXPECT_EQ(Years(), expected);
+}
+
+// A FIFO or a device named like a data file is no data file: the scan neither waits on it nor
+// reads it, and leaves its pair out.
+TEST_F(Catalogue, AFifoOrADeviceOfADataFilesNameIsNoDataFile) {
+  Write(84, ' ', 52);
+  Write(86, 'N', 52);
+  Write(85, ' ', 39);  // the volume file of 85 stays; its price file becomes a FIFO
+  fs::remove(data.path() / "DJ85.DJA");
+  ASSERT_EQ(mkfifo((data.path() / "DJ85.DJA").c_str(), 0600), 0);
+  fs::remove(data.path() / "VOL86N.DJA");
+  fs::create_symlink("/dev/zero", data.path() / "VOL86N.DJA");
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const std::vector<std::pair<int, char>> expected = {{84, ' '}};
   EXPECT_EQ(Years(), expected);
 }
@@ -200,9 +223,9 @@ TEST_F(Catalogue, AFileThatOpensButCannotBeReadIsFatalAndNamed) {
   // Opens like any file; reading this process's memory at address 0 fails.
   fs::create_symlink("/proc/self/mem", data.path() / "DJ84.DJA");
   try {
-    ScanDataPath(s);
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
     FAIL() << "no error";
-  } catch (const FatalError& e) {
+  } catch (const StoreError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find(data.DataPath() + "DJ84.DJA"), std::string::npos) << what;
     EXPECT_NE(what.find(std::strerror(EIO)), std::string::npos) << what;
@@ -215,8 +238,8 @@ TEST_F(Catalogue, TheScanLeavesNoFileOpen) {
   };
   WriteFullSet();
   const auto before = open_files();
-  ScanDataPath(s);
-  EXPECT_EQ(s.catalogue.N(), 10);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  EXPECT_EQ(s.store.catalogue.N(), 10);
   EXPECT_EQ(open_files(), before);
 }
 
@@ -226,7 +249,7 @@ class NoData : public Catalogue {
   NoData() {
     old_dir = fs::current_path();
     fs::current_path(empty.path());
-    s.DataPath.clear();
+    s.store.DataPath.clear();
     env["VELMORANCE_DRIVE_D"] = data.path().string();
   }
   ~NoData() override { fs::current_path(old_dir); }
@@ -236,8 +259,8 @@ class NoData : public Catalogue {
 
 TEST_F(NoData, ScreenAsksForAPath) {
   Keys("{Enter}");
-  ScanDataPath(s);
-  SelectStartYear(s);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Select();
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
   const std::vector<std::string> expected = {
       "", kTitle, "", "", "", "", "", "",
@@ -254,19 +277,19 @@ TEST_F(NoData, TypedPathGetsItsTrailingBackslash) {
       {"A:", "A:\\"}, {"C:\\DATA", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"/srv/dj", "/srv/dj\\"}};
   for (const auto& [typed, path] : cases) {
     SCOPED_TRACE(typed);
-    s.DataPath.clear();
+    s.store.DataPath.clear();
     backend.Type(typed);
     backend.Press(KeyText(1, kEnter));
-    ScanDataPath(s);
-    SelectStartYear(s);
-    EXPECT_TRUE(s.PathEntered);
-    EXPECT_EQ(s.DataPath, path);
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Select();
+    EXPECT_TRUE(PathEntered());
+    EXPECT_EQ(s.store.DataPath, path);
   }
   // The next no-data screen shows the path typed last.
   Keys("X{Enter}");
-  ScanDataPath(s);
-  EXPECT_THROW(SelectStartYear(s), ProgramExit);
-  EXPECT_EQ(RowText(s.screen, 11), "     Present path is: /srv/dj\\");
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
+  EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/dj\\");
 }
 
 TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
@@ -274,36 +297,31 @@ TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
   Keys("{Enter}D:{Enter}");
   int rounds = 0;
   do {
-    ScanDataPath(s);
-    SelectStartYear(s);
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Select();
     ++rounds;
-  } while (s.PathEntered);
+  } while (PathEntered());
   EXPECT_EQ(rounds, 3);  // nothing, nothing again after the empty entry, then D:
-  EXPECT_EQ(s.DataPath, "D:\\");
-  EXPECT_EQ(s.catalogue.N(), 1);
-  EXPECT_EQ(s.cursor.CurYear, 1);
+  EXPECT_EQ(s.store.DataPath, "D:\\");
+  EXPECT_EQ(s.store.catalogue.N(), 1);
+  EXPECT_EQ(s.store.cursor.CurYear, 1);
 }
 
-TEST_F(NoData, XEndsAtOnceWithStatusZero) {
+TEST_F(NoData, XEndsAtOnce) {
   for (const char* x : {"X", "x"}) {
     SCOPED_TRACE(x);
     backend.Type(x);
     backend.Press(KeyText(1, kEnter));
-    ScanDataPath(s);
-    try {
-      SelectStartYear(s);
-      FAIL() << "went on";
-    } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.status, 0);
-    }
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
     // No closing screen: the no-data screen is what remains.
-    EXPECT_EQ(RowText(s.screen, 9), "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH");
+    EXPECT_EQ(RowText(s.screen.model, 9), "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH");
   }
   // "XX" is a path, not the end.
   Keys("XX{Enter}");
-  ScanDataPath(s);
-  SelectStartYear(s);
-  EXPECT_EQ(s.DataPath, "XX\\");
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Select();
+  EXPECT_EQ(s.store.DataPath, "XX\\");
 }
 
 }  // namespace

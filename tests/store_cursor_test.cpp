@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "shell/fatal.h"
-#include "shell/session.h"
+#include "shell/run_state.h"
 #include "shell/shell.h"
-#include "support/script_backend.h"
+#include "screen/headless.h"
+#include "support/screen_rows.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -16,7 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::RowText;
-using testing::ScriptBackend;
 using testing::TempDir;
 
 struct Pair {
@@ -37,18 +36,15 @@ const Set kUpToLong1985 = {{84, ' ', 52}, {85, ' ', 39}, {85, 'N', 13}};
 struct Data {
   explicit Data(const Set& set) : s(backend, ProcessEnvironment()) {
     for (const Pair& p : set) testing::WriteYearFiles(dir.path(), {.year = p.year, .layout = p.layout, .weeks = p.weeks});
-    s.DataPath = dir.DataPath();
-    s.DayHeader = "     MON        TUES         WED       THURS         FRI";
-    s.PricePicture = "######,.## #######,.## #######,.## #######,.## #######,.##";
-    s.VolumePicture = "########,.   #######,.   #######,.   #######,.   #######,.";
-    s.DspN = kList;
-    ScanDataPath(s);
+    s.store.DataPath = dir.DataPath();
+    s.display.DspN = DisplayMode::List;
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
     backend.KeepSnapshots(true);
   }
   // The listing of (entry, week) on the screen, as after an earlier key.
   void Show(int entry, int week) {
-    s.cursor.CurYear = static_cast<int16_t>(entry);
-    s.cursor.CurWeek = static_cast<int16_t>(week);
+    s.store.cursor.CurYear = static_cast<int16_t>(entry);
+    s.store.cursor.CurWeek = static_cast<int16_t>(week);
     ShowDisplay(s);
   }
   std::vector<std::string> Rows(const ScreenModel& m) const {
@@ -58,8 +54,8 @@ struct Data {
   }
 
   TempDir dir;
-  ScriptBackend backend;
-  Session s;
+  HeadlessBackend backend;
+  RunState s;
 };
 
 struct MoveCase {
@@ -81,17 +77,17 @@ TEST_P(Moves, LandWhereTheCarryRulesSay) {
   d.Show(c.entry, c.week);
   if (c.open_entry != 0) {
     // A plot walked back to an earlier entry, left its files open and restored the cursor.
-    d.s.cursor.CurYear = static_cast<int16_t>(c.open_entry);
-    OpenCurrentYear(d.s);
-    d.s.cursor.CurYear = static_cast<int16_t>(c.entry);
+    d.s.store.cursor.CurYear = static_cast<int16_t>(c.open_entry);
+    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+    d.s.store.cursor.CurYear = static_cast<int16_t>(c.entry);
   }
-  MoveWeeks(d.s, c.delta);  // a message would ask for a key, and none is queued
-  EXPECT_EQ(d.s.cursor.CurYear, c.to_entry);
-  EXPECT_EQ(d.s.cursor.CurWeek, c.to_week);
+  MoveAndShow(d.s, c.delta);  // a message would ask for a key, and none is queued
+  EXPECT_EQ(d.s.store.cursor.CurYear, c.to_entry);
+  EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 0);
   // The listing was redrawn for the new position, with its files open.
-  EXPECT_EQ(d.s.open.OpenYear, c.to_entry);
-  EXPECT_EQ(RowText(d.s.screen, 1), "Opening, then hourly DJIA:");
+  EXPECT_EQ(d.s.store.open.OpenYear, c.to_entry);
+  EXPECT_EQ(RowText(d.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,9 +135,9 @@ TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
   Data d(*c.set);
   d.Show(c.entry, c.week);
   d.backend.Press("a");
-  MoveWeeks(d.s, c.delta);
-  EXPECT_EQ(d.s.cursor.CurYear, c.entry);
-  EXPECT_EQ(d.s.cursor.CurWeek, c.to_week);
+  MoveAndShow(d.s, c.delta);
+  EXPECT_EQ(d.s.store.cursor.CurYear, c.entry);
+  EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 1);
 
   // The message lies over the listing, its last line just above the cursor.
@@ -166,8 +162,8 @@ TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
     EXPECT_EQ(rows[last - 1], "");
   }
   // After the key the listing of the end week is drawn again.
-  EXPECT_EQ(RowText(d.s.screen, 1), "Opening, then hourly DJIA:");
-  EXPECT_EQ(d.s.open.OpenYear, c.entry);
+  EXPECT_EQ(RowText(d.s.screen.model, 1), "Opening, then hourly DJIA:");
+  EXPECT_EQ(d.s.store.open.OpenYear, c.entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -181,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
   Data d({{85, ' ', 39}, {100, 'N', 10}});
-  OpenPair& o = d.s.open;
-  d.s.cursor.CurYear = 2;
-  OpenCurrentYear(d.s);
+  OpenPair& o = d.s.store.open;
+  d.s.store.cursor.CurYear = 2;
+  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
   EXPECT_EQ(o.OpenYear, 2);
   EXPECT_EQ(o.OpenYearNumber, 100);
   EXPECT_EQ(o.YearDigits, "00");
@@ -192,14 +188,14 @@ TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
   EXPECT_EQ(o.VolumeRecordLength, 148);
   EXPECT_EQ(o.PricesPerDay, 8);
   EXPECT_EQ(o.VolumesPerDay, 7);
-  EXPECT_EQ(o.price.name(), d.s.DataPath + "DJ00N.DJA");
-  EXPECT_EQ(o.volume.name(), d.s.DataPath + "VOL00N.DJA");
+  EXPECT_EQ(o.price.name(), d.s.store.DataPath + "DJ00N.DJA");
+  EXPECT_EQ(o.volume.name(), d.s.store.DataPath + "VOL00N.DJA");
   // Records are read with the long layout's lengths: week 2 is price record 3 at byte 320.
   EXPECT_EQ(RecordValue(o.price.Read(3), 9), testing::DefaultPrice(2, 2, 1));
   EXPECT_EQ(RecordWeekDate(o.volume.Read(10)), testing::DefaultDate(100, 10));
 
-  d.s.cursor.CurYear = 1;
-  OpenCurrentYear(d.s);
+  d.s.store.cursor.CurYear = 1;
+  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
   EXPECT_EQ(o.OpenYear, 1);
   EXPECT_EQ(o.OpenYearNumber, 85);
   EXPECT_EQ(o.FileSuffix, "");
@@ -207,7 +203,7 @@ TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
   EXPECT_EQ(o.VolumeRecordLength, 128);
   EXPECT_EQ(o.PricesPerDay, 7);
   EXPECT_EQ(o.VolumesPerDay, 6);
-  EXPECT_EQ(o.price.name(), d.s.DataPath + "DJ85.DJA");
+  EXPECT_EQ(o.price.name(), d.s.store.DataPath + "DJ85.DJA");
   EXPECT_EQ(RecordValue(o.price.Read(3), 8), testing::DefaultPrice(2, 2, 1));
 }
 
@@ -216,8 +212,8 @@ TEST(OpenCurrentYear, ClosesTheOldPairFirst) {
   auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
   const auto none_open = open_files();
   for (int16_t e = 1; e <= 5; ++e) {
-    d.s.cursor.CurYear = e;
-    OpenCurrentYear(d.s);
+    d.s.store.cursor.CurYear = e;
+    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
     EXPECT_EQ(open_files(), none_open + 2) << "entry " << e;
   }
 }
@@ -225,20 +221,41 @@ TEST(OpenCurrentYear, ClosesTheOldPairFirst) {
 TEST(OpenCurrentYear, AFileGoneSinceTheScanIsFatalInOneLine) {
   Data d(kEndsShort);
   fs::remove(d.dir.path() / "VOL87N.DJA");
-  d.s.cursor.CurYear = 1;
-  OpenCurrentYear(d.s);
-  d.s.cursor.CurYear = 2;
+  d.s.store.cursor.CurYear = 1;
+  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+  d.s.store.cursor.CurYear = 2;
   try {
-    OpenCurrentYear(d.s);
+    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
     FAIL() << "opened";
-  } catch (const FatalError& e) {
+  } catch (const StoreError& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find(d.s.DataPath + "VOL87N.DJA"), std::string::npos) << what;
+    EXPECT_NE(what.find(d.s.store.DataPath + "VOL87N.DJA"), std::string::npos) << what;
     EXPECT_NE(what.find(std::strerror(ENOENT)), std::string::npos) << what;
     EXPECT_EQ(what.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(d.s.open.OpenYear, 0);  // the old pair was closed, the new one did not open
-  EXPECT_FALSE(d.s.open.price.IsOpen());
+  EXPECT_EQ(d.s.store.open.OpenYear, 0);  // the old pair was closed, the new one did not open
+  EXPECT_FALSE(d.s.store.open.price.IsOpen());
+}
+
+// A year of the most weeks a WeekCount can hold, followed by another year: a move past its last
+// week lands in the next year, whatever the size of the step.
+TEST(MoveWeeks, TheLongestYearCarriesIntoTheNext) {
+  YearCatalogue catalogue;
+  catalogue.entries = {YearEntry{89, 32767, 'N', "", ""}, YearEntry{90, 52, 'N', "", ""}};
+  const struct {
+    int delta, to_entry, to_week;
+  } cases[] = {{+1, 2, 1}, {+4, 2, 4}, {+52, 2, 52}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delta);
+    WeekCursor cursor{1, 32767};
+    EXPECT_EQ(MoveWeeks(cursor, catalogue, 89, c.delta), MoveOutcome::Moved);
+    EXPECT_EQ(cursor.CurYear, c.to_entry);
+    EXPECT_EQ(cursor.CurWeek, c.to_week);
+  }
+  WeekCursor back{2, 1};
+  EXPECT_EQ(MoveWeeks(back, catalogue, 90, -1), MoveOutcome::Moved);
+  EXPECT_EQ(back.CurYear, 1);
+  EXPECT_EQ(back.CurWeek, 32767);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 
-#include "shell/fatal.h"
 #include "store/datafiles.h"
 #include "store/hostpath.h"
 #include "support/year_files.h"
@@ -16,6 +15,8 @@ namespace velmorance {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::vector<uint8_t> Copy(Record r) { return std::vector<uint8_t>(r.begin(), r.end()); }
 using testing::TempDir;
 using testing::WriteYearFiles;
 using testing::YearSpec;
@@ -59,18 +60,18 @@ TEST(FileNames, BuiltFromPathYearDigitsAndSuffix) {
 TEST(Layouts, RecordLengthsAndCountsFollowTheFlag) {
   const LayoutInfo shortl = InfoForLayout(' ');
   const LayoutInfo longl = InfoForLayout('N');
-  EXPECT_EQ(shortl.price_record_length, 140);
-  EXPECT_EQ(shortl.volume_record_length, 128);
-  EXPECT_EQ(shortl.prices_per_day, 7);
-  EXPECT_EQ(shortl.volumes_per_day, 6);
-  EXPECT_STREQ(shortl.file_suffix, "");
-  EXPECT_EQ(longl.price_record_length, 160);
-  EXPECT_EQ(longl.volume_record_length, 148);
-  EXPECT_EQ(longl.prices_per_day, 8);
-  EXPECT_EQ(longl.volumes_per_day, 7);
-  EXPECT_STREQ(longl.file_suffix, "N");
+  EXPECT_EQ(shortl.PriceRecordLength, 140);
+  EXPECT_EQ(shortl.VolumeRecordLength, 128);
+  EXPECT_EQ(shortl.PricesPerDay, 7);
+  EXPECT_EQ(shortl.VolumesPerDay, 6);
+  EXPECT_STREQ(shortl.FileSuffix, "");
+  EXPECT_EQ(longl.PriceRecordLength, 160);
+  EXPECT_EQ(longl.VolumeRecordLength, 148);
+  EXPECT_EQ(longl.PricesPerDay, 8);
+  EXPECT_EQ(longl.VolumesPerDay, 7);
+  EXPECT_STREQ(longl.FileSuffix, "N");
   // Any flag other than "N" is the short layout.
-  EXPECT_EQ(InfoForLayout('n').price_record_length, 140);
+  EXPECT_EQ(InfoForLayout('n').PriceRecordLength, 140);
 }
 
 TEST(Decoding, LittleEndianWhateverTheHost) {
@@ -109,11 +110,11 @@ TEST_P(RecordLayout, WeekIsPriceRecordWPlusOneAndVolumeRecordW) {
                                                  .date = [](int w) { return "0" + std::to_string(w) + "-07-86"; }});
   RecordFile price, volume;
   std::string error;
-  ASSERT_TRUE(price.Open(paths.price.string(), c.price_length, ProcessEnvironment(), &error)) << error;
-  ASSERT_TRUE(volume.Open(paths.volume.string(), c.volume_length, ProcessEnvironment(), &error)) << error;
+  ASSERT_TRUE(price.Open(paths.price.string(), c.price_length, HostPaths(ProcessEnvironment()), &error)) << error;
+  ASSERT_TRUE(volume.Open(paths.volume.string(), c.volume_length, HostPaths(ProcessEnvironment()), &error)) << error;
 
   EXPECT_EQ(DecodeInt16(price.Read(1).data()), 3);  // WeekCount
-  const std::vector<uint8_t> week2 = price.Read(3);
+  const std::vector<uint8_t> week2 = Copy(price.Read(3));
   ASSERT_EQ(week2.size(), static_cast<size_t>(c.price_length));
   EXPECT_EQ(RecordValue(week2, 1), 2101.0f);  // Monday opening
   EXPECT_EQ(RecordValue(week2, c.tuesday_opening_k), 2201.0f);
@@ -121,7 +122,7 @@ TEST_P(RecordLayout, WeekIsPriceRecordWPlusOneAndVolumeRecordW) {
   EXPECT_EQ(RecordValue(week2, c.per_day), 2100.0f + c.per_day);  // Monday close
   EXPECT_EQ(RecordValue(week2, 5 * c.per_day), 2500.0f + c.per_day);  // Friday close
 
-  const std::vector<uint8_t>& vol2 = volume.Read(2);
+  const std::vector<uint8_t> vol2 = Copy(volume.Read(2));
   ASSERT_EQ(vol2.size(), static_cast<size_t>(c.volume_length));
   EXPECT_EQ(RecordValue(vol2, c.volume_per_day + 1), 2201.0f);  // Tuesday, first hour
   EXPECT_EQ(RecordValue(vol2, 5 * c.volume_per_day), 2500.0f + c.volume_per_day);
@@ -136,8 +137,8 @@ TEST(RecordFileReading, BytesPastTheEndReadAsZero) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 83, .weeks = 3, .volume_records = 2});
   RecordFile price, volume;
-  ASSERT_TRUE(volume.Open(paths.volume.string(), 128, ProcessEnvironment(), nullptr));
-  const std::vector<uint8_t> missing = volume.Read(3);
+  ASSERT_TRUE(volume.Open(paths.volume.string(), 128, HostPaths(ProcessEnvironment()), nullptr));
+  const std::vector<uint8_t> missing = Copy(volume.Read(3));
   ASSERT_EQ(missing.size(), 128u);
   for (int k = 1; k <= 30; ++k) EXPECT_EQ(RecordValue(missing, k), 0.0f) << k;
   EXPECT_EQ(RecordWeekDate(missing), std::string(8, '\0'));
@@ -146,23 +147,27 @@ TEST(RecordFileReading, BytesPastTheEndReadAsZero) {
 
   // A record cut short keeps the bytes that exist and zeros after them.
   fs::resize_file(paths.price, 140 * 3 + 12);
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
-  const std::vector<uint8_t> cut = price.Read(4);
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
+  const std::vector<uint8_t> cut = Copy(price.Read(4));
   EXPECT_EQ(RecordValue(cut, 1), testing::DefaultPrice(3, 1, 1));
   EXPECT_EQ(RecordValue(cut, 3), testing::DefaultPrice(3, 1, 3));
   for (int k = 4; k <= 35; ++k) EXPECT_EQ(RecordValue(cut, k), 0.0f) << k;
   EXPECT_EQ(RecordValue(price.Read(40), 1), 0.0f);
 }
 
-TEST(RecordFileReading, ReadNextTakesTheRecordAfterTheLastOneRead) {
+TEST(RecordFileReading, ARunOfRecordsReadsAsTheRecordsOneByOne) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 84, .weeks = 5});
   RecordFile price;
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
-  EXPECT_EQ(DecodeInt16(price.ReadNext().data()), 5);  // a fresh file starts at record 1
-  price.Read(3);
-  EXPECT_EQ(RecordValue(price.ReadNext(), 1), testing::DefaultPrice(3, 1, 1));  // record 4: week 3
-  EXPECT_EQ(RecordValue(price.ReadNext(), 1), testing::DefaultPrice(4, 1, 1));
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
+  std::vector<std::vector<uint8_t>> one_by_one;
+  for (int r = 3; r <= 8; ++r) one_by_one.push_back(Copy(price.Read(r)));
+  const RecordRange run = price.ReadRecords(3, 6);  // weeks 2 to 5, then two records past the end
+  ASSERT_EQ(run.bytes.size(), 6u * 140u);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Copy(run[i]), one_by_one[static_cast<size_t>(i)]) << i;
+  EXPECT_EQ(RecordValue(run[0], 1), testing::DefaultPrice(2, 1, 1));
+  EXPECT_EQ(RecordValue(run[5], 1), 0.0f);
+  EXPECT_THROW(price.ReadRecords(0, 2), StoreError);
 }
 
 TEST(RecordFileReading, OpenFailsWithTheSystemsReason) {
@@ -170,12 +175,12 @@ TEST(RecordFileReading, OpenFailsWithTheSystemsReason) {
   fs::create_directory(dir.path() / "DJ83.DJA");
   RecordFile f;
   std::string error;
-  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ84.DJA", 140, ProcessEnvironment(), &error));
+  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ84.DJA", 140, HostPaths(ProcessEnvironment()), &error));
   EXPECT_EQ(error, std::strerror(ENOENT));
   // A directory of that name is no data file.
-  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ83.DJA", 140, ProcessEnvironment(), &error));
+  EXPECT_FALSE(f.Open(dir.DataPath() + "DJ83.DJA", 140, HostPaths(ProcessEnvironment()), &error));
   EXPECT_EQ(error, std::strerror(EISDIR));
-  EXPECT_FALSE(f.Open("Q:\\DJ83.DJA", 140, TableEnv({}), &error));
+  EXPECT_FALSE(f.Open("Q:\\DJ83.DJA", 140, HostPaths(TableEnv({})), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(f.IsOpen());
 }
@@ -183,11 +188,11 @@ TEST(RecordFileReading, OpenFailsWithTheSystemsReason) {
 TEST(RecordFileReading, ReadErrorIsFatalAndNamesTheFile) {
   // Reading this process's memory at address 0 fails with an I/O error.
   RecordFile f;
-  ASSERT_TRUE(f.Open("/proc/self/mem", 140, ProcessEnvironment(), nullptr));
+  ASSERT_TRUE(f.Open("/proc/self/mem", 140, HostPaths(ProcessEnvironment()), nullptr));
   try {
     f.Read(1);
     FAIL() << "no error";
-  } catch (const FatalError& e) {
+  } catch (const StoreError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("/proc/self/mem"), std::string::npos) << what;
     EXPECT_NE(what.find(std::strerror(EIO)), std::string::npos) << what;
@@ -199,8 +204,8 @@ TEST(RecordFileReading, RecordZeroDoesNotExist) {
   TempDir dir;
   const auto paths = WriteYearFiles(dir.path(), {.year = 84, .weeks = 1});
   RecordFile price;
-  ASSERT_TRUE(price.Open(paths.price.string(), 140, ProcessEnvironment(), nullptr));
-  EXPECT_THROW(price.Read(0), FatalError);
+  ASSERT_TRUE(price.Open(paths.price.string(), 140, HostPaths(ProcessEnvironment()), nullptr));
+  EXPECT_THROW(price.Read(0), StoreError);
 }
 
 struct MapCase {
@@ -236,9 +241,29 @@ TEST(MapDosName, DrivesHomeHostPathsAndCase) {
   };
   for (const MapCase& c : cases) {
     SCOPED_TRACE(c.dos);
-    EXPECT_EQ(MapDosName(c.dos, env), c.host);
+    EXPECT_EQ(HostPaths(env).MapDosName(c.dos), c.host);
   }
-  EXPECT_EQ(MapDosName("~/x", TableEnv({})), std::nullopt);
+  EXPECT_EQ(HostPaths(TableEnv({})).MapDosName("~/x"), std::nullopt);
+}
+
+// A folder is listed once; a listed name whose open fails (renamed or removed since) is looked
+// up once more, so the listing never hides what the folder holds now.
+TEST(HostPaths, AStaleListingIsLookedAtAgainWhenAnOpenFails) {
+  TempDir dir;
+  const HostPaths host(TableEnv({}));
+  const std::string name = dir.path().string() + "/DJ83.DJA";
+  Touch(dir.path() / "dj83.dja");
+  EXPECT_EQ(host.MapDosName(name), dir.path().string() + "/dj83.dja");
+
+  fs::rename(dir.path() / "dj83.dja", dir.path() / "Dj83.Dja");  // the listing still says dj83.dja
+  RecordFile f;
+  std::string error;
+  EXPECT_TRUE(f.Open(name, 140, host, &error)) << error;
+  EXPECT_EQ(host.MapDosName(name), dir.path().string() + "/Dj83.Dja");
+
+  fs::remove(dir.path() / "Dj83.Dja");
+  EXPECT_FALSE(f.Open(name, 140, host, &error));
+  EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
 TEST(ProcessEnvironment, ReadsTheProcessVariables) {

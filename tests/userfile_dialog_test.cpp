@@ -1,6 +1,7 @@
 // The F2 dialog over a plot: the screens of rows 21 to 23 before each key, the names it opens,
 // the retry and the close/replace question, the markers drawn at once and the footer put back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,17 +40,16 @@ float NoVolume(int, int, int) { return 1000.0f; }
 
 class Dialog : public testing::PlotFixture {
  protected:
-  Dialog() : PlotFixture(kWeeks52) {}
+  Dialog() : PlotFixture(DisplayMode::Weeks52) {}
 
   // 88 and 89 (LongLayout), the cursor on the last week of 89, and the plot of DspN on the screen.
-  void ShowPlot(int16_t dspn = kWeeks52) {
+  void ShowPlot(DisplayMode dspn = DisplayMode::Weeks52) {
     Write(testing::PlotYear(88, 'N', 52, NoVolume));
     Write(testing::PlotYear(89, 'N', 52, NoVolume));
     PlaceCursor(2, 52);
-    s.DspN = dspn;
-    if (dspn == kWeeks52) Plot52Weeks(s);
-    else Plot60Days(s);
-    footer = PromptRows(s.screen);
+    s.display.DspN = dspn;
+    Draw();
+    footer = PromptRows(s.screen.model);
     backend.KeepSnapshots(true);
   }
 
@@ -65,7 +65,7 @@ class Dialog : public testing::PlotFixture {
   void Run(const std::string& keys) {
     first_snapshot = backend.snapshots().size();
     backend.Type(keys);
-    UserFileDialog(s);
+    UserFileDialog(s.screen, s.user, s.store, s.display);
     EXPECT_EQ(backend.pending(), 0u) << "keys left over";
   }
   // The screen just before key k (from 0) of the last Run.
@@ -88,16 +88,16 @@ const char kNamePrompt[] = "if different from data files):";
 const char kKindQuestion[] = "Is userfile Daily (D) or Weekly (W) data?";
 
 TEST_F(Dialog, F2DuringTheListingDoesNothing) {
-  s.DspN = kList;
-  ASSERT_TRUE(s.graphics.SetScreenMode(0));
-  s.console.PrintText("listing", LineEnding::EndLine);
-  const ScreenModel before = s.screen;
+  s.display.DspN = DisplayMode::List;
+  ASSERT_TRUE(s.screen.graphics.SetScreenMode(0));
+  s.screen.console.PrintText("listing", LineEnding::EndLine);
+  const ScreenModel before = s.screen.model;
   backend.Type("89\rw");
-  UserFileDialog(s);
+  UserFileDialog(s.screen, s.user, s.store, s.display);
   EXPECT_EQ(backend.keys_taken(), 0);
-  EXPECT_EQ(s.screen.version, before.version);  // nothing written at all
-  EXPECT_EQ(Row(s.screen, 1), Row(before, 1));
-  EXPECT_EQ(s.screen.cursor_row, before.cursor_row);
+  EXPECT_EQ(s.screen.model.version, before.version);  // nothing written at all
+  EXPECT_EQ(Row(s.screen.model, 1), Row(before, 1));
+  EXPECT_EQ(s.screen.model.cursor_row, before.cursor_row);
   EXPECT_FALSE(s.user.UserFileOpen);
 }
 
@@ -119,28 +119,28 @@ TEST_F(Dialog, OpensAWeeklyFileMarksItAtOnceAndRestoresTheFooter) {
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "AVG.DAT");  // the stored name keeps the DataPath
   EXPECT_EQ(s.user.AlignmentYear, 89);
-  EXPECT_EQ(s.user.UserFileKind, 'W');
+  EXPECT_EQ(s.user.Kind, UserFileKind::Weekly);
   EXPECT_EQ(s.user.file.position(), 0u);  // rewound after the markers
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 
   // The markers over the plot on the screen are those every redraw gives.
-  const ScreenModel after_dialog = s.screen;
+  const ScreenModel after_dialog = s.screen.model;
   EXPECT_GT(MarkerPixels(after_dialog), 0u);
-  Plot52Weeks(s);
-  EXPECT_EQ(s.screen.pixels, after_dialog.pixels);
+  Draw();
+  EXPECT_EQ(s.screen.model.pixels, after_dialog.pixels);
 }
 
 TEST_F(Dialog, DailyFileOnTheSixtyDayPlot) {
-  ShowPlot(kDays60);
+  ShowPlot(DisplayMode::Days60);
   WriteUserFile("DAYS.DAT", 'D');
   Run("89\rdDAYS.DAT\r");
   ASSERT_TRUE(s.user.UserFileOpen);
-  EXPECT_EQ(s.user.UserFileKind, 'D');
-  EXPECT_EQ(PromptRows(s.screen), footer);
-  const ScreenModel after_dialog = s.screen;
+  EXPECT_EQ(s.user.Kind, UserFileKind::Daily);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
+  const ScreenModel after_dialog = s.screen.model;
   EXPECT_GT(MarkerPixels(after_dialog), 0u);
-  Plot60Days(s);
-  EXPECT_EQ(s.screen.pixels, after_dialog.pixels);
+  Draw();
+  EXPECT_EQ(s.screen.model.pixels, after_dialog.pixels);
 }
 
 TEST_F(Dialog, InformationLineOf1985RunsThroughBothEntries) {
@@ -150,15 +150,15 @@ TEST_F(Dialog, InformationLineOf1985RunsThroughBothEntries) {
   long_part.date = [](int w) { return DefaultDate(85, 39 + w); };  // it goes on where the short part ends
   Write(long_part);
   PlaceCursor(3, 13);
-  Plot52Weeks(s);
-  footer = PromptRows(s.screen);
+  Draw();
+  footer = PromptRows(s.screen.model);
   backend.KeepSnapshots(true);
 
   Run("85\rd\rn");  // an empty name is the fixture directory itself, which cannot be opened
   EXPECT_EQ(RowText(Before(3), 22), "Year: 85   First week: " + DefaultDate(85, 1) + "   Last week " +
                                         DefaultDate(85, 52) + " Number of weeks 52");
   EXPECT_FALSE(s.user.UserFileOpen);
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 }
 
 TEST_F(Dialog, YearNotInTheCatalogue) {
@@ -169,21 +169,21 @@ TEST_F(Dialog, YearNotInTheCatalogue) {
     EXPECT_EQ(PromptRows(Before(std::string(year).size() + 1)),
               (Rows{std::string(kYearPrompt) + " " + year, "Year isn't included in data set.  Hit anything to continue.", ""}));
     EXPECT_FALSE(s.user.UserFileOpen);
-    EXPECT_EQ(PromptRows(s.screen), footer);
+    EXPECT_EQ(PromptRows(s.screen.model), footer);
   }
 }
 
 TEST_F(Dialog, CloseLeavesTheMarkersAndRestoresTheFooter) {
   ShowPlot();
   OpenAvg();
-  const size_t markers = MarkerPixels(s.screen);
+  const size_t markers = MarkerPixels(s.screen.model);
   ASSERT_GT(markers, 0u);
 
   first_snapshot = backend.snapshots().size();
   backend.Type("x");
   backend.Press(ExtendedKey(scan::F1));
   backend.Type("Yc");
-  UserFileDialog(s);
+  UserFileDialog(s.screen, s.user, s.store, s.display);
   EXPECT_EQ(backend.pending(), 0u);
 
   EXPECT_EQ(PromptRows(Before(0)), (Rows{"Userfile " + dir.DataPath() + "AVG.DAT open.",
@@ -191,11 +191,11 @@ TEST_F(Dialog, CloseLeavesTheMarkersAndRestoresTheFooter) {
   for (size_t k = 1; k <= 3; ++k) EXPECT_EQ(Grid(Before(k)), Grid(Before(0))) << "before key " << k;
   EXPECT_FALSE(s.user.UserFileOpen);
   EXPECT_FALSE(s.user.file.IsOpen());
-  EXPECT_EQ(PromptRows(s.screen), footer);
-  EXPECT_EQ(MarkerPixels(s.screen), markers);  // until the plot is next redrawn
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
+  EXPECT_EQ(MarkerPixels(s.screen.model), markers);  // until the plot is next redrawn
 
-  Plot52Weeks(s);
-  EXPECT_EQ(MarkerPixels(s.screen), 0u);
+  Draw();
+  EXPECT_EQ(MarkerPixels(s.screen.model), 0u);
 }
 
 TEST_F(Dialog, ReplaceOpensAnotherFile) {
@@ -207,8 +207,8 @@ TEST_F(Dialog, ReplaceOpensAnotherFile) {
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "DAYS.DAT");
   EXPECT_EQ(s.user.AlignmentYear, 88);
-  EXPECT_EQ(s.user.UserFileKind, 'D');
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(s.user.Kind, UserFileKind::Daily);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 }
 
 TEST_F(Dialog, ReplaceThenARefusalLeavesNoFileOpen) {
@@ -223,15 +223,37 @@ TEST_F(Dialog, ReplaceThenARefusalLeavesNoFileOpen) {
     Run(c.keys);
     EXPECT_FALSE(s.user.UserFileOpen);
     EXPECT_FALSE(s.user.file.IsOpen());
-    EXPECT_EQ(PromptRows(s.screen), footer);
-    Plot52Weeks(s);  // the next redraw has no markers
-    EXPECT_EQ(MarkerPixels(s.screen), 0u);
+    EXPECT_EQ(PromptRows(s.screen.model), footer);
+    Draw();  // the next redraw has no markers
+    EXPECT_EQ(MarkerPixels(s.screen.model), 0u);
+  }
+}
+
+// A name that leads to a device or a FIFO takes the not-found path, with nothing more on the
+// screen: the plot above does not scroll.
+TEST_F(Dialog, ADeviceOrAFifoIsNotFound) {
+  ShowPlot();
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "ZERO.DAT");
+  ASSERT_EQ(mkfifo((dir.path() / "FIFO.DAT").c_str(), 0600), 0);
+  const ScreenModel plot = s.screen.model;
+  for (const char* zname : {"ZERO.DAT", "FIFO.DAT"}) {
+    const std::string name = zname;
+    SCOPED_TRACE(name);
+    Run("89\rw" + name + "\rn");
+    const ScreenModel& asked = Before(4 + name.size() + 1);  // year, Enter, kind, the name, Enter
+    EXPECT_EQ(PromptRows(asked), (Rows{kNameHeading, std::string(kNamePrompt) + " " + name,
+                                       "File " + dir.DataPath() + name + " not found.  Want to try again (Y/N)?"}));
+    EXPECT_FALSE(s.user.UserFileOpen);
+    EXPECT_EQ(PromptRows(s.screen.model), footer);
+    for (int r = 1; r <= 20; ++r) EXPECT_EQ(Row(s.screen.model, r), Row(plot, r)) << r;
+    const size_t above_prompt = static_cast<size_t>(20 * 14 * 640);
+    EXPECT_TRUE(std::equal(plot.pixels.begin(), plot.pixels.begin() + above_prompt, s.screen.model.pixels.begin()));
   }
 }
 
 TEST_F(Dialog, EmptyNameWithEmptyDataPathIsNotFoundAndMayBeRetried) {
   ShowPlot();
-  s.DataPath.clear();
+  s.store.DataPath.clear();
   WriteUserFile("AVG.DAT", 'W');
   const std::string retry_name = dir.DataPath() + "AVG.DAT";  // a host absolute path, taken as typed
   Run("88\rw\rzy" + retry_name + "\r");
@@ -243,35 +265,35 @@ TEST_F(Dialog, EmptyNameWithEmptyDataPathIsNotFoundAndMayBeRetried) {
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, retry_name);
   EXPECT_EQ(s.user.AlignmentYear, 88);  // kept through the retry
-  EXPECT_EQ(s.user.UserFileKind, 'W');
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(s.user.Kind, UserFileKind::Weekly);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 
   // N gives up.
   Run("r88\rw\rN");
   EXPECT_EQ(PromptRows(Before(6)), not_found);
   EXPECT_FALSE(s.user.UserFileOpen);
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 }
 
 TEST_F(Dialog, NameOnADriveIsOpenedAndShownWithItsDrive) {
   ShowPlot();
   WriteUserFile("AVG.DAT", 'W');
-  s.DataPath = "A:\\";
+  s.store.DataPath = "A:\\";
   const std::string drive_a = dir.path().string();
-  s.env = [drive_a](std::string_view name) -> std::optional<std::string> {
+  s.store.host = HostPaths([drive_a](std::string_view name) -> std::optional<std::string> {
     if (name == "VELMORANCE_DRIVE_A") return drive_a;
     return std::nullopt;
-  };
+  });
   Run("89\rwAVG.DAT\r");
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, "A:\\AVG.DAT");
-  EXPECT_GT(MarkerPixels(s.screen), 0u);
+  EXPECT_GT(MarkerPixels(s.screen.model), 0u);
 
   Run("c");
   EXPECT_EQ(RowText(Before(0), 21), "Userfile A:\\AVG.DAT open.");
 
   // A drive that maps nowhere cannot be opened.
-  s.env = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+  s.store.host = HostPaths([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
   Run("89\rwAVG.DAT\rn");
   EXPECT_EQ(RowText(Before(12), 23), "File A:\\AVG.DAT not found.  Want to try again (Y/N)?");
   EXPECT_FALSE(s.user.UserFileOpen);
@@ -291,8 +313,8 @@ TEST_F(Dialog, AnEmptyFileOpensAndDrawsNoMarker) {
   std::ofstream(dir.path() / "EMPTY.DAT").close();
   Run("89\rwEMPTY.DAT\r");
   EXPECT_TRUE(s.user.UserFileOpen);
-  EXPECT_EQ(MarkerPixels(s.screen), 0u);
-  EXPECT_EQ(PromptRows(s.screen), footer);
+  EXPECT_EQ(MarkerPixels(s.screen.model), 0u);
+  EXPECT_EQ(PromptRows(s.screen.model), footer);
 }
 
 TEST(UserFilePathName, DataPathGoesInFrontUnlessTheNameIsFull) {

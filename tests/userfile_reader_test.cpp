@@ -2,6 +2,9 @@
 // where the file ends, and the file itself (opened read-only, read whole, rewound).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <sys/stat.h>
 
 #include <cfloat>
@@ -175,6 +178,58 @@ TEST(UserFileReader, OpenFailsForAMissingFileAndForADirectory) {
   EXPECT_FALSE(r.Open(dir.path().string()));
   EXPECT_FALSE(r.IsOpen());
   EXPECT_FALSE(r.Open(""));
+}
+
+// Nothing that could never be a file of numbers is opened, waited on or read without bound: a
+// device, a link to one, a FIFO with no writer, a file beyond 64 MiB.
+TEST(UserFileReader, OpenFailsForWhatIsNoRegularFileAndForAHugeOne) {
+  namespace fs = std::filesystem;
+  testing::TempDir dir;
+  const fs::path zero_link = dir.path() / "ZERO.DAT", fifo = dir.path() / "FIFO.DAT", huge = dir.path() / "HUGE.DAT";
+  fs::create_symlink("/dev/zero", zero_link);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  { std::ofstream(huge, std::ios::binary) << "1"; }
+  fs::resize_file(huge, (64ull << 20) + 1);  // sparse: no disk is used
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), zero_link.string(),
+                                 fifo.string(), huge.string()}) {
+    SCOPED_TRACE(path);
+    UserFileReader r;
+    EXPECT_FALSE(r.Open(path));
+    EXPECT_FALSE(r.IsOpen());
+  }
+  fs::resize_file(huge, 64ull << 20);  // 64 MiB itself is still read
+  UserFileReader r;
+  EXPECT_TRUE(r.Open(huge.string()));
+  EXPECT_EQ(r.NextValue(), 1.0f);
+}
+
+// Skipping n values lands where n calls of NextValue land, on the first pass and on the passes
+// after a Rewind that jump through what was read before.
+TEST(UserFileReader, SkippingValuesLandsWhereReadingThemDoes) {
+  std::string text;
+  for (int n = 1; n <= 1000; ++n) text += std::to_string(n) + (n % 7 == 0 ? "\r\n" : n % 3 == 0 ? " , " : ",");
+  for (size_t skip : {0u, 1u, 255u, 256u, 257u, 511u, 512u, 999u}) {
+    SCOPED_TRACE(skip);
+    UserFileReader r;
+    r.OpenBytes(Bytes(text));
+    for (int pass = 0; pass < 3; ++pass) {
+      r.SkipValues(skip);
+      ASSERT_FALSE(r.AtEnd());
+      EXPECT_EQ(r.NextValue(), static_cast<float>(skip + 1));
+      r.SkipValues(2);
+      if (skip + 4 <= 1000) {
+        EXPECT_EQ(r.NextValue(), static_cast<float>(skip + 4));
+      }
+      r.Rewind();
+      if (pass == 0) r.SkipValues(1000);  // every checkpoint is known from the second pass on
+      EXPECT_EQ(r.AtEnd(), pass == 0);
+      r.Rewind();
+    }
+  }
+  UserFileReader r;
+  r.OpenBytes(Bytes("1,2,3"));
+  r.SkipValues(10);
+  EXPECT_TRUE(r.AtEnd());
 }
 
 TEST(UserFileReader, AFailedOpenClosesTheFileOpenBefore) {

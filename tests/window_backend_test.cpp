@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <png.h>
 #include <unistd.h>
 
@@ -387,11 +389,11 @@ TEST_F(DummyWindowTest, KeysComeInTheOrderTyped) {
   PushText("x");        // ...its text does
   PushKeyDown(SDLK_RETURN);
   PushKeyDown(SDLK_RIGHT);
-  EXPECT_EQ(backend->NextKey(model, false), ExtendedKey(scan::F1));
-  EXPECT_EQ(backend->NextKey(model, true), "x");
-  EXPECT_EQ(backend->NextKey(model, false), "\r");
-  EXPECT_EQ(backend->NextKey(model, false), ExtendedKey(scan::Right));
-  EXPECT_EQ(backend->NextKey(model, false), "");
+  EXPECT_EQ(backend->NextKey(model, false).key, ExtendedKey(scan::F1));
+  EXPECT_EQ(backend->NextKey(model, true).key, "x");
+  EXPECT_EQ(backend->NextKey(model, false).key, "\r");
+  EXPECT_EQ(backend->NextKey(model, false).key, ExtendedKey(scan::Right));
+  EXPECT_EQ(backend->NextKey(model, false).key, "");
 }
 
 TEST_F(DummyWindowTest, KeypadGivesItsDigitOrItsExtendedKeyNeverBoth) {
@@ -404,41 +406,44 @@ TEST_F(DummyWindowTest, KeypadGivesItsDigitOrItsExtendedKeyNeverBoth) {
   PushKeyDown(SDLK_KP_PERIOD, KMOD_NUM);
   PushText(",");                     // a layout's decimal comma
   PushText("8");                     // typed text on its own stays a key
-  EXPECT_EQ(backend->NextKey(model, false), "8");
-  EXPECT_EQ(backend->NextKey(model, false), ExtendedKey(scan::Up));
-  EXPECT_EQ(backend->NextKey(model, false), ExtendedKey(scan::PgDn));
-  EXPECT_EQ(backend->NextKey(model, false), ",");
-  EXPECT_EQ(backend->NextKey(model, false), "8");
-  EXPECT_EQ(backend->NextKey(model, false), "");
+  EXPECT_EQ(backend->NextKey(model, false).key, "8");
+  EXPECT_EQ(backend->NextKey(model, false).key, ExtendedKey(scan::Up));
+  EXPECT_EQ(backend->NextKey(model, false).key, ExtendedKey(scan::PgDn));
+  EXPECT_EQ(backend->NextKey(model, false).key, ",");
+  EXPECT_EQ(backend->NextKey(model, false).key, "8");
+  EXPECT_EQ(backend->NextKey(model, false).key, "");
 }
 
 TEST_F(DummyWindowTest, EndingEvents) {
   struct Case {
     const char* name;
     void (*push)();
-    int status;
+    InputEnd::Why why;
+    int signal;
   };
   const Case cases[] = {
-      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, 0},
+      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, InputEnd::Why::WindowClosed, 0},
       {"close", [] {
          SDL_Event e{};
          e.type = SDL_WINDOWEVENT;
          e.window.event = SDL_WINDOWEVENT_CLOSE;
          e.window.windowID = SDL_GetWindowID(TheWindow());
          SDL_PushEvent(&e);
-       }, 0},
-      {"ctrl-c", [] { PushKeyDown(SDLK_c, KMOD_LCTRL); }, 130},
+       }, InputEnd::Why::WindowClosed, 0},
+      {"ctrl-c", [] { PushKeyDown(SDLK_c, KMOD_LCTRL); }, InputEnd::Why::Signal, SIGINT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Open();
     PushText("a");
     c.push();
-    try {
-      backend->NextKey(model, true);
-      ADD_FAILURE() << "no ProgramExit";
-    } catch (const ProgramExit& e) {
-      EXPECT_EQ(e.status, c.status);
+    // The end comes at once, before the key typed ahead of it, and stays.
+    for (int i = 0; i < 2; ++i) {
+      const KeyResult r = backend->NextKey(model, true);
+      EXPECT_EQ(r.key, "");
+      ASSERT_TRUE(r.end.has_value());
+      EXPECT_EQ(r.end->why, c.why);
+      EXPECT_EQ(r.end->signal, c.signal);
     }
     backend.reset();
   }
@@ -480,7 +485,7 @@ TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
   const uint64_t version = model.version;
   PushKeyDown(SDLK_PRINTSCREEN);
   PushText("x");
-  EXPECT_EQ(backend->NextKey(model, false), "x");  // PrintScreen is no key for the program
+  EXPECT_EQ(backend->NextKey(model, false).key, "x");  // PrintScreen is no key for the program
   EXPECT_EQ(model.version, version);
   const testing::RgbImage shot = testing::ReadPng((dir / "velmorance-001.png").string());
   EXPECT_EQ(shot.width, 640);

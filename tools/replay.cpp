@@ -6,6 +6,8 @@
 // Before key N of the script is taken, NNNN.txt and NNNN.png are written to DIR; when the
 // program ends, or asks for a key after the script is used up, last.txt and last.png.
 // The last line printed is "exit N" (the program's exit status) or "script ended".
+// A usage or setup error (a bad option, an output folder that cannot be made) is one line on
+// stderr and exit status 2; a failure during the run (a capture that cannot be written) exit 1.
 #include <unistd.h>
 
 #include <cstdio>
@@ -90,6 +92,11 @@ int main(int argc, char** argv) {
   if (!out.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
+    if (ec || !std::filesystem::is_directory(out, ec)) {
+      std::fprintf(stderr, "velmorance-replay: cannot make the output folder %s: %s\n", out.c_str(),
+                   ec ? ec.message().c_str() : "not a folder");
+      return 2;
+    }
     out_dir = std::filesystem::absolute(out).string();
   }
   if (!dir.empty() && chdir(dir.c_str()) != 0) {
@@ -98,13 +105,16 @@ int main(int argc, char** argv) {
   }
 
   velmorance::HeadlessBackend backend(std::move(keys), modes, out_dir);
-  velmorance::Session session(backend, velmorance::ProcessEnvironment());
-  try {
-    const int status = velmorance::RunProgram(session);
-    std::printf("exit %d\n", status);
-    return 0;
-  } catch (const velmorance::ScriptEnded&) {
-    std::printf("script ended\n");
-    return 0;
+  const velmorance::RunOutcome outcome = velmorance::RunProgram(backend, velmorance::ProcessEnvironment());
+  if (backend.capture_error()) {
+    std::fprintf(stderr, "velmorance-replay: %s\n", backend.capture_error()->c_str());
+    return 1;
   }
+  using Why = velmorance::InputEnd::Why;
+  if (outcome.input_end && outcome.input_end->why == Why::ScriptUsedUp) {
+    std::printf("script ended\n");
+  } else {
+    std::printf("exit %d\n", outcome.status);
+  }
+  return 0;
 }

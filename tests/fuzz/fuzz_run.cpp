@@ -6,8 +6,6 @@
 // Down 0xd0, Left 0xcb, Right 0xcd, PgUp 0xc9, PgDn 0xd1). The rest is the data set (dataset.h).
 // Promises checked: the run ends in one of the program's ways (its exit status, or the end of
 // the key script), with no exception escaping; the data files are unchanged afterwards.
-#include <unistd.h>
-
 #include <cstdint>
 #include <exception>
 #include <set>
@@ -25,8 +23,6 @@ using velmorance::fuzz::Finding;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static velmorance::fuzz::InputDir dir;
-  static const bool entered = chdir(dir.path().c_str()) == 0;  // the DataPath starts as the current directory
-  Expect(entered, "cannot enter the input directory");
   if (size < 2) return 0;
 
   static const std::set<int> kModes[3] = {{0, 2, 9}, {0, 2}, {0}};
@@ -46,12 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return std::nullopt;
   };
   velmorance::HeadlessBackend backend(std::move(keys), modes, std::nullopt);
-  velmorance::Session session(backend, env);
   try {
-    const int status = velmorance::RunProgram(session);
-    Expect(status == 0 || status == 1, "the run ended with a status the program never gives");
-  } catch (const velmorance::ScriptEnded&) {
-    // the key script is used up
+    const velmorance::RunOutcome outcome = velmorance::RunProgram(backend, env, {.data_path = home + "/"});
+    if (!outcome.input_end) Expect(outcome.status == 0 || outcome.status == 1, "the run ended with a status the program never gives");
+    else Expect(outcome.input_end->why == velmorance::InputEnd::Why::ScriptUsedUp, "the input ended for another reason than the script");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "uncaught %s: %s\n", typeid(e).name(), e.what());
     Finding("an exception escaped the program");

@@ -34,6 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Expect(reader.AtEnd(), "the second pass did not end where the first did");
 
+  // Skipping values lands where reading them would: from the start, and again from a point
+  // already read (the reader may jump there).
+  if (!first_pass.empty()) {
+    const size_t n = size % first_pass.size();
+    for (int round = 0; round < 2; ++round) {
+      reader.Rewind();
+      reader.SkipValues(n);
+      Expect(!reader.AtEnd(), "SkipValues went past the end");
+      const float v = reader.NextValue();
+      Expect(v == first_pass[n] || (std::isnan(v) && std::isnan(first_pass[n])), "SkipValues landed on another value");
+    }
+    reader.Rewind();
+    reader.SkipValues(first_pass.size());
+    Expect(reader.AtEnd(), "skipping every value did not reach the end");
+  }
+
   // The field conversion on its own, over the whole input as one field.
   const float whole = velmorance::ConvertField(std::string_view(reinterpret_cast<const char*>(data), size));
   Expect(std::isfinite(whole), "ConvertField gave a value that is not finite");

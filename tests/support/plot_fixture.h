@@ -1,5 +1,5 @@
 // What the tests of both plots share: year files whose prices tell their year, week, day and
-// hour, and a session set up as the mode chooser leaves it for a plot in mode 9.
+// hour, and a run set up as the mode chooser leaves it for a plot in mode 9.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <string>
 
 #include "display/plots.h"
-#include "shell/session.h"
-#include "shell/texts.h"
-#include "store/catalogue.h"
-#include "support/script_backend.h"
+#include "overlay/userfile.h"
+#include "screen/headless.h"
+#include "shell/run_state.h"
+#include "support/screen_rows.h"
 #include "support/year_files.h"
 
 namespace velmorance::testing {
@@ -36,37 +36,42 @@ inline YearSpec PlotYear(int year, char layout, int weeks, VolumeOf volume) {
 
 class PlotFixture : public ::testing::Test {
  protected:
-  explicit PlotFixture(int16_t dspn) : dspn_(dspn) {}
+  explicit PlotFixture(DisplayMode dspn) : dspn_(dspn) {}
 
   void SetUp() override {
-    s.DspN = dspn_;
-    s.VerticalScale = 1.0f;
-    s.Label52Picture = " #####_-" + std::string(59, ' ') + "-";
-    s.Label60Picture = " #####_-" + std::string(60, ' ') + "-";
-    for (size_t k = 0; k < 12; ++k) s.MonthNames[k] = std::string(texts::kMonthLabels[k]);
-    ASSERT_TRUE(s.graphics.SetScreenMode(9));
-    s.console.SetColour(7, 0);
-    s.DataPath = dir.DataPath();
+    s.display.DspN = dspn_;
+    s.display.VerticalScale = 1.0f;
+    ASSERT_TRUE(s.screen.graphics.SetScreenMode(9));
+    s.screen.console.SetColour(7, 0);
+    s.store.DataPath = dir.DataPath();
   }
 
   void Write(const YearSpec& pair_files) { WriteYearFiles(dir.path(), pair_files); }
   // A fresh catalogue of the files written, nothing of it open, the cursor on the week.
   void PlaceCursor(int entry, int week) {
-    ScanDataPath(s);
-    s.open.OpenYear = 0;
-    s.cursor.CurYear = static_cast<int16_t>(entry);
-    s.cursor.CurWeek = static_cast<int16_t>(week);
+    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    s.store.open.OpenYear = 0;
+    s.store.cursor.CurYear = static_cast<int16_t>(entry);
+    s.store.cursor.CurWeek = static_cast<int16_t>(week);
   }
-  const std::array<float, kMaxBarValues + 1>& Bar(int slot) const { return s.plot.BarTable[static_cast<size_t>(slot)]; }
-  float Volume(int slot) const { return s.plot.VolumeTable[static_cast<size_t>(slot)]; }
-  uint8_t Pixel(int x, int y) const { return s.screen.Pixel(x, y); }
+  // The plot of the display mode, with the overlay's markers when a UserFile is open.
+  void Draw() {
+    const PlotHook over = MarkerHook(s.screen.graphics, s.user, s.store);
+    if (s.display.DspN == DisplayMode::Weeks52) Plot52Weeks(s.screen, s.store, s.display.plot, s.display.VerticalScale, over);
+    else Plot60Days(s.screen, s.store, s.display.plot, s.display.VerticalScale, over);
+  }
+  const std::array<float, kMaxBarValues + 1>& Bar(int slot) const {
+    return s.display.plot.BarTable[static_cast<size_t>(slot)];
+  }
+  float Volume(int slot) const { return s.display.plot.VolumeTable[static_cast<size_t>(slot)]; }
+  uint8_t Pixel(int x, int y) const { return s.screen.model.Pixel(x, y); }
 
-  ScriptBackend backend;
-  Session s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+  HeadlessBackend backend;
+  RunState s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
   TempDir dir;
 
  private:
-  int16_t dspn_;
+  DisplayMode dspn_;
 };
 
 }  // namespace velmorance::testing
