@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,7 @@ int main(int argc, char** argv) {
   std::vector<Run> active;
   long next = o.first;
   const long end = o.first + o.runs;
+  const long progress_every = std::max(100L, o.runs / 10);
   const auto started = std::chrono::steady_clock::now();
   while (next < end || !active.empty()) {
     while (next < end && static_cast<int>(active.size()) < o.jobs) active.push_back(Start(next++, o));
@@ -197,6 +199,10 @@ int main(int argc, char** argv) {
         else fs::remove_all(run.dir);
       }
       ++done;
+      if (done % progress_every == 0) {
+        std::printf("  %ld runs done\n", done);
+        std::fflush(stdout);
+      }
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!any) std::this_thread::sleep_for(std::chrono::milliseconds(2));
