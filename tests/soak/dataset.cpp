@@ -9,6 +9,7 @@
 #include <iterator>
 #include <limits>
 
+#include "random.h"
 #include "support/year_files.h"
 
 namespace velmorance::soak {
@@ -45,14 +46,6 @@ void WriteAll(const fs::path& p, const std::vector<uint8_t>& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
-
-template <typename T>
-T Pick(std::mt19937_64& rng, const std::vector<T>& from) {
-  return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
-}
-
-int Between(std::mt19937_64& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-bool Chance(std::mt19937_64& rng, double p) { return std::bernoulli_distribution(p)(rng); }
 
 // A single that the plots may meet in a damaged file.
 float OddValue(std::mt19937_64& rng) {

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "random.h"
+
 namespace velmorance::soak {
 
 namespace {
-
-int Between(std::mt19937_64& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-bool Chance(std::mt19937_64& rng, double p) { return std::bernoulli_distribution(p)(rng); }
-template <typename T>
-T Pick(std::mt19937_64& rng, const std::vector<T>& from) {
-  return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
-}
 
 // Every key the replay tool can name.
 const std::vector<std::string> kNamedKeys = {"{F1}",   "{F2}",   "{F3}",   "{F4}",  "{F5}",    "{F6}",  "{F7}",

@@ -132,7 +132,7 @@ Options Parse(int argc, char** argv) {
     std::fprintf(stderr, "velmorance-soak: --replay and --demo are needed\n");
     std::exit(2);
   }
-  o.replay = fs::absolute(o.replay).string();
+  o.replay = fs::weakly_canonical(fs::absolute(o.replay)).string();
   return o;
 }
 
