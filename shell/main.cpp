@@ -1,4 +1,6 @@
-// velmorance: the program's entry. Takes no arguments (--help and --version excepted).
+// velmorance: the program's entry. Without arguments it behaves as the program always has
+// (year files looked for in the current directory); --demo starts in the demo data set, and
+// --help and --version print the usual.
 // The screen is a window when a real display is there, else the terminal;
 // VELMORANCE_DISPLAY=window|terminal forces one, VELMORANCE_ADAPTER=ega|cga|mono says
 // which graphics modes the window offers.
@@ -8,15 +10,17 @@
 #include <string>
 
 #include "screen/terminal_backend.h"
+#include "shell/demo_path.h"
 #include "screen/window_backend.h"
 #include "shell/shell.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: velmorance\n"
+    "usage: velmorance [--demo]\n"
     "Browse hourly DJIA values and NYSE volumes from the year files (DJyy.DJA, VOLyy.DJA,\n"
-    "DJyyN.DJA, VOLyyN.DJA) in the current directory.\n"
+    "DJyyN.DJA, VOLyyN.DJA) in the current directory, or with --demo in the demo data set\n"
+    "that comes with the program.\n"
     "Environment: VELMORANCE_DISPLAY=window|terminal, VELMORANCE_ADAPTER=ega|cga|mono,\n"
     "VELMORANCE_DRIVE_X=DIR (where drive X: lies), VELMORANCE_SHOTS=DIR (screenshots).\n";
 
@@ -51,6 +55,11 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  velmorance::ProgramOptions options;
+  if (argc > 2) {
+    std::fprintf(stderr, "velmorance takes one option at most (try --help)\n");
+    return 2;
+  }
   if (argc > 1) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h") {
@@ -61,8 +70,15 @@ int main(int argc, char** argv) {
       std::puts("velmorance " VELMORANCE_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "velmorance takes no arguments (try --help)\n");
-    return 2;
+    if (arg != "--demo") {
+      std::fprintf(stderr, "velmorance: unknown option %s (try --help)\n", arg.c_str());
+      return 2;
+    }
+    options.data_path = velmorance::DemoDataPath();
+    if (!options.data_path) {
+      std::fprintf(stderr, "velmorance: the demo data set is not installed beside this program\n");
+      return 1;
+    }
   }
   std::string why;
   auto backend = ChooseBackend(&why);
@@ -70,5 +86,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmorance: %s\n", why.c_str());
     return 1;
   }
-  return velmorance::RunProgram(*backend, velmorance::ProcessEnvironment()).status;
+  return velmorance::RunProgram(*backend, velmorance::ProcessEnvironment(), options).status;
 }

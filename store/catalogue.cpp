@@ -11,19 +11,6 @@ namespace {
 
 constexpr const char* kTitleLine = "                              PROGRAM Velmorance";
 
-struct Candidate {
-  int16_t year;
-  char layout;
-};
-
-// ShortLayout names for 82 to 85, LongLayout names for 85 to 100: 20 in all, ascending Year.
-std::vector<Candidate> Candidates() {
-  std::vector<Candidate> list;
-  for (int16_t y = 82; y <= 85; ++y) list.push_back({y, kShortLayout});
-  for (int16_t y = 85; y <= 100; ++y) list.push_back({y, kLongLayout});
-  return list;
-}
-
 bool Exists(const std::string& name, const HostPaths& host) {
   RecordFile f;
   return f.Open(name, 1, host, nullptr);  // closed again when f goes
@@ -39,10 +26,17 @@ int YearCatalogue::EntryOfYear(int year) const {
   return 0;
 }
 
+std::vector<YearCandidate> YearCandidates() {
+  std::vector<YearCandidate> list;
+  for (int16_t y = 82; y <= 85; ++y) list.push_back({y, kShortLayout});
+  for (int16_t y = 85; y <= 100; ++y) list.push_back({y, kLongLayout});
+  return list;
+}
+
 YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host) {
   host.Refresh();  // each scan sees the folder as it is now
   YearCatalogue catalogue;
-  for (const Candidate& c : Candidates()) {
+  for (const YearCandidate& c : YearCandidates()) {
     const std::string price_name = PriceFileName(data_path, c.year, c.layout);
     const std::string volume_name = VolumeFileName(data_path, c.year, c.layout);
     if (!Exists(price_name, host) || !Exists(volume_name, host)) continue;

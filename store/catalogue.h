@@ -27,6 +27,14 @@ struct YearCatalogue {
   int EntryOfYear(int year) const;
 };
 
+// The pairs the scan looks for: ShortLayout names for 82 to 85, LongLayout names for 85 to
+// 100; 20 in all, in ascending Year.
+struct YearCandidate {
+  int16_t year;
+  char layout;
+};
+std::vector<YearCandidate> YearCandidates();
+
 // The pairs found on the DataPath, in ascending Year (ShortLayout before LongLayout for 1985).
 // A pair whose PriceFile holds a WeekCount below 1 is left out like a missing one. Throws
 // StoreError for a file that exists but cannot be read.

@@ -9,7 +9,7 @@ packages=(
   libncurses-dev libsdl2-dev libpng-dev zlib1g-dev libchafa-dev console-setup-linux
   libgtest-dev googletest
   tmux xvfb xdotool x11-apps x11-xserver-utils numlockx xterm
-  man-db
+  man-db imagemagick
 )
 
 missing=()

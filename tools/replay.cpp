@@ -1,7 +1,10 @@
 // velmorance-replay: runs the program headless with a key script and captures its screens.
 //
-//   velmorance-replay [--dir DATADIR] [--keys SCRIPT | --keys-file FILE] [--out DIR]
+//   velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE] [--out DIR]
 //                     [--adapter ega|cga|mono]
+//
+// --dir makes DATADIR the current directory the program starts in; --demo instead starts the
+// program's DataPath in the demo data set that comes with it (the current directory stays).
 //
 // Before key N of the script is taken, NNNN.txt and NNNN.png are written to DIR; when the
 // program ends, or asks for a key after the script is used up, last.txt and last.png.
@@ -21,13 +24,14 @@
 #include <string>
 
 #include "screen/headless.h"
+#include "shell/demo_path.h"
 #include "shell/shell.h"
 
 namespace {
 
 void Usage(std::FILE* to) {
   std::fprintf(to,
-               "usage: velmorance-replay [--dir DATADIR] [--keys SCRIPT | --keys-file FILE] [--out DIR]\n"
+               "usage: velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE] [--out DIR]\n"
                "                         [--adapter ega|cga|mono]\n"
                "Key script: characters as themselves, names in braces: {F1} {F2} {F3} {Up} {Down}\n"
                "{Left} {Right} {PgUp} {PgDn} {Home} {End} {Enter} {Esc} {Bksp}; {{ for a brace.\n");
@@ -37,6 +41,7 @@ void Usage(std::FILE* to) {
 
 int main(int argc, char** argv) {
   std::string dir, script, out, adapter = "ega";
+  bool demo = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--dir") dir = value();
+    else if (arg == "--demo") demo = true;
     else if (arg == "--keys") script = value();
     else if (arg == "--keys-file") {
       const std::string path = value();
@@ -69,6 +75,11 @@ int main(int argc, char** argv) {
       Usage(stderr);
       return 2;
     }
+  }
+
+  if (demo && !dir.empty()) {
+    std::fprintf(stderr, "velmorance-replay: --dir and --demo name two places; give one\n");
+    return 2;
   }
 
   std::set<int> modes;
@@ -104,8 +115,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  velmorance::ProgramOptions options;
+  if (demo) {
+    options.data_path = velmorance::DemoDataPath();
+    if (!options.data_path) {
+      std::fprintf(stderr, "velmorance-replay: the demo data set is not installed beside this program\n");
+      return 2;
+    }
+  }
+
   velmorance::HeadlessBackend backend(std::move(keys), modes, out_dir);
-  const velmorance::RunOutcome outcome = velmorance::RunProgram(backend, velmorance::ProcessEnvironment());
+  const velmorance::RunOutcome outcome = velmorance::RunProgram(backend, velmorance::ProcessEnvironment(), options);
   if (backend.capture_error()) {
     std::fprintf(stderr, "velmorance-replay: %s\n", backend.capture_error()->c_str());
     return 1;

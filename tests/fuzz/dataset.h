@@ -15,7 +15,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,19 +23,20 @@
 #include <vector>
 
 #include "finding.h"
+#include "store/catalogue.h"
+#include "store/datafiles.h"
 
 namespace velmorance::fuzz {
 
 inline std::string FileNameFor(uint8_t n) {
-  const int k = n & 0x1f;
+  static const std::vector<YearCandidate> candidates = YearCandidates();
+  const size_t k = n & 0x1f;
   std::string name;
-  if (k >= 20) {
-    name = "U" + std::to_string(k - 20);
+  if (k >= candidates.size()) {
+    name = "U" + std::to_string(k - candidates.size());
   } else {
-    const int year = k < 4 ? 82 + k : 85 + (k - 4);
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%02d", year % 100);
-    name = std::string((n & 0x20) ? "VOL" : "DJ") + digits + (k < 4 ? "" : "N") + ".DJA";
+    const YearCandidate c = candidates[k];
+    name = (n & 0x20) ? VolumeFileName("", c.year, c.layout) : PriceFileName("", c.year, c.layout);
   }
   if (n & 0x40) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -1,0 +1,648 @@
+// velmorance-data as a user runs it: info on sound and broken year files, export to CSV and
+// import back, usage errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/catalogue.h"
+#include "store/datafiles.h"
+#include "support/year_files.h"
+
+namespace velmorance {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using testing::WriteYearFiles;
+using testing::YearSpec;
+
+const std::string kTool = std::string(VELMORANCE_BIN_DIR) + "/velmorance-data";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void Spit(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string ShellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the tool with the arguments; stdin from /dev/null unless given.
+Result RunTool(const std::vector<std::string>& args, const std::string& stdin_file = "/dev/null") {
+  TempDir capture;
+  std::string cmd = ShellQuoted(kTool);
+  for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+  cmd += " <" + ShellQuoted(stdin_file) + " >" + ShellQuoted((capture.path() / "out").string()) + " 2>" +
+         ShellQuoted((capture.path() / "err").string());
+  const int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(capture.path() / "out");
+  r.err = Slurp(capture.path() / "err");
+  return r;
+}
+
+// The names and bytes of the files in a directory.
+std::map<std::string, std::string> Files(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    files[it->path().filename().string()] = Slurp(it->path());
+  }
+  return files;
+}
+
+std::map<std::string, std::string> YearFilesOf(const fs::path& dir) {
+  std::map<std::string, std::string> files = Files(dir);
+  std::erase_if(files, [](const auto& f) { return !f.first.ends_with(".DJA"); });
+  return files;
+}
+
+// The catalogue as the program builds it.
+YearCatalogue ProgramCatalogue(const fs::path& dir) {
+  return ScanDataPath(dir.string() + "/", HostPaths(ProcessEnvironment()));
+}
+
+// The lines of a CSV text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+// ---- Export, then import: the same bytes ----
+
+TEST(DataToolRoundTrip, DemoDataComesBackByteForByte) {
+  TempDir work;
+  const fs::path csv = work.path() / "all.csv";
+  const Result exported = RunTool({"export", VELMORANCE_DEMO_DIR, "-o", csv.string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out, "");
+  EXPECT_EQ(exported.err, "");
+  // -o writes what standard output gets.
+  EXPECT_EQ(RunTool({"export", VELMORANCE_DEMO_DIR}).out, Slurp(csv));
+
+  const Result imported = RunTool({"import", csv.string(), (work.path() / "again").string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(Lines(imported.out).size(), 9u) << imported.out;  // one line a pair
+  const auto original = YearFilesOf(VELMORANCE_DEMO_DIR);
+  ASSERT_EQ(original.size(), 18u);
+  const auto again = Files(work.path() / "again");  // nothing else, no temporary files left
+  ASSERT_EQ(again.size(), original.size());
+  for (const auto& [name, bytes] : original) {
+    ASSERT_TRUE(again.count(name)) << name;
+    EXPECT_TRUE(again.at(name) == bytes) << name << " differs";
+  }
+}
+
+TEST(DataToolRoundTrip, CsvFormOfTheDemoData) {
+  const std::vector<std::string> lines = Lines(RunTool({"export", VELMORANCE_DEMO_DIR}).out);
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "date,time,djia,volume");
+  // 35 + 52 + 52 + 39 weeks of 5 days of 7 slots, then 13 + 52 + 53 + 52 + 52 of 5 days of 8.
+  EXPECT_EQ(lines.size(), 1u + 178 * 35 + 222 * 40);
+  // The first week: Monday 1982-05-03 (WeekDate 05-10-82), the opening at 10:00 without volume.
+  EXPECT_TRUE(lines[1].starts_with("1982-05-03,10:00,")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(",")) << lines[1];
+  EXPECT_TRUE(lines[2].starts_with("1982-05-03,11:00,")) << lines[2];
+  EXPECT_TRUE(lines[7].starts_with("1982-05-03,16:00,")) << lines[7];
+  // Memorial Day 1982, a day without trading: its seven rows with empty fields.
+  const auto closed = std::find(lines.begin(), lines.end(), "1982-05-31,10:00,,");
+  ASSERT_NE(closed, lines.end());
+  EXPECT_EQ(*(closed + 6), "1982-05-31,16:00,,");
+  // From the week of 1985-09-30 on: the opening at 9:30, then 10:00 to 16:00.
+  const auto first_long = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.starts_with("1985-09-30,"); });
+  ASSERT_NE(first_long, lines.end());
+  EXPECT_TRUE(first_long->starts_with("1985-09-30,09:30,")) << *first_long;
+  EXPECT_TRUE((first_long + 1)->starts_with("1985-09-30,10:00,"));
+  EXPECT_TRUE((first_long + 7)->starts_with("1985-09-30,16:00,"));
+  // The real close of Black Monday is the last reading of 1987-10-19.
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("1987-10-19,16:00,1738.74,"); }));
+  // Only the long pair of 1985.
+  const std::vector<std::string> part = Lines(RunTool({"export", "--year", "85N", VELMORANCE_DEMO_DIR}).out);
+  EXPECT_EQ(part.size(), 1u + 13 * 40);
+  EXPECT_TRUE(part[1].starts_with("1985-09-30,09:30,"));
+}
+
+// Values at the edges of what 4 bytes hold come back as the same bytes; NaN comes back as NaN.
+TEST(DataToolRoundTrip, EveryKindOfValue) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> odd = {-0.0f, inf, -inf, std::numeric_limits<float>::denorm_min(),
+                                  std::numeric_limits<float>::max(), 0.1f, 1e-7f, 123456789.0f, -2.5f, nan};
+  TempDir data, work;
+  auto value = [&](int week, int day, int slot) {
+    return week == 2 ? odd[static_cast<size_t>((day * 7 + slot) % odd.size())] : testing::DefaultPrice(week, day, slot);
+  };
+  WriteYearFiles(data.path(), {.year = 84, .weeks = 3, .price = value, .volume = value});
+  const Result exported = RunTool({"export", data.path().string(), "-o", (work.path() / "v.csv").string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::string csv = Slurp(work.path() / "v.csv");
+  for (const char* text : {",-0,", ",inf,", ",-inf,", ",nan,", ",1e-45,", ",3.4028235e+38,", ",0.1,", ",-2.5,"}) {
+    EXPECT_NE(csv.find(text), std::string::npos) << text;
+  }
+  ASSERT_EQ(RunTool({"import", (work.path() / "v.csv").string(), (work.path() / "out").string()}).status, 0);
+  for (const char* name : {"DJ84.DJA", "VOL84.DJA"}) {
+    const std::string a = Slurp(data.path() / name), b = Slurp(work.path() / "out" / name);
+    ASSERT_EQ(a.size(), b.size()) << name;
+    for (size_t i = 0; i + 4 <= a.size(); i += 4) {
+      const float x = DecodeSingle(reinterpret_cast<const uint8_t*>(a.data() + i));
+      const float y = DecodeSingle(reinterpret_cast<const uint8_t*>(b.data() + i));
+      if (std::isnan(x)) {
+        EXPECT_TRUE(std::isnan(y)) << name << " offset " << i;
+      } else {
+        EXPECT_EQ(a.compare(i, 4, b, i, 4), 0) << name << " offset " << i;
+      }
+    }
+  }
+}
+
+// ---- Editing the CSV: a day removed, weeks added ----
+
+TEST(DataToolImport, EditedExportIsReadByTheProgram) {
+  TempDir work;
+  std::vector<std::string> lines = Lines(RunTool({"export", VELMORANCE_DEMO_DIR}).out);
+  ASSERT_GT(lines.size(), 100u);
+  // Black Monday removed; a week in January 1990 and one two weeks later added (1990 is a new
+  // pair, with the week between them without trading).
+  std::erase_if(lines, [](const std::string& l) { return l.starts_with("1987-10-19,"); });
+  const char* times[] = {"09:30", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00"};
+  for (const char* monday_day : {"1990-01-0", "1990-01-1"}) {
+    for (int d = 0; d < 5; ++d) {
+      const std::string date = monday_day + std::to_string(d + (monday_day[8] == '0' ? 1 : 5));
+      for (int s = 0; s < 8; ++s) {
+        lines.push_back(date + "," + times[s] + "," + std::to_string(2750 + d * 10 + s) + ".25," +
+                        (s == 0 ? "" : std::to_string(50000 + d * 100 + s)));
+      }
+    }
+  }
+  Spit(work.path() / "edited.csv", Joined(lines));
+  const fs::path out = work.path() / "edited";
+  const Result r = RunTool({"import", (work.path() / "edited.csv").string(), out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  // The program's catalogue: the demo's pairs, then 1990 with three weeks.
+  const YearCatalogue demo = ProgramCatalogue(VELMORANCE_DEMO_DIR);
+  const YearCatalogue catalogue = ProgramCatalogue(out);
+  ASSERT_EQ(catalogue.N(), demo.N() + 1);
+  for (int i = 1; i <= demo.N(); ++i) {
+    EXPECT_EQ(catalogue[i].Year, demo[i].Year);
+    EXPECT_EQ(catalogue[i].Weeks, demo[i].Weeks);
+    EXPECT_EQ(catalogue[i].FirstDate, demo[i].FirstDate);
+    EXPECT_EQ(catalogue[i].LastDate, demo[i].LastDate);
+  }
+  const YearEntry& added = catalogue[catalogue.N()];
+  EXPECT_EQ(added.Year, 90);
+  EXPECT_EQ(added.Layout, 'N');
+  EXPECT_EQ(added.Weeks, 3);
+  EXPECT_EQ(added.FirstDate, "01-08-90");
+  EXPECT_EQ(added.LastDate, "01-22-90");
+
+  // The records, read as the program reads them.
+  const HostPaths host(ProcessEnvironment());
+  const std::string path = out.string() + "/";
+  RecordFile prices, volumes;
+  ASSERT_TRUE(prices.Open(PriceFileName(path, 90, 'N'), 160, host, nullptr));
+  ASSERT_TRUE(volumes.Open(VolumeFileName(path, 90, 'N'), 148, host, nullptr));
+  EXPECT_EQ(RecordValue(prices.Read(2), 1), 2750.25f);                // Monday 9:30
+  EXPECT_EQ(RecordValue(prices.Read(2), 5 * 8), 2750.25f + 47);       // Friday 16:00
+  EXPECT_EQ(RecordValue(volumes.Read(1), 5 * 7), 50000.0f + 407);     // Friday, the hour to 16:00
+  for (int k = 1; k <= 40; ++k) EXPECT_EQ(RecordValue(prices.Read(3), k), 0.0f) << k;  // the week between
+  EXPECT_EQ(RecordWeekDate(volumes.Read(2)), "01-15-90");
+  EXPECT_EQ(RecordValue(prices.Read(4), 9), 2760.25f);  // Tuesday 1990-01-16, 9:30
+
+  // 1987: week 43 (Monday 1987-10-19) has its Monday without trading, its Tuesday as before.
+  RecordFile old_prices, new_prices;
+  ASSERT_TRUE(old_prices.Open(PriceFileName(std::string(VELMORANCE_DEMO_DIR) + "/", 87, 'N'), 160, host, nullptr));
+  ASSERT_TRUE(new_prices.Open(PriceFileName(path, 87, 'N'), 160, host, nullptr));
+  const Record before = old_prices.Read(44), after = new_prices.Read(44);  // two files: both stay valid
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(RecordValue(after, k), 0.0f) << k;
+  for (int k = 9; k <= 40; ++k) EXPECT_EQ(RecordValue(after, k), RecordValue(before, k)) << k;
+  EXPECT_EQ(Slurp(out / "DJ86N.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ86N.DJA"));
+
+  // And the tool finds nothing wrong with them.
+  const Result info = RunTool({"info", out.string()});
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.err.find("DJ87N.DJA: record 44 (week 43): note: Monday 1987-10-19: a day without trading"),
+            std::string::npos)
+      << info.err;
+  EXPECT_NE(info.err.find("DJ90N.DJA: record 3 (week 2): note: Monday 1990-01-08: a day without trading"),
+            std::string::npos);
+}
+
+// A CSV whose rows come in any order, with CR LF line ends and a byte-order mark, as a
+// spreadsheet may save it, gives the same files.
+TEST(DataToolImport, RowOrderAndLineEndsDoNotMatter) {
+  TempDir work;
+  std::vector<std::string> lines = Lines(RunTool({"export", "--year", "83", VELMORANCE_DEMO_DIR}).out);
+  ASSERT_GT(lines.size(), 2u);
+  std::reverse(lines.begin() + 1, lines.end());
+  std::string text = "\xEF\xBB\xBF";
+  for (const std::string& l : lines) text += l + "\r\n";
+  Spit(work.path() / "83.csv", text);
+  ASSERT_EQ(RunTool({"import", (work.path() / "83.csv").string(), work.path().string()}).status, 0);
+  EXPECT_EQ(Slurp(work.path() / "DJ83.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ83.DJA"));
+  EXPECT_EQ(Slurp(work.path() / "VOL83.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "VOL83.DJA"));
+}
+
+// ---- Import writes nothing when a row has no place ----
+
+struct BadRow {
+  const char* name;
+  std::string row;       // put on line 3, after the header and one good row
+  const char* expected;  // in the message of line 3
+};
+
+class DataToolBadRow : public ::testing::TestWithParam<BadRow> {};
+
+TEST_P(DataToolBadRow, IsReportedWithItsLineAndNothingIsWritten) {
+  TempDir work;
+  const std::string csv = "date,time,djia,volume\n1984-03-05,11:00,1160.5,15000\n" + GetParam().row + "\n" +
+                          "1984-03-06,10:00,1162,\n";
+  Spit(work.path() / "in.csv", csv);
+  const fs::path out = work.path() / "out";
+  const Result r = RunTool({"import", (work.path() / "in.csv").string(), out.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find((work.path() / "in.csv").string() + ":3: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(GetParam().expected), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(":2: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(":4: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DataToolBadRow,
+    ::testing::Values(
+        BadRow{"Saturday", "1984-03-10,11:00,1160,15000", "1984-03-10 is a Saturday, not a weekday"},
+        BadRow{"NoDate", "1984-02-30,11:00,1160,15000", "\"1984-02-30\" is not a date"},
+        BadRow{"ShortLayoutAtHalfPastNine", "1984-03-07,09:30,1160,",
+               "09:30 is no reading of the short layout of 1984-03-07"},
+        BadRow{"LongLayoutAtHalfPastTen", "1986-03-07,10:30,1760,1", "10:30 is no reading of the long layout"},
+        BadRow{"NoTime", "1984-03-07,noon,1160,", "\"noon\" is not a time"},
+        BadRow{"FiveFields", "1984-03-07,12:00,1,160.5,15000", "expected 4 fields (date,time,djia,volume), found 5"},
+        BadRow{"PriceNotANumber", "1984-03-07,12:00,abc,15000", "djia \"abc\" is not a number"},
+        BadRow{"VolumeNotANumber", "1984-03-07,12:00,1160.5,15k", "volume \"15k\" is not a number"},
+        BadRow{"PriceTooLarge", "1984-03-07,12:00,1e39,15000", "djia \"1e39\" is out of the range"},
+        BadRow{"OpeningWithVolume", "1984-03-07,10:00,1160.5,15000", "the opening at 10:00 has no volume"},
+        BadRow{"SecondRowForASlot", "1984-03-05,11:00,1161,15000", "a second row for 1984-03-05 11:00 (the first is on line 2)"},
+        // The week of Monday 1981-12-28 has its Thursday in 1981, which the program does not look for.
+        BadRow{"YearBefore1982", "1982-01-01,11:00,875,9000", "lies in a week of 1981"},
+        BadRow{"YearAfter2000", "2001-01-02,11:00,10600,90000", "the program looks only for 1982 to 2000"}),
+    [](const ::testing::TestParamInfo<BadRow>& info) { return info.param.name; });
+
+TEST(DataToolImport, EveryBadRowIsListedAndABadHeaderStopsAtOnce) {
+  TempDir work;
+  Spit(work.path() / "two.csv",
+       "date,time,djia,volume\n1984-03-10,11:00,1,2\n1984-03-05,11:00,1,2\n\n1984-03-05,09:30,1,2\n");
+  Result r = RunTool({"import", (work.path() / "two.csv").string(), work.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("two.csv:2: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("two.csv:5: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 rows cannot be placed; nothing written"), std::string::npos) << r.err;
+  EXPECT_TRUE(YearFilesOf(work.path()).empty());
+
+  Spit(work.path() / "header.csv", "date,time,price,volume\n1984-03-05,11:00,1,2\n");
+  r = RunTool({"import", (work.path() / "header.csv").string(), work.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("header.csv:1: expected the header \"date,time,djia,volume\""), std::string::npos) << r.err;
+  EXPECT_TRUE(YearFilesOf(work.path()).empty());
+
+  Spit(work.path() / "empty.csv", "date,time,djia,volume\n");
+  r = RunTool({"import", (work.path() / "empty.csv").string(), work.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no rows; nothing written"), std::string::npos) << r.err;
+}
+
+TEST(DataToolImport, ReplacesFilesOnlyWithForce) {
+  TempDir data, work;
+  WriteYearFiles(data.path(), {.year = 83, .weeks = 4});
+  const auto before = Files(data.path());
+  const std::string csv = (work.path() / "83.csv").string();
+  ASSERT_EQ(RunTool({"export", "--year", "83", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
+
+  // The pair of 1983 is there: nothing is written, not even 1983's partner or a temporary file.
+  Result r = RunTool({"import", csv, data.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DJ83.DJA: exists"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("VOL83.DJA: exists"), std::string::npos) << r.err;
+  EXPECT_TRUE(Files(data.path()) == before);
+
+  // One file of the pair is enough to refuse, also in another case.
+  fs::remove(data.path() / "DJ83.DJA");
+  fs::rename(data.path() / "VOL83.DJA", data.path() / "vol83.dja");
+  const auto lone = Files(data.path());
+  r = RunTool({"import", csv, data.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("vol83.dja: exists"), std::string::npos) << r.err;
+  EXPECT_TRUE(Files(data.path()) == lone);
+
+  // With --force the files the program would open are replaced.
+  r = RunTool({"import", "--force", csv, data.path().string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto after = Files(data.path());
+  EXPECT_EQ(after.size(), 2u);
+  EXPECT_TRUE(after.at("vol83.dja") == Slurp(fs::path(VELMORANCE_DEMO_DIR) / "VOL83.DJA"));
+  EXPECT_TRUE(after.at("DJ83.DJA") == Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ83.DJA"));
+}
+
+TEST(DataToolImport, ReadsStandardInput) {
+  TempDir work;
+  const std::string csv = (work.path() / "85.csv").string();
+  ASSERT_EQ(RunTool({"export", "--year", "85", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
+  const Result r = RunTool({"import", "-", work.path().string()}, csv);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Slurp(work.path() / "DJ85.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ85.DJA"));
+}
+
+// ---- Export of a week whose WeekDate cannot be read ----
+
+TEST(DataToolExport, UnreadableWeekDateTakesThePreviousWeekPlusSeven) {
+  TempDir data;
+  WriteYearFiles(data.path(), {.year = 84, .weeks = 4, .date = [](int w) {
+                                 return w == 3 ? std::string("xx-yy-zz") : testing::DefaultDate(84, w);
+                               }});
+  const Result r = RunTool({"export", data.path().string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // Week 1 of the fixture is the week of Monday 1984-01-02, so week 3 is that of 1984-01-16.
+  EXPECT_NE(r.err.find("VOL84.DJA: record 3 (week 3): warning: WeekDate \"xx-yy-zz\" cannot be read; taken as "
+                       "01-23-84"),
+            std::string::npos)
+      << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u + 4 * 35);
+  EXPECT_TRUE(lines[1 + 2 * 35].starts_with("1984-01-16,10:00,")) << lines[1 + 2 * 35];
+  EXPECT_TRUE(lines[1 + 3 * 35].starts_with("1984-01-23,10:00,")) << lines[1 + 3 * 35];
+}
+
+TEST(DataToolExport, FailuresExitWithOne) {
+  TempDir empty;
+  Result r = RunTool({"export", empty.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("the program finds no pair of year files"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+  r = RunTool({"export", "--year", "90", VELMORANCE_DEMO_DIR});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("no pair DJ90N.DJA / VOL90N.DJA"), std::string::npos) << r.err;
+  r = RunTool({"export", (empty.path() / "nowhere").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nowhere: No such file or directory"), std::string::npos) << r.err;
+}
+
+// ---- info ----
+
+TEST(DataToolInfo, DemoDataPasses) {
+  const Result r = RunTool({"info", VELMORANCE_DEMO_DIR});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("      4  1985  short      39  \"01-07-85\"      \"09-30-85\"     DJ85.DJA VOL85.DJA\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("      5  1985  long       13  \"10-07-85\""), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.ends_with("9 pairs, 400 weeks: 0 findings, 61 notes\n")) << r.out;
+  // The notes are the demo's days without trading: Independence Day 1985, for one.
+  EXPECT_NE(r.err.find("DJ85.DJA: record 28 (week 27): note: Thursday 1985-07-04: a day without trading\n"),
+            std::string::npos)
+      << r.err;
+
+  const Result json = RunTool({"info", "--json", VELMORANCE_DEMO_DIR});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.err, "");
+  EXPECT_NE(json.out.find("{\"entry\": 5, \"year\": 1985, \"year_number\": 85, \"layout\": \"long\", \"weeks\": 13, "
+                          "\"first_date\": \"10-07-85\", \"last_date\": \"12-30-85\", \"price_file\": "
+                          "\"DJ85N.DJA\", \"volume_file\": \"VOL85N.DJA\"}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"findings\": [],"), std::string::npos);
+  EXPECT_NE(json.out.find("\"summary\": {\"pairs\": 9, \"weeks\": 400, \"findings\": 0, \"notes\": 61}"),
+            std::string::npos);
+}
+
+// A broken fixture: one year pair written by the test, then changed.
+struct Fault {
+  const char* name;
+  YearSpec pair;
+  std::function<void(const fs::path& dir)> change;  // after writing, may be empty
+  std::vector<std::string> expected;  // each on its own line of the report
+  int findings;                       // in the summary line; the exit status is 1 when above 0
+};
+
+void Append(const fs::path& file, size_t bytes, char value = '\0') {
+  std::ofstream(file, std::ios::binary | std::ios::app) << std::string(bytes, value);
+}
+
+void Poke(const fs::path& file, size_t offset, const std::string& bytes) {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Weekly(int w) { return testing::DefaultDate(83, w); }
+
+const float kNan = std::numeric_limits<float>::quiet_NaN();
+
+class DataToolFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(DataToolFault, IsReported) {
+  const Fault& fault = GetParam();
+  TempDir data;
+  WriteYearFiles(data.path(), fault.pair);
+  if (fault.change) fault.change(data.path());
+  const Result r = RunTool({"info", data.path().string()});
+  EXPECT_EQ(r.status, fault.findings > 0 ? 1 : 0) << r.out << r.err;
+  const std::vector<std::string> lines = Lines(r.err);
+  for (const std::string& e : fault.expected) {
+    const std::string line = data.path().string() + "/" + e;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << "missing: " << line << "\nin:\n" << r.err;
+  }
+  EXPECT_NE(r.out.find(" weeks: " + std::to_string(fault.findings) + (fault.findings == 1 ? " finding," : " findings,")),
+            std::string::npos)
+      << r.out << r.err;
+  const Result json = RunTool({"info", "--json", data.path().string()});
+  EXPECT_EQ(json.status, r.status);
+  EXPECT_NE(json.out.find("\"findings\": " + std::to_string(fault.findings) + ","), std::string::npos) << json.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DataToolFault,
+    ::testing::Values(
+        Fault{"Sound", {.year = 83, .weeks = 5}, {}, {}, 0},
+        Fault{"PriceFileAlone", {.year = 87, .layout = 'N', .weeks = 5},
+              [](const fs::path& d) { fs::remove(d / "VOL87N.DJA"); },
+              {"DJ87N.DJA: has no partner VOL87N.DJA: the program leaves 1987 out"}, 2},  // and the empty catalogue
+        Fault{"VolumeFileAlone", {.year = 85, .weeks = 5},
+              [](const fs::path& d) { fs::remove(d / "DJ85.DJA"); },
+              {"VOL85.DJA: has no partner DJ85.DJA: the program leaves 1985 (short layout) out"}, 2},
+        Fault{"WeekCountBeyondTheRecords", {.year = 83, .weeks = 5, .week_count = 7},
+              {},
+              {"DJ83.DJA: WeekCount 7 needs 8 records, the file holds 6 (the weeks past its end read as zero)",
+               "VOL83.DJA: WeekCount 7 needs 7 records, the file holds 5 (the weeks past its end read as zero)"},
+              2},
+        Fault{"VolumeFileShort", {.year = 83, .weeks = 5, .volume_records = 3},
+              {},
+              {"VOL83.DJA: WeekCount 5 needs 5 records, the file holds 3 (the weeks past its end read as zero)"}, 1},
+        Fault{"SizeNoMultiple", {.year = 83, .weeks = 5},
+              [](const fs::path& d) { Append(d / "VOL83.DJA", 3); },
+              {"VOL83.DJA: size 643 bytes is not a multiple of the record length 128 (5 whole records and 3 bytes)",
+               "VOL83.DJA: 1 record past week 5 (WeekCount): the program never reads them"},
+              2},
+        Fault{"RecordsPastWeekCount", {.year = 83, .weeks = 5, .week_count = 3},
+              {},
+              {"DJ83.DJA: 2 records past week 3 (WeekCount): the program never reads them",
+               "VOL83.DJA: 2 records past week 3 (WeekCount): the program never reads them"},
+              2},
+        Fault{"WeekCountZero", {.year = 83, .weeks = 2, .week_count = 0},
+              {},
+              {"DJ83.DJA: record 1: WeekCount is 0: without a week 1 the program leaves 1983 out"}, 2},
+        Fault{"WeekDateUnreadable",
+              {.year = 83, .weeks = 5, .date = [](int w) { return w == 4 ? std::string("04-3l-83") : Weekly(w); }},
+              {},
+              {"VOL83.DJA: record 4 (week 4): WeekDate \"04-3l-83\" cannot be read (MM-DD-YY)"}, 1},
+        Fault{"WeekDateEmpty",
+              {.year = 83, .weeks = 5, .date = [](int w) { return w == 2 ? std::string() : Weekly(w); }},
+              {},
+              {"VOL83.DJA: record 2 (week 2): WeekDate \"\\0\\0\\0\\0\\0\\0\\0\\0\" cannot be read (MM-DD-YY)"}, 1},
+        // Weeks 1..5 of the fixture have the WeekDates 01-10-83 .. 02-07-83; week 3 skips a week.
+        Fault{"WeekDateSkipsAWeek",
+              {.year = 83, .weeks = 5, .date = [](int w) { return Weekly(w >= 3 ? w + 1 : w); }},
+              {},
+              {"VOL83.DJA: record 3 (week 3): WeekDate \"01-31-83\" is 14 days after week 2's 01-17-83, not 7"}, 1},
+        Fault{"WeekDateNoMonday",
+              {.year = 83, .weeks = 3, .date = [](int w) { return w == 3 ? std::string("01-25-83") : Weekly(w); }},
+              {},
+              {"VOL83.DJA: record 3 (week 3): WeekDate \"01-25-83\" is a Tuesday; a WeekDate is the Monday after its "
+               "week",
+               "VOL83.DJA: record 3 (week 3): WeekDate \"01-25-83\" is 8 days after week 2's 01-17-83, not 7"},
+              2},
+        Fault{"PriceNotFinite",
+              {.year = 83, .weeks = 5,
+               .price = [](int w, int d, int s) { return w == 3 && d == 2 && s >= 5 ? kNan : testing::DefaultPrice(w, d, s); }},
+              {},
+              {"DJ83.DJA: record 4 (week 3): 3 values not finite or negative, the first Tuesday 14:00: nan"}, 1},
+        Fault{"VolumeNegative",
+              {.year = 86, .layout = 'N', .weeks = 5,
+               .volume = [](int w, int d, int s) { return w == 5 && d == 5 && s == 7 ? -1.5f : testing::DefaultVolume(w, d, s); }},
+              {},
+              {"VOL86N.DJA: record 5 (week 5): 1 value not finite or negative, the first Friday, the hour to 16:00: "
+               "-1.5"},
+              1},
+        Fault{"VolumeInfinite",
+              {.year = 83, .weeks = 2,
+               .volume = [](int w, int d, int s) {
+                 return w == 1 && d == 1 && s == 1 ? -std::numeric_limits<float>::infinity() : testing::DefaultVolume(w, d, s);
+               }},
+              {},
+              {"VOL83.DJA: record 1 (week 1): 1 value not finite or negative, the first Monday, the hour to 11:00: -inf"},
+              1},
+        // Notes only: the exit status stays 0.
+        Fault{"DayAndHoursWithoutTrading",
+              {.year = 83, .weeks = 2,
+               .price = [](int w, int d, int s) { return w == 2 && (d == 3 || (d == 4 && s == 7)) ? 0.0f : testing::DefaultPrice(w, d, s); },
+               .volume = [](int w, int d, int s) { return w == 2 && (d == 3 || (d == 4 && s >= 5)) ? 0.0f : testing::DefaultVolume(w, d, s); }},
+              {},
+              {"DJ83.DJA: record 3 (week 2): note: Wednesday 1983-01-12: a day without trading",
+               "DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: no trading at 16:00",
+               "VOL83.DJA: record 2 (week 2): note: Thursday 1983-01-13: no trading in the hours to 15:00 16:00"},
+              0},
+        Fault{"BytesAfterWeekCount", {.year = 83, .weeks = 2},
+              [](const fs::path& d) { Poke(d / "DJ83.DJA", 100, "x"); },
+              {"DJ83.DJA: record 1: note: bytes after the WeekCount are not all zero (the first at offset 100); the "
+               "program does not read them"},
+              0},
+        Fault{"NameNeverLookedFor", {.year = 83, .weeks = 2},
+              [](const fs::path& d) { Append(d / "DJ86.DJA", 10); },
+              {"DJ86.DJA: note: the program never looks for this name (short layout names for 1982 to 1985, long "
+               "layout names, with N, for 1985 to 2000)"},
+              0}),
+    [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
+
+TEST(DataToolInfo, EmptyDirectoryIsAFinding) {
+  TempDir empty;
+  const Result r = RunTool({"info", empty.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("(empty: the program would ask for another directory)"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find(": no pair of year files that the program looks for"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.ends_with("0 pairs, 0 weeks: 1 finding, 0 notes\n")) << r.out;
+}
+
+// ---- Usage ----
+
+struct Usage {
+  const char* name;
+  std::vector<std::string> args;
+  const char* expected;  // in the message
+};
+
+class DataToolUsage : public ::testing::TestWithParam<Usage> {};
+
+TEST_P(DataToolUsage, ExitsWithTwo) {
+  const Result r = RunTool(GetParam().args);
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(GetParam().expected), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage: velmorance-data"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, DataToolUsage,
+    ::testing::Values(Usage{"NoCommand", {}, "a command is needed"},
+                      Usage{"UnknownCommand", {"check", "."}, "no command check"},
+                      Usage{"InfoWithoutDirectory", {"info"}, "info takes one directory"},
+                      Usage{"InfoWithTwoDirectories", {"info", ".", ".."}, "info takes one directory, no more"},
+                      Usage{"InfoWithForce", {"info", "--force", "."}, "info takes no option --force"},
+                      Usage{"JsonWithAValue", {"info", "--json=yes", "."}, "--json takes no value"},
+                      Usage{"ExportLongLayoutBefore1985", {"export", "--year", "84N", "."}, "DJ84N.DJA is never looked for"},
+                      Usage{"ExportFourDigitYear", {"export", "--year", "1987", "."}, "--year takes the two digits"},
+                      Usage{"ExportYearNotLookedFor", {"export", "--year=81", "."}, "not 81"},
+                      Usage{"ExportYearWithoutValue", {"export", ".", "--year"}, "--year needs a value"},
+                      Usage{"ExportOutputEmpty", {"export", "-o", "", "."}, "-o needs a file name"},
+                      Usage{"ImportOneOperand", {"import", "x.csv"}, "import takes a CSV file and a directory"},
+                      Usage{"ImportJson", {"import", "--json", "x.csv", "."}, "import takes no option --json"},
+                      Usage{"UnknownOption", {"export", "--bogus", "."}, "export takes no option --bogus"}),
+    [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });
+
+TEST(DataToolUsage, HelpAndVersion) {
+  Result r = RunTool({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("usage: velmorance-data info [--json] DIR\n")) << r.out;
+  EXPECT_EQ(RunTool({"export", "--help"}).out, r.out);
+  r = RunTool({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "velmorance-data " VELMORANCE_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace velmorance

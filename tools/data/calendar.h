@@ -1,0 +1,48 @@
+// Dates of the year files: the WeekDate form, the week rule, the two layouts' clock times.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmorance::datatool {
+
+using Date = std::chrono::sys_days;
+
+// From the week of this Monday on the exchange opened at 9:30 and the long layout holds one
+// more reading a day; weeks before it are in the short layout.
+inline constexpr Date kLongLayoutFrom =
+    std::chrono::year{1985} / std::chrono::September / std::chrono::day{30};
+
+// The years the program looks for: 1982 to 2000 (two-digit year numbers 82 to 100).
+inline constexpr int kFirstYear = 1982;
+inline constexpr int kLastYear = 2000;
+
+int YearOf(Date d);
+int WeekdayOf(Date d);  // 1 Monday .. 7 Sunday
+Date MondayOf(Date d);  // the Monday of d's week
+// A week belongs to the year of its Thursday.
+int WeekYear(Date monday);
+char LayoutOfWeek(Date monday);  // ' ' short, 'N' long
+
+// A stored WeekDate, "MM-DD-YY" (one-digit month and day allowed, blanks or NULs after it to
+// eight characters): years 82 to 99 are 19xx, 00 to 81 are 20xx. nullopt when it cannot be read.
+std::optional<Date> ParseWeekDate(std::string_view stored);
+std::string WeekDateText(Date d);  // "MM-DD-YY"
+
+std::string IsoDate(Date d);                              // "YYYY-MM-DD"
+std::optional<Date> ParseIsoDate(std::string_view text);  // "YYYY-MM-DD", a real day
+
+// Price slot s (1 the opening) of a day in the layout, as minutes after midnight. Short layout:
+// opening 10:00, slots 2 to 7 at 11:00 .. 16:00; long layout: opening 9:30, slots 2 to 8 at
+// 10:00 .. 16:00. Volume hour h ends at the time of price slot h + 1.
+int SlotMinutes(char layout, int slot);
+std::optional<int> SlotAtMinutes(char layout, int minutes);  // the inverse
+std::string ClockText(int minutes);                          // "09:30"
+std::optional<int> ParseClock(std::string_view text);        // "9:30" or "09:30"
+
+const char* WeekdayName(int weekday);  // 1 "Monday" .. 7 "Sunday"
+const char* LayoutName(char layout);   // "short" or "long"
+
+}  // namespace velmorance::datatool

@@ -1,0 +1,24 @@
+// velmorance-data import: the CSV form of export back into year files.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "store/hostpath.h"
+
+namespace velmorance::datatool {
+
+struct ImportRequest {
+  std::string csv;  // a file name, or "-" for standard input
+  std::string dir;  // created when missing
+  bool force = false;  // replace year files that are there
+};
+
+// Reads the CSV whole; when every row has its place, writes one pair of year files for each
+// year and layout it holds. Reports on out and err; returns the exit status (0, or 1 when a row
+// cannot be placed, a file would be overwritten without force, or the writing fails; nothing
+// is written then).
+int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace velmorance::datatool
