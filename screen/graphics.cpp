@@ -267,7 +267,9 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const std::pair<int64_t, int64_t> centre = Map(x, y);  // a plain variable: lambdas capture it everywhere
   const int64_t cx = centre.first, cy = centre.second;
 
-  auto plot4 = [&](int64_t dx, int64_t dy) {
+  // The centre is captured by copy: a lambda may not capture structured bindings by reference
+  // before C++20's rule reached every compiler.
+  auto plot4 = [&, cx = cx, cy = cy](int64_t dx, int64_t dy) {
     for (int64_t px : {cx - dx, cx + dx}) {
       for (int64_t py : {cy - dy, cy + dy}) {
         if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {

@@ -20,20 +20,12 @@
 #include "screen/headless.h"
 #include "shell/shell.h"
 #include "support/run_command.h"
+#include "support/tools.h"
 
 namespace {
 
 using velmorance::testing::Sh;
 
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-#define REQUIRE_TMUX()                                                               \
-  do {                                                                               \
-    if (!HaveTmux()) {                                                               \
-      if (std::getenv("CI")) FAIL() << "tmux is not installed, and CI is set";       \
-      GTEST_SKIP() << "tmux is not installed";                                       \
-    }                                                                                \
-  } while (false)
 
 std::string Bin(const std::string& name) { return std::string(VELMORANCE_BIN_DIR) + "/" + name; }
 
@@ -155,7 +147,7 @@ void ExpectRestored(Tmux& t) {
 }
 
 TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start("VELMORANCE_TERMINAL_GRAPHICS=None");  // today's text-only terminal, the setting in any case
   ASSERT_TRUE(t.WaitFor("Hit any key to continue")) << t.Screen();
@@ -214,7 +206,7 @@ velmorance::ScreenModel HeadlessPlot(const std::string& key, bool mode9) {
 // The plot as symbols: each text cell holds the character the replay tool captures there,
 // every other character of that capture was drawn over and shows as a symbol.
 TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   const PlotCase& c = GetParam();
   const velmorance::ScreenModel model = HeadlessPlot(c.key, std::string(c.adapter) == "ega");
   ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? 9 : 2);
@@ -278,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Plots, TerminalPlot,
                          [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
 
 TEST(Terminal, At80x24APlotTakesTheChoosersFallback) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start("", 24);
   ToDisplay(t, "W");
@@ -299,7 +291,7 @@ class TerminalSignal : public ::testing::TestWithParam<SignalCase> {};
 // Sent to the program while a plot is on the screen: it ends with 128 + the signal's number,
 // and the terminal is as it was before the program started.
 TEST_P(TerminalSignal, EndsWithItsStatusAndRestoresTheTerminal) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start("");
   ToDisplay(t, "W");
@@ -320,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalSignal,
                          [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(Terminal, CtrlCTypedEndsWith130) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start("");
   ASSERT_TRUE(t.WaitFor("Hit any key to continue"));
@@ -331,7 +323,7 @@ TEST(Terminal, CtrlCTypedEndsWith130) {
 
 // Ctrl+Z gives the terminal back to the shell; after fg the very first arrow key moves.
 TEST(Terminal, CtrlZAndFgKeepTheKeys) {
-  REQUIRE_TMUX();
+  VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.StartShell();
   ASSERT_TRUE(t.WaitFor("$")) << t.Screen();

@@ -13,13 +13,12 @@
 
 #include "support/png_read.h"
 #include "support/run_command.h"
+#include "support/tools.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using velmorance::testing::Sh;
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 std::string ReadWhenThere(const fs::path& p, int timeout_ms) {
   for (int waited = 0; waited < timeout_ms; waited += 20) {
@@ -35,7 +34,7 @@ std::string ReadWhenThere(const fs::path& p, int timeout_ms) {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+    VELMORANCE_NEED_TOOLS("Xvfb", "xdotool");
     dir = fs::temp_directory_path() / ("velmorance-window-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "shots");

@@ -73,7 +73,7 @@ class MarkerPanel : public ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(s.screen.graphics.SetScreenMode(9)); }
 
-  void Setup(std::vector<std::pair<int, int>> catalogue, int entry, int week, DisplayMode dspn, int16_t year,
+  void Arrange(std::vector<std::pair<int, int>> catalogue, int entry, int week, DisplayMode dspn, int16_t year,
              char kind) {
     s.store.catalogue = Catalogue(std::move(catalogue));
     s.store.cursor.CurYear = static_cast<int16_t>(entry);
@@ -125,7 +125,7 @@ class WorkedExample : public MarkerPanel, public ::testing::WithParamInterface<E
 
 TEST_P(WorkedExample, AlignsAndMarks) {
   const ExampleRow& row = GetParam();
-  Setup(kExample, 3, 10, row.dspn, row.year, row.kind);
+  Arrange(kExample, 3, 10, row.dspn, row.year, row.kind);
   Numbers(130);
   const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, row.dspn == DisplayMode::Weeks52 ? 51 : 11);
   EXPECT_EQ(al.FirstSlot, row.alignment.FirstSlot);
@@ -160,7 +160,7 @@ class Align : public MarkerPanel, public ::testing::WithParamInterface<AlignCase
 
 TEST_P(Align, GivesFirstSlotAndSkipCount) {
   const AlignCase& c = GetParam();
-  Setup(c.catalogue, c.entry, c.week, DisplayMode::Weeks52, c.year, 'W');
+  Arrange(c.catalogue, c.entry, c.week, DisplayMode::Weeks52, c.year, 'W');
   const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, c.back_weeks);
   EXPECT_EQ(al.FirstSlot, c.expected.FirstSlot);
   EXPECT_EQ(al.SkipCount, c.expected.SkipCount);
@@ -201,7 +201,7 @@ TEST_F(MarkerPanel, MarkerCentreAndRadiiOnBothPlots) {
     SCOPED_TRACE(static_cast<int>(c.dspn));
     s.screen.graphics.SetScreenMode(0);
     ASSERT_TRUE(s.screen.graphics.SetScreenMode(9));
-    Setup({{88, 52}}, 1, c.dspn == DisplayMode::Weeks52 ? 52 : 12, c.dspn, 88, c.dspn == DisplayMode::Weeks52 ? 'W' : 'D');  // week 1 first
+    Arrange({{88, 52}}, 1, c.dspn == DisplayMode::Weeks52 ? 52 : 12, c.dspn, 88, c.dspn == DisplayMode::Weeks52 ? 'W' : 'D');  // week 1 first
     File("101\r\n175\r\n");
     Draw();
     const auto [cx, cy] = s.screen.graphics.WorldToPixel(2.3f, 175);
@@ -216,14 +216,14 @@ TEST_F(MarkerPanel, MarkerCentreAndRadiiOnBothPlots) {
 }
 
 TEST_F(MarkerPanel, PlotBeforeTheFirstEntryLeavesTheLeadingSlotsEmpty) {
-  Setup({{88, 52}, {89, 52}}, 1, 10, DisplayMode::Weeks52, 88, 'W');
+  Arrange({{88, 52}, {89, 52}}, 1, 10, DisplayMode::Weeks52, 88, 'W');
   Numbers(60);
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, Markers(43, 1, 1, 1, 10)));
 
   s.screen.graphics.ClearViewport();
   s.user.file.Rewind();
-  Setup({{88, 52}, {89, 52}}, 1, 5, DisplayMode::Days60, 88, 'D');
+  Arrange({{88, 52}, {89, 52}}, 1, 5, DisplayMode::Days60, 88, 'D');
   Draw();  // first plotted week 5 - 11 = -6: week 1 of 88 is week slot 8, day slot 36
   EXPECT_EQ(MarkerRows(s, 60), ExpectedRows(s, Markers(36, 1, 1, 1, 25)));
 }
@@ -245,7 +245,7 @@ TEST_F(MarkerPanel, NoSlotOnThePlotDrawsNothingAndReadsNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     s.screen.graphics.ClearViewport();
-    Setup(c.catalogue, c.entry, c.week, c.dspn, c.year, 'D');
+    Arrange(c.catalogue, c.entry, c.week, c.dspn, c.year, 'D');
     Numbers(200);
     Draw();
     EXPECT_TRUE(MarkerRows(s, static_cast<int>(c.dspn)).empty());
@@ -254,7 +254,7 @@ TEST_F(MarkerPanel, NoSlotOnThePlotDrawsNothingAndReadsNothing) {
 }
 
 TEST_F(MarkerPanel, DailyFileEndingInsideAWeekMarksTheLastValueRead) {
-  Setup({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'D');
+  Arrange({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'D');
   Numbers(13);  // two whole weeks and three days of the third
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, {{1, 105}, {2, 110}, {3, 113}}));
@@ -263,7 +263,7 @@ TEST_F(MarkerPanel, DailyFileEndingInsideAWeekMarksTheLastValueRead) {
   // On the 60-day plot every value has its day.
   s.screen.graphics.ClearViewport();
   s.user.file.Rewind();
-  Setup({{88, 52}}, 1, 12, DisplayMode::Days60, 88, 'D');
+  Arrange({{88, 52}}, 1, 12, DisplayMode::Days60, 88, 'D');
   Draw();
   EXPECT_EQ(MarkerRows(s, 60), ExpectedRows(s, Markers(1, 1, 1, 1, 13)));
 }
@@ -271,7 +271,7 @@ TEST_F(MarkerPanel, DailyFileEndingInsideAWeekMarksTheLastValueRead) {
 TEST_F(MarkerPanel, FileEndingBeforeTheFirstPlottedWeekDrawsNothing) {
   for (int values : {0, 10}) {  // empty, and ending before file week 11
     SCOPED_TRACE(values);
-    Setup(kExample, 3, 10, DisplayMode::Weeks52, 89, 'W');
+    Arrange(kExample, 3, 10, DisplayMode::Weeks52, 89, 'W');
     Numbers(values);
     Draw();
     EXPECT_TRUE(MarkerRows(s, 52).empty());
@@ -280,7 +280,7 @@ TEST_F(MarkerPanel, FileEndingBeforeTheFirstPlottedWeekDrawsNothing) {
 }
 
 TEST_F(MarkerPanel, AnEmptyFieldIsZeroAndStillTakesItsSlot) {
-  Setup({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'W');
+  Arrange({{88, 52}}, 1, 52, DisplayMode::Weeks52, 88, 'W');
   File("101,,103\r\n");
   Draw();
   EXPECT_EQ(MarkerRows(s, 52), ExpectedRows(s, {{1, 101}, {3, 103}}));
