@@ -302,7 +302,8 @@ PixelPicture::PixelPicture(ImageProtocol protocol) : chafa_(std::make_unique<Cha
     case ImageProtocol::Iterm2: chafa_->pixel_mode = CHAFA_PIXEL_MODE_ITERM2; break;
   }
   // libchafa's own sequences for the protocol: its fallback knows them all.
-  chafa_->term_info = chafa_term_info_copy(chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  // A new term info of the library's own (transfer full): released with the picture.
+  chafa_->term_info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
 }
 
 PixelPicture::~PixelPicture() = default;
