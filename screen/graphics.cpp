@@ -254,6 +254,26 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour
   model_.Touch();
 }
 
+const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::QuarterOutline(int64_t rx, int64_t ry) {
+  // The markers of a plot all have one size: the outline is worked out once for it.
+  if (rx == outline_rx_ && ry == outline_ry_) return outline_;
+  outline_rx_ = rx;
+  outline_ry_ = ry;
+  outline_.clear();
+  // Sampling the quarter outline once along each axis leaves no gaps in either the
+  // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
+  const double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
+  for (int64_t dx = 0; dx <= rx; ++dx) {
+    const double t = frx == 0 ? 0 : static_cast<double>(dx) / frx;
+    outline_.emplace_back(dx, static_cast<int64_t>(std::nearbyint(fry * std::sqrt(std::max(0.0, 1 - t * t)))));
+  }
+  for (int64_t dy = 0; dy <= ry; ++dy) {
+    const double t = fry == 0 ? 0 : static_cast<double>(dy) / fry;
+    outline_.emplace_back(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
+  }
+  return outline_;
+}
+
 void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   RequireGraphics("DrawCircle");
   Require(colour >= -1, "DrawCircle: colour below -1");
@@ -278,17 +298,7 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
       }
     }
   };
-  // Sampling the quarter outline once along each axis leaves no gaps in either the
-  // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
-  const double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
-  for (int64_t dx = 0; dx <= rx; ++dx) {
-    const double t = frx == 0 ? 0 : static_cast<double>(dx) / frx;
-    plot4(dx, static_cast<int64_t>(std::nearbyint(fry * std::sqrt(std::max(0.0, 1 - t * t)))));
-  }
-  for (int64_t dy = 0; dy <= ry; ++dy) {
-    const double t = fry == 0 ? 0 : static_cast<double>(dy) / fry;
-    plot4(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
-  }
+  for (const auto& [dx, dy] : QuarterOutline(rx, ry)) plot4(dx, dy);
   model_.Touch();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "screen/backend.h"
 #include "screen/model.h"
@@ -83,6 +84,10 @@ class GraphicsScreen {
   // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
   // screen, need not touch its pixels again (most of a plot's text cells are blanks).
   std::array<bool, kRows * kCols> cell_clear_{};
+  // The offsets of a circle's quarter outline, for the last radii drawn.
+  const std::vector<std::pair<int64_t, int64_t>>& QuarterOutline(int64_t rx, int64_t ry);
+  int64_t outline_rx_ = -1, outline_ry_ = -1;
+  std::vector<std::pair<int64_t, int64_t>> outline_;
 };
 
 }  // namespace velmorance
