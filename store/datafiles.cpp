@@ -30,20 +30,6 @@ std::string VolumeFileName(const std::string& data_path, int year, char layout_f
   return data_path + "VOL" + YearDigits(year) + InfoForLayout(layout_flag).FileSuffix + ".DJA";
 }
 
-// Assembled byte by byte, so the result does not depend on the host's byte order.
-int16_t DecodeInt16(const uint8_t* bytes) {
-  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
-}
-
-float DecodeSingle(const uint8_t* bytes) {
-  const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-  float value;
-  static_assert(sizeof value == sizeof bits);
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 RecordFile::~RecordFile() { Close(); }
 
 void RecordFile::OpenOrFail(const std::string& dos_name, int record_length, const HostPaths& host) {

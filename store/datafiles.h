@@ -1,6 +1,7 @@
 // The two layouts of a year's PriceFile and VolumeFile, their names and their records.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -33,8 +34,16 @@ std::string YearDigits(int year);  // last two characters of the decimal text: 1
 std::string PriceFileName(const std::string& data_path, int year, char layout_flag);
 std::string VolumeFileName(const std::string& data_path, int year, char layout_flag);
 
-int16_t DecodeInt16(const uint8_t* bytes);  // little-endian
-float DecodeSingle(const uint8_t* bytes);   // little-endian IEEE single
+// Assembled byte by byte, so the result does not depend on the host's byte order. Inline: a
+// plot decodes every value of its 52 weeks on each redraw.
+inline int16_t DecodeInt16(const uint8_t* bytes) {  // little-endian
+  return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+}
+inline float DecodeSingle(const uint8_t* bytes) {  // little-endian IEEE single
+  const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+  return std::bit_cast<float>(bits);
+}
 
 // One record's bytes, and a run of consecutive records read at once.
 using Record = std::span<const uint8_t>;

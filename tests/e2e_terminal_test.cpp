@@ -69,9 +69,12 @@ class Tmux {
   // The program in a shell that records its pid, the exit status and the terminal's settings
   // after the end. The shell's trap keeps it alive through a Ctrl+C, which the program gets.
   void Start(const std::string& env, int rows = 25) {
+    // The terminal's settings are saved before the status, and the status appears whole, so
+    // whoever sees the status finds the settings there too.
     const std::string shell = "trap : INT; echo $$ > " + dir_ + "/sh.pid; env LANG=C.UTF-8 ESCDELAY=25 " +
-                              "VELMORANCE_DISPLAY=terminal " + env + " " + Bin("velmorance") + "; echo $? > " +
-                              dir_ + "/status; stty -a > " + dir_ + "/after.txt";
+                              "VELMORANCE_DISPLAY=terminal " + env + " " + Bin("velmorance") + "; s=$?; stty -a > " +
+                              dir_ + "/after.txt; echo $s > " + dir_ + "/status.new; mv " + dir_ + "/status.new " +
+                              dir_ + "/status";
     Open(rows, "sh -c '" + shell + "'");
   }
   // An interactive shell for job control.
