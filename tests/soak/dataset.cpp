@@ -120,10 +120,10 @@ std::string Damage(std::vector<uint8_t>& b, bool is_price, int record_length, st
 
 // A pair written afresh: random week count, prices and volumes, sometimes odd values and dates.
 void WritePair(const fs::path& dir, const Candidate& c, std::mt19937_64& rng) {
-  velmorance::testing::YearSpec spec;
-  spec.year = c.year;
-  spec.layout = c.layout;
-  spec.weeks = Between(rng, 1, 60);
+  velmorance::testing::YearSpec pair_files;
+  pair_files.year = c.year;
+  pair_files.layout = c.layout;
+  pair_files.weeks = Between(rng, 1, 60);
   const float base = static_cast<float>(Between(rng, 500, 4000));
   const float swing = static_cast<float>(Between(rng, 0, 300));
   const bool odd = Chance(rng, 0.2);
@@ -132,20 +132,20 @@ void WritePair(const fs::path& dir, const Candidate& c, std::mt19937_64& rng) {
     std::mt19937_64 r(salt ^ (static_cast<uint64_t>(w) * 1000003u + static_cast<uint64_t>(d) * 1009u + static_cast<uint64_t>(h)));
     return r;
   };
-  spec.price = [=](int w, int d, int h) {
+  pair_files.price = [=](int w, int d, int h) {
     auto r = noise(w, d, h);
     if (odd && r() % 50 == 0) return OddValue(r);
     if (r() % 30 == 0) return 0.0f;  // a closed hour
     return base + swing * std::sin(static_cast<float>(w * 5 + d) / 7.0f) + static_cast<float>(r() % 100) / 4.0f;
   };
-  spec.volume = [=](int w, int d, int h) {
+  pair_files.volume = [=](int w, int d, int h) {
     auto r = noise(w + 100, d, h);
     if (odd && r() % 50 == 0) return OddValue(r);
     return static_cast<float>(r() % 40000);
   };
-  if (Chance(rng, 0.3)) spec.volume_records = Between(rng, 0, spec.weeks + 3);
-  if (Chance(rng, 0.1)) spec.date = [salt](int w) { return std::to_string((salt + static_cast<uint64_t>(w)) % 100000000); };
-  velmorance::testing::WriteYearFiles(dir, spec);
+  if (Chance(rng, 0.3)) pair_files.volume_records = Between(rng, 0, pair_files.weeks + 3);
+  if (Chance(rng, 0.1)) pair_files.date = [salt](int w) { return std::to_string((salt + static_cast<uint64_t>(w)) % 100000000); };
+  velmorance::testing::WriteYearFiles(dir, pair_files);
 }
 
 // The demo set's pairs by candidate.
