@@ -75,6 +75,7 @@ bool GraphicsScreen::SetScreenMode(int mode) {
   model_.height_px = height;
   model_.pixels.assign(static_cast<size_t>(width) * height, 0);
   cell_clear_.fill(true);
+  row_drawn_.fill(false);
   model_.fg = fg;
   model_.bg = 0;
   for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg), 0});
@@ -112,6 +113,7 @@ void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
   const bool short_cells = model_.CellHeightPx() == 8;
   const int first = short_cells ? top / 8 : top / 14, last = short_cells ? bottom / 8 : bottom / 14;
   for (int row = first; row <= last; ++row) {
+    row_drawn_[static_cast<size_t>(row)] = true;
     for (int col = left / 8; col <= right / 8; ++col) {
       model_.grid[row][col].text = false;
       CellClear(row, col) = false;
@@ -313,12 +315,13 @@ void GraphicsScreen::ClearAll() {
   // Only the character rows that hold anything: after the wait screen of a plot, two rows.
   const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
   for (int row = 0; row < kRows; ++row) {
-    bool clear = true;
-    for (int col = 0; col < kCols && clear; ++col) clear = CellClear(row, col);
-    if (!clear) std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
+    if (row_drawn_[static_cast<size_t>(row)]) {
+      std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
+    }
     for (Cell& cell : model_.grid[static_cast<size_t>(row)]) cell.text = false;
   }
   cell_clear_.fill(true);
+  row_drawn_.fill(false);
   model_.Touch();
 }
 
@@ -350,7 +353,6 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   model_.grid[row - 1][col - 1].text = ch != ' ' && ch != 0;
   const int h = model_.CellHeightPx();
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
-  const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
   bool& clear = CellClear(row - 1, col - 1);
   const bool blank = b == 0 && (h == 8 ? BlankGlyphs8() : BlankGlyphs14())[ch];
@@ -359,6 +361,8 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
     return;  // its pixels are 0 already
   }
   clear = blank;
+  if (!blank) row_drawn_[static_cast<size_t>(row - 1)] = true;
+  const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   const int x0 = 8 * (col - 1), y0 = h * (row - 1);
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
   // where a pixel is lit, which selects between the colours repeated eight times.
@@ -383,6 +387,8 @@ void GraphicsScreen::ScrollTextArea() {
   std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
   std::copy(cell_clear_.begin() + kCols, cell_clear_.begin() + kCols * kTextAreaRows, cell_clear_.begin());
   std::fill(cell_clear_.begin() + kCols * (kTextAreaRows - 1), cell_clear_.begin() + kCols * kTextAreaRows, true);
+  std::copy(row_drawn_.begin() + 1, row_drawn_.begin() + kTextAreaRows, row_drawn_.begin());
+  row_drawn_[kTextAreaRows - 1] = false;
   model_.Touch();
 }
 

@@ -84,6 +84,13 @@ class GraphicsScreen {
   // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
   // screen, need not touch its pixels again (most of a plot's text cells are blanks).
   std::array<bool, kRows * kCols> cell_clear_{};
+  // Character rows drawn into since the last clear (false only where every cell is clear).
+  std::array<bool, kRows> row_drawn_ = MakeAllDrawn();
+  static std::array<bool, kRows> MakeAllDrawn() {
+    std::array<bool, kRows> rows;
+    rows.fill(true);
+    return rows;
+  }
   // The offsets of a circle's quarter outline, for the last radii drawn.
   const std::vector<std::pair<int64_t, int64_t>>& QuarterOutline(int64_t rx, int64_t ry);
   int64_t outline_rx_ = -1, outline_ry_ = -1;

@@ -35,7 +35,6 @@ class HostPaths {
   };
   std::optional<Mapped> Map(std::string_view dos_name) const;
   void Refresh() const { folders_.clear(); }
-  const EnvLookup& env() const { return env_; }
 
  private:
   struct FolderIndex {
