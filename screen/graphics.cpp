@@ -21,9 +21,11 @@ constexpr int64_t kCoordLimit = int64_t{1} << 28;
 // Nearest integer, halves to even (the default rounding mode), held within kCoordLimit.
 int64_t RoundClamped(double v) {
   if (std::isnan(v)) return kCoordLimit;
-  double r = std::nearbyint(v);
-  if (r > static_cast<double>(kCoordLimit)) return kCoordLimit;
-  if (r < -static_cast<double>(kCoordLimit)) return -kCoordLimit;
+  if (v >= static_cast<double>(kCoordLimit)) return kCoordLimit;
+  if (v <= -static_cast<double>(kCoordLimit)) return -kCoordLimit;
+  // Adding and taking away 1.5 * 2^52 leaves no fraction, rounded to the nearest with halves
+  // to even (exact for |v| < 2^51): what nearbyint gives, without a call into the library.
+  const double r = (v + 0x1.8p52) - 0x1.8p52;
   return static_cast<int64_t>(r);
 }
 
