@@ -1,4 +1,4 @@
-// Closing the session's UserFile, and the hook through which the plots draw its markers.
+// Closing the run's UserFile, and the hook through which the plots draw its markers.
 #include "overlay/userfile.h"
 
 namespace velmorance {

@@ -32,7 +32,7 @@ const Set kFrom1982 = {{82, ' ', 25}, {83, ' ', 52}};
 const Set kFromLong1985 = {{85, 'N', 13}, {86, 'N', 52}};
 const Set kUpToLong1985 = {{84, ' ', 52}, {85, ' ', 39}, {85, 'N', 13}};
 
-// A session on a written data set, in the hourly listing.
+// A run on a written data set, in the hourly listing.
 struct Data {
   explicit Data(const Set& set) : s(backend, ProcessEnvironment()) {
     for (const Pair& p : set) testing::WriteYearFiles(dir.path(), {.year = p.year, .layout = p.layout, .weeks = p.weeks});
