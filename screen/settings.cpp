@@ -36,4 +36,8 @@ std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text) {
                                                {"none", TerminalGraphics::None}});
 }
 
+std::optional<RendererKind> ParseRenderer(std::string_view text) {
+  return ParseSetting<RendererKind>(text, {{"software", RendererKind::Software}, {"accelerated", RendererKind::Accelerated}});
+}
+
 }  // namespace velmorance

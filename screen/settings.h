@@ -34,4 +34,9 @@ bool AdapterShowsMode(Adapter adapter, int mode);
 enum class TerminalGraphics { Auto, Pixels, Symbols, None };
 std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text);
 
+// VELMORANCE_RENDERER: how the picture reaches a window: SDL's software path onto the window
+// surface (the default), or SDL's accelerated renderer (GL where there is one).
+enum class RendererKind { Software, Accelerated };
+std::optional<RendererKind> ParseRenderer(std::string_view text);
+
 }  // namespace velmorance

@@ -20,9 +20,6 @@
 
 namespace velmorance {
 
-std::optional<RendererKind> ParseRenderer(std::string_view text) {
-  return ParseSetting<RendererKind>(text, {{"software", RendererKind::Software}, {"accelerated", RendererKind::Accelerated}});
-}
 
 namespace {
 
@@ -520,15 +517,7 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     SDL_Quit();
     return nullptr;
   };
-  std::optional<RendererKind> renderer = options.renderer;
-  if (!renderer) {
-    const char* text = std::getenv("VELMORANCE_RENDERER");
-    renderer = ParseRenderer(text ? text : "software");
-    if (!renderer) {
-      if (why) *why = std::string("VELMORANCE_RENDERER must be software or accelerated, not ") + text;
-      return nullptr;
-    }
-  }
+  const RendererKind renderer = options.renderer;
   // Ctrl+C and SIGTERM belong to the program, not to SDL's quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -563,7 +552,7 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
   if (!window) return fail(std::string("cannot create the window: ") + SDL_GetError());
   SDL_SetWindowMinimumSize(window, 320, 240);
   std::unique_ptr<Presenter> presenter;
-  if (*renderer == RendererKind::Accelerated) {
+  if (renderer == RendererKind::Accelerated) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (r) presenter = std::make_unique<RendererPresenter>(r);

@@ -32,19 +32,12 @@
 
 namespace velmorance {
 
-// How the picture reaches the window: SDL's software path onto the window surface (the
-// default), or SDL's accelerated renderer (GL where there is one).
-enum class RendererKind { Software, Accelerated };
-
-// "software" or "accelerated" in any case (as VELMORANCE_RENDERER takes them); nullopt else.
-std::optional<RendererKind> ParseRenderer(std::string_view text);
-
 struct WindowOptions {
   // Accept SDL's dummy or offscreen driver (unit tests run with SDL_VIDEODRIVER=dummy).
   // Without it such a driver counts as "no display" and the window is not opened.
   bool allow_dummy = false;
-  // nullopt: VELMORANCE_RENDERER decides, software when it is not set.
-  std::optional<RendererKind> renderer;
+  // How the picture reaches the window (VELMORANCE_RENDERER, read with the other settings).
+  RendererKind renderer = RendererKind::Software;
   // How long Finish keeps the last screen up when no key comes.
   int finish_wait_ms = 5000;
 };

@@ -46,11 +46,12 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(std::string* why) {
   }
   const char* renderer_text = std::getenv("VELMORANCE_RENDERER");
   WindowOptions window;
-  window.renderer = ParseRenderer(renderer_text ? renderer_text : "software");
-  if (!window.renderer) {
+  const auto renderer = ParseRenderer(renderer_text ? renderer_text : "software");
+  if (!renderer) {
     *why = std::string("VELMORANCE_RENDERER must be software or accelerated, not ") + renderer_text;
     return nullptr;
   }
+  window.renderer = *renderer;
   std::string window_why, terminal_why;
   if (*forced != Display::Terminal) {
     if (auto b = OpenWindowBackend(*adapter, &window_why, window)) return b;

@@ -45,5 +45,19 @@ TEST(Settings, CaseIsIgnoredForLettersOnly) {
   EXPECT_FALSE(SameSettingValue("[", "{"));
 }
 
+TEST(Settings, RendererNamesInAnyCaseAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<RendererKind> want;
+  };
+  const Case cases[] = {
+      {"software", RendererKind::Software},       {"SOFTWARE", RendererKind::Software},
+      {"Accelerated", RendererKind::Accelerated}, {"accelerated", RendererKind::Accelerated},
+      {"", std::nullopt},                         {"gl", std::nullopt},
+      {"soft", std::nullopt},                     {"software ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseRenderer(c.text), c.want) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace velmorance

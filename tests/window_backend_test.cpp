@@ -47,20 +47,6 @@ TEST(WindowAdapter, ModesPerAdapter) {
   }
 }
 
-TEST(WindowRenderer, ParsesBothNamesInAnyCase) {
-  struct Case {
-    const char* text;
-    std::optional<RendererKind> want;
-  };
-  const Case cases[] = {
-      {"software", RendererKind::Software},       {"SOFTWARE", RendererKind::Software},
-      {"Accelerated", RendererKind::Accelerated}, {"accelerated", RendererKind::Accelerated},
-      {"", std::nullopt},                         {"gl", std::nullopt},
-      {"soft", std::nullopt},                     {"software ", std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ParseRenderer(c.text), c.want) << '"' << c.text << '"';
-}
-
 // ---- key mapping ----------------------------------------------------------------------
 
 SDL_Keysym Sym(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
@@ -421,6 +407,20 @@ void PushText(const char* text) {
   SDL_PushEvent(&e);
 }
 
+// The user closes the window, or the system asks the program to quit.
+void PushClose() {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.windowID = SDL_GetWindowID(TheWindow());
+  SDL_PushEvent(&e);
+}
+void PushQuit() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 WindowOptions DummyOptions(RendererKind renderer = RendererKind::Software, int finish_wait_ms = 5000) {
   WindowOptions options;
   options.allow_dummy = true;
@@ -532,14 +532,8 @@ TEST_F(DummyWindowTest, EndingEvents) {
     int signal;
   };
   const Case cases[] = {
-      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, InputEnd::Why::WindowClosed, 0},
-      {"close", [] {
-         SDL_Event e{};
-         e.type = SDL_WINDOWEVENT;
-         e.window.event = SDL_WINDOWEVENT_CLOSE;
-         e.window.windowID = SDL_GetWindowID(TheWindow());
-         SDL_PushEvent(&e);
-       }, InputEnd::Why::WindowClosed, 0},
+      {"quit", PushQuit, InputEnd::Why::WindowClosed, 0},
+      {"close", PushClose, InputEnd::Why::WindowClosed, 0},
       {"ctrl-c", [] { PushKeyDown(SDLK_c, KMOD_LCTRL); }, InputEnd::Why::Signal, SIGINT},
   };
   for (const Case& c : cases) {
@@ -615,14 +609,8 @@ TEST_F(DummyWindowTest, FinishKeepsTheLastScreenUntilAKeyACloseOrTheTimeout) {
   };
   const Case cases[] = {
       {"key", [] { PushKeyDown(SDLK_SPACE); }, 600000},
-      {"close", [] {
-         SDL_Event e{};
-         e.type = SDL_WINDOWEVENT;
-         e.window.event = SDL_WINDOWEVENT_CLOSE;
-         e.window.windowID = SDL_GetWindowID(TheWindow());
-         SDL_PushEvent(&e);
-       }, 600000},
-      {"quit", [] { SDL_Event e{}; e.type = SDL_QUIT; SDL_PushEvent(&e); }, 600000},
+      {"close", PushClose, 600000},
+      {"quit", PushQuit, 600000},
       {"timeout", [] {}, 30},
   };
   for (const Case& c : cases) {
