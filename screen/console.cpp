@@ -61,7 +61,23 @@ void TextConsole::Newline() {
 }
 
 void TextConsole::WriteRaw(std::string_view text) {
-  for (char c : text) WriteChar(static_cast<uint8_t>(c));
+  // As WriteChar one character after another, a row's worth at a time.
+  while (!text.empty()) {
+    if (model_.cursor_col > kCols) Newline();  // pending wrap
+    const int row = model_.cursor_row, col = model_.cursor_col;
+    const std::string_view run = text.substr(0, static_cast<size_t>(kCols + 1 - col));
+    const Cell cell{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+    auto& cells = model_.grid[static_cast<size_t>(row - 1)];
+    for (size_t i = 0; i < run.size(); ++i) {
+      Cell& c = cells[static_cast<size_t>(col - 1) + i];
+      c = cell;
+      c.ch = static_cast<uint8_t>(run[i]);
+    }
+    if (graphics_.InGraphicsMode()) graphics_.DrawCells(row, col, run, model_.fg);
+    model_.cursor_col = col + static_cast<int>(run.size());
+    text.remove_prefix(run.size());
+  }
+  model_.Touch();
 }
 
 void TextConsole::PrintItem(std::string_view item, LineEnding ending) {

@@ -59,6 +59,7 @@ void GraphicsScreen::WholeScreenViewport() {
   viewport_ = Viewport{};
   viewport_.right = std::max(0, model_.width_px - 1);
   viewport_.bottom = std::max(0, model_.height_px - 1);
+  KeepScales();
 }
 
 bool GraphicsScreen::SetScreenMode(int mode) {
@@ -134,11 +135,39 @@ void GraphicsScreen::FillClipped(int64_t left, int64_t top, int64_t right, int64
   }
 }
 
+namespace {
+
+// One row of a filled rectangle. A plot's fills are mostly a few pixels wide (bars, ticks,
+// frame sides), where a call into memset costs more than the span: short spans are written as
+// two overlapping stores of the colour repeated.
+inline void FillSpan(uint8_t* p, size_t n, uint8_t colour) {
+  if (n > 16) {
+    std::memset(p, colour, n);
+    return;
+  }
+  const uint64_t eight = colour * kEachByte;
+  if (n >= 8) {
+    std::memcpy(p, &eight, 8);
+    std::memcpy(p + n - 8, &eight, 8);
+  } else if (n >= 4) {
+    const auto four = static_cast<uint32_t>(eight);
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + n - 4, &four, 4);
+  } else {  // 1 to 3
+    p[0] = colour;
+    p[n / 2] = colour;
+    p[n - 1] = colour;
+  }
+}
+
+}  // namespace
+
 void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
   ForgetText(left, top, right, bottom);
-  for (int y = top; y <= bottom; ++y) {
-    std::memset(&model_.Pixel(left, y), colour, static_cast<size_t>(right - left + 1));
-  }
+  const size_t width = static_cast<size_t>(right - left + 1);
+  const size_t stride = static_cast<size_t>(model_.width_px);
+  uint8_t* p = &model_.Pixel(left, top);
+  for (int y = top; y <= bottom; ++y, p += stride) FillSpan(p, width, static_cast<uint8_t>(colour));
 }
 
 void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int fill, int border) {
@@ -151,6 +180,7 @@ void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int f
   Require(fill >= -1 && border >= -1, "SetViewport: colour below -1");
 
   viewport_ = Viewport{true, left, top, right, bottom};
+  KeepScales();
   if (fill != -1) FillRect(left, top, right, bottom, DrawColour(fill));
   if (border != -1) {
     // One pixel outside the viewport, clipped to the screen only.
@@ -173,18 +203,18 @@ void GraphicsScreen::ResetViewport() {
 void GraphicsScreen::SetWorldWindow(float x1, float y1, float x2, float y2) {
   Require(x1 != x2 && y1 != y2, "SetWorldWindow: empty window");
   window_ = WorldWindow{true, std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+  KeepScales();
 }
 
-double GraphicsScreen::XScale() const {
-  if (!window_.set) return 1.0;
-  return static_cast<double>(viewport_.right - viewport_.left) /
-         (static_cast<double>(window_.x_max) - static_cast<double>(window_.x_min));
-}
-
-double GraphicsScreen::YScale() const {
-  if (!window_.set) return 1.0;
-  return static_cast<double>(viewport_.bottom - viewport_.top) /
-         (static_cast<double>(window_.y_max) - static_cast<double>(window_.y_min));
+void GraphicsScreen::KeepScales() {
+  if (!window_.set) {
+    x_scale_ = y_scale_ = 1.0;
+    return;
+  }
+  x_scale_ = static_cast<double>(viewport_.right - viewport_.left) /
+             (static_cast<double>(window_.x_max) - static_cast<double>(window_.x_min));
+  y_scale_ = static_cast<double>(viewport_.bottom - viewport_.top) /
+             (static_cast<double>(window_.y_max) - static_cast<double>(window_.y_min));
 }
 
 std::pair<int64_t, int64_t> GraphicsScreen::Map(float x, float y) const {
@@ -193,7 +223,7 @@ std::pair<int64_t, int64_t> GraphicsScreen::Map(float x, float y) const {
   }
   const double dx = static_cast<double>(x) - static_cast<double>(window_.x_min);
   const double dy = static_cast<double>(window_.y_max) - static_cast<double>(y);
-  return {viewport_.left + RoundClamped(dx * XScale()), viewport_.top + RoundClamped(dy * YScale())};
+  return {viewport_.left + RoundClamped(dx * x_scale_), viewport_.top + RoundClamped(dy * y_scale_)};
 }
 
 std::pair<int, int> GraphicsScreen::WorldToPixel(float x, float y) const {
@@ -347,35 +377,54 @@ const std::array<bool, 256>& BlankGlyphs14() {
 
 }  // namespace
 
+const std::array<bool, 256>& GraphicsScreen::BlankGlyphsInForce() const {
+  return model_.CellHeightPx() == 8 ? BlankGlyphs8() : BlankGlyphs14();
+}
+
+void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank) {
+  bool& clear = CellClear(row0, col0);
+  if (blank && clear) return;  // its pixels are 0 already
+  clear = blank;
+  if (!blank) row_drawn_[static_cast<size_t>(row0)] = true;
+  const int h = model_.CellHeightPx();
+  const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
+  // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
+  // where a pixel is lit, which selects between the colours repeated eight times.
+  // The row pointer and stride are held locally: the stores could alias the model's fields.
+  uint8_t* p = &model_.Pixel(8 * col0, h * row0);
+  const size_t stride = static_cast<size_t>(model_.width_px);
+  for (int r = 0; r < h; ++r, p += stride) {
+    const uint64_t lit = kGlyphRowMasks[glyph[r]];
+    const uint64_t eight = (lit & fg8) | (~lit & bg8);
+    std::memcpy(p, &eight, sizeof eight);
+  }
+}
+
 void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   if (model_.mode == 0) return;
   if (row < 1 || row > kRows || col < 1 || col > kCols) {
     throw GraphicsError("DrawCell: cell outside the grid");
   }
   model_.grid[row - 1][col - 1].text = ch != ' ' && ch != 0;
-  const int h = model_.CellHeightPx();
-  const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
-  bool& clear = CellClear(row - 1, col - 1);
-  const bool blank = b == 0 && (h == 8 ? BlankGlyphs8() : BlankGlyphs14())[ch];
-  if (blank && clear) {
-    model_.Touch();
-    return;  // its pixels are 0 already
-  }
-  clear = blank;
-  if (!blank) row_drawn_[static_cast<size_t>(row - 1)] = true;
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
-  const int x0 = 8 * (col - 1), y0 = h * (row - 1);
-  // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
-  // where a pixel is lit, which selects between the colours repeated eight times.
-  // The row pointer and stride are held locally: the stores could alias the model's fields.
-  const uint64_t fg8 = f * kEachByte, bg8 = b * kEachByte;
-  uint8_t* p = &model_.Pixel(x0, y0);
-  const size_t stride = static_cast<size_t>(model_.width_px);
-  for (int r = 0; r < h; ++r, p += stride) {
-    const uint64_t lit = kGlyphRowMasks[glyph[r]];
-    const uint64_t eight = (lit & fg8) | (~lit & bg8);
-    std::memcpy(p, &eight, sizeof eight);
+  PaintCell(row - 1, col - 1, ch, f * kEachByte, b * kEachByte, b == 0 && BlankGlyphsInForce()[ch]);
+  model_.Touch();
+}
+
+void GraphicsScreen::DrawCells(int row, int col, std::string_view chars, int fg) {
+  if (model_.mode == 0) return;
+  const int count = static_cast<int>(chars.size());
+  if (row < 1 || row > kRows || col < 1 || count > kCols + 1 - col) {
+    throw GraphicsError("DrawCells: cells outside the grid");
+  }
+  const uint64_t fg8 = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg)) * kEachByte;
+  const std::array<bool, 256>& blanks = BlankGlyphsInForce();
+  auto& cells = model_.grid[static_cast<size_t>(row - 1)];
+  for (int i = 0; i < count; ++i) {
+    const auto ch = static_cast<uint8_t>(chars[static_cast<size_t>(i)]);
+    cells[static_cast<size_t>(col - 1 + i)].text = ch != ' ' && ch != 0;
+    PaintCell(row - 1, col - 1 + i, ch, fg8, 0, blanks[ch]);
   }
   model_.Touch();
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,14 +53,16 @@ class GraphicsScreen {
   void ClearViewport();                       // the viewport's pixels only
   void ClearAll();                            // every pixel
   void DrawCell(int row, int col, uint8_t ch, int fg, int bg);  // row 1..25, col 1..80
+  // A run of characters on one row from `col`, over attribute 0, as DrawCell draws each.
+  void DrawCells(int row, int col, std::string_view chars, int fg);
   void ScrollTextArea();                      // pixels of text rows 2..24 up one row, row 24 blank
 
   // Inspection, for the tests and the markers.
   const Viewport& viewport() const { return viewport_; }
   const WorldWindow& window() const { return window_; }
   std::pair<int, int> WorldToPixel(float x, float y) const;  // absolute screen pixels
-  double XScale() const;
-  double YScale() const;
+  double XScale() const { return x_scale_; }
+  double YScale() const { return y_scale_; }
 
  private:
   int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
@@ -67,9 +70,15 @@ class GraphicsScreen {
   // Pixels in the rectangle were drawn: the cells under them hold no text, and are no longer
   // known to be clear.
   void ForgetText(int left, int top, int right, int bottom);
+  // One cell's glyph (rows and columns from 0); `blank` when it lights no pixel over colour 0.
+  void PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank);
+  const std::array<bool, 256>& BlankGlyphsInForce() const;  // of the font of the mode in force
   bool& CellClear(int row, int col) { return cell_clear_[static_cast<size_t>(row * kCols + col)]; }  // from 0
   void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
   void WholeScreenViewport();                          // no viewport: the whole screen
+  // Pixels per world unit of the viewport and window in force (1 without a window), worked out
+  // when either is set rather than on every mapped point.
+  void KeepScales();
   void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive
   // The rectangle's part inside `clip` (inclusive corners, left <= right, top <= bottom).
   void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip, int colour);
@@ -81,6 +90,7 @@ class GraphicsScreen {
   Backend& backend_;
   Viewport viewport_;
   WorldWindow window_;
+  double x_scale_ = 1.0, y_scale_ = 1.0;
   // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
   // screen, need not touch its pixels again (most of a plot's text cells are blanks).
   std::array<bool, kRows * kCols> cell_clear_{};
