@@ -118,7 +118,9 @@ std::optional<Field> CopyToNextField(std::string_view pic, size_t& pos, std::str
       }
       return f;
     } else {
-      const size_t next = std::min(pic.find_first_of("_#", pos), pic.size());
+      // A plain scan: find_first_of looks up each character of a long literal in the set.
+      size_t next = pos + 1;
+      while (next < pic.size() && pic[next] != '_' && pic[next] != '#') ++next;
       out.append(pic.substr(pos, next - pos));
       pos = next;
     }

@@ -12,8 +12,8 @@ int16_t Week16(int w) { return static_cast<int16_t>(w); }
 
 void OpenCurrentYear(OpenPair& o, const YearCatalogue& catalogue, const WeekCursor& cursor,
                      const std::string& data_path, const HostPaths& host) {
-  o.price.Close();
-  o.volume.Close();
+  o.price.Swap(o.kept_price);
+  o.volume.Swap(o.kept_volume);
   o.OpenYear = 0;
 
   const YearEntry& entry = catalogue[cursor.CurYear];
@@ -26,11 +26,18 @@ void OpenCurrentYear(OpenPair& o, const YearCatalogue& catalogue, const WeekCurs
   o.VolumesPerDay = info.VolumesPerDay;
   o.FileSuffix = info.FileSuffix;
 
-  o.price.OpenOrFail(PriceFileName(data_path, entry.Year, entry.Layout), o.PriceRecordLength, host);
+  const std::string price_name = PriceFileName(data_path, entry.Year, entry.Layout);
+  const std::string volume_name = VolumeFileName(data_path, entry.Year, entry.Layout);
   try {
-    o.volume.OpenOrFail(VolumeFileName(data_path, entry.Year, entry.Layout), o.VolumeRecordLength, host);
+    if (!o.price.StillOpenAs(price_name, o.PriceRecordLength, host)) {
+      o.price.OpenOrFail(price_name, o.PriceRecordLength, host);
+    }
+    if (!o.volume.StillOpenAs(volume_name, o.VolumeRecordLength, host)) {
+      o.volume.OpenOrFail(volume_name, o.VolumeRecordLength, host);
+    }
   } catch (const StoreError&) {
     o.price.Close();  // never half a pair open
+    o.volume.Close();
     throw;
   }
   o.OpenYear = cursor.CurYear;

@@ -25,6 +25,11 @@ struct OpenPair {
   int VolumesPerDay = 0;
   RecordFile price;
   RecordFile volume;
+  // The pair open before this one, left open: a plot that reaches into the year before goes
+  // from one pair to the other and back on every redraw, and takes this pair up again, without
+  // opening its files, while their names still lead to the same unchanged files.
+  RecordFile kept_price;
+  RecordFile kept_volume;
 };
 
 // What a move did. At either end of the data the cursor stands on the first or the last week,
@@ -41,8 +46,8 @@ MoveOutcome StepBackAcrossYear(WeekCursor& cursor, const YearCatalogue& catalogu
 MoveOutcome StepForwardAcrossYear(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number,
                                   int target_week);
 
-// Opens the pair of the cursor's entry (one pair open at a time, never half a pair). Throws
-// StoreError naming the file that cannot be opened.
+// Opens the pair of the cursor's entry (one pair in force at a time, never half a pair; the
+// pair it replaces is kept). Throws StoreError naming the file that cannot be opened.
 void OpenCurrentYear(OpenPair& open, const YearCatalogue& catalogue, const WeekCursor& cursor,
                      const std::string& data_path, const HostPaths& host);
 

@@ -49,19 +49,37 @@ bool RecordFile::Open(const std::string& dos_name, int record_length, const Host
     return false;
   }
   std::string why;
-  int fd = OpenRegularFile(mapped->path, &why);
+  int fd = OpenRegularFile(mapped->path, &why, &identity_);
   if (fd < 0 && mapped->listed) {
     // The folder's listing is older than the folder: look again, once.
     host.Refresh();
     mapped = host.Map(dos_name);
-    fd = OpenRegularFile(mapped->path, &why);
+    fd = OpenRegularFile(mapped->path, &why, &identity_);
   }
   if (fd < 0) {
     if (error) *error = why;
     return false;
   }
   fd_ = fd;
+  host_path_ = std::move(mapped->path);
   return true;
+}
+
+bool RecordFile::StillOpenAs(const std::string& dos_name, int record_length, const HostPaths& host) const {
+  if (fd_ < 0 || record_length != record_length_ || dos_name != name_) return false;
+  const std::optional<HostPaths::Mapped> mapped = host.Map(dos_name);
+  if (!mapped || mapped->path != host_path_) return false;
+  const std::optional<FileIdentity> now = IdentityAt(host_path_);
+  return now && *now == identity_;
+}
+
+void RecordFile::Swap(RecordFile& other) noexcept {
+  std::swap(fd_, other.fd_);
+  name_.swap(other.name_);
+  host_path_.swap(other.host_path_);
+  std::swap(identity_, other.identity_);
+  std::swap(record_length_, other.record_length_);
+  buffer_.swap(other.buffer_);
 }
 
 void RecordFile::Close() {

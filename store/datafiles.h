@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/hostpath.h"
+#include "store/regular_file.h"
 
 namespace velmorance {
 
@@ -71,6 +72,11 @@ class RecordFile {
   void OpenOrFail(const std::string& dos_name, int record_length, const HostPaths& host);
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
+  // True when this file is open as `dos_name` with `record_length` and the name still leads to
+  // the very file opened, unchanged since: reading on through it then reads what opening the
+  // name again would, without the cost of an open.
+  bool StillOpenAs(const std::string& dos_name, int record_length, const HostPaths& host) const;
+  void Swap(RecordFile& other) noexcept;
   const std::string& name() const { return name_; }
 
   // Reads record r (from 1). Throws StoreError when the system reports a read error, and for a
@@ -83,6 +89,8 @@ class RecordFile {
  private:
   int fd_ = -1;
   std::string name_;
+  std::string host_path_;   // where name_ led when it was opened
+  FileIdentity identity_;   // and what it led to
   int record_length_ = 0;
   std::vector<uint8_t> buffer_;
 };

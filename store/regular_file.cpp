@@ -9,7 +9,17 @@
 
 namespace velmorance {
 
-int OpenRegularFile(const std::string& host_path, std::string* why) {
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+std::optional<FileIdentity> IdentityAt(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return std::nullopt;
+  return IdentityOf(st);
+}
+
+int OpenRegularFile(const std::string& host_path, std::string* why, FileIdentity* identity) {
   // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for ever.
   const int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
@@ -23,6 +33,7 @@ int OpenRegularFile(const std::string& host_path, std::string* why) {
     if (why) *why = dir ? std::strerror(EISDIR) : "not a regular file";
     return -1;
   }
+  if (identity) *identity = IdentityOf(st);
   return fd;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "shell/run_state.h"
 #include "shell/shell.h"
@@ -207,14 +209,65 @@ TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
   EXPECT_EQ(RecordValue(o.price.Read(3), 8), testing::DefaultPrice(2, 2, 1));
 }
 
-TEST(OpenCurrentYear, ClosesTheOldPairFirst) {
+TEST(OpenCurrentYear, HoldsThePairInForceAndTheOneBeforeOnly) {
   Data d(kAround1985);
   auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
   const auto none_open = open_files();
   for (int16_t e = 1; e <= 5; ++e) {
     d.s.store.cursor.CurYear = e;
     OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
-    EXPECT_EQ(open_files(), none_open + 2) << "entry " << e;
+    EXPECT_EQ(open_files(), none_open + (e == 1 ? 2 : 4)) << "entry " << e;
+  }
+}
+
+// The pair before is taken up again without an open only while its names lead to the same
+// unchanged files: a file replaced, rewritten or removed meanwhile is opened afresh, as it
+// would be with no pair kept.
+TEST(OpenCurrentYear, TheKeptPairNeverHidesAChangedFile) {
+  const float changed = 4321.0f;
+  const auto changed_price = [&](int, int, int) { return changed; };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& dir)> change;
+    std::optional<float> first_price;  // nullopt: the open fails
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](const fs::path&) {}, testing::DefaultPrice(1, 1, 1)},
+      {"replaced by a rename",
+       [&](const fs::path& dir) {
+         TempDir other;
+         const auto written = testing::WriteYearFiles(other.path(), {.year = 86, .layout = 'N', .price = changed_price});
+         fs::rename(written.price, dir / "DJ86N.DJA");
+       },
+       changed},
+      {"rewritten in place",
+       [&](const fs::path& dir) {
+         testing::WriteYearFiles(dir, {.year = 86, .layout = 'N', .weeks = 40, .price = changed_price});
+       },
+       changed},
+      {"removed", [](const fs::path& dir) { fs::remove(dir / "VOL86N.DJA"); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data d(kEndsShort);
+    OpenPair& o = d.s.store.open;
+    auto open_entry = [&](int16_t e) {
+      d.s.store.cursor.CurYear = e;
+      OpenCurrentYear(o, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+    };
+    open_entry(1);
+    open_entry(2);
+    c.change(d.dir.path());
+    if (!c.first_price) {
+      EXPECT_THROW(open_entry(1), StoreError);
+      EXPECT_EQ(o.OpenYear, 0);
+      EXPECT_FALSE(o.price.IsOpen());
+      EXPECT_FALSE(o.volume.IsOpen());
+      continue;
+    }
+    open_entry(1);
+    EXPECT_EQ(o.OpenYear, 1);
+    EXPECT_EQ(RecordValue(o.price.Read(2), 1), *c.first_price);
   }
 }
 
