@@ -14,23 +14,26 @@ namespace {
 constexpr int kWeeks = 52;
 constexpr int kDays = 5;
 
-// The five daily closes of a week: each day's latest non-zero hour, and a Friday without
-// trading takes the latest earlier close of the week.
-std::array<float, kDays + 1> WeekCloses(Record price, int record_length, int per_day) {
-  std::array<std::array<float, kMaxBarValues + 1>, kDays + 1> grid{};
-  const int values = record_length / 4;
+// A day's close: the latest of its hours that is not 0, else its first hour (FillLastHour's
+// rule), read straight from the record. Hours past the record, or past the most a bar holds,
+// count as 0.
+float DayClose(Record price, int values, int day, int per_day) {
   const int hours = std::min(per_day, kMaxBarValues);
-  for (int day = 1; day <= kDays; ++day) {
-    for (int hour = 1; hour <= hours; ++hour) {
-      const int k = (day - 1) * per_day + hour;  // the record holds the days one after the other
-      if (k <= values) grid[static_cast<size_t>(day)][static_cast<size_t>(hour)] = RecordValue(price, k);
-    }
+  auto hour_value = [&](int hour) {
+    const int k = (day - 1) * per_day + hour;  // the record holds the days one after the other
+    return hour <= hours && k <= values ? RecordValue(price, k) : 0.0f;
+  };
+  for (int hour = per_day; hour > 1; --hour) {
+    if (const float v = hour_value(hour); v != 0) return v;
   }
+  return hour_value(1);
+}
+
+// The five daily closes of a week; a Friday without trading takes the latest earlier close of
+// the week.
+std::array<float, kDays + 1> WeekCloses(Record price, int record_length, int per_day) {
   std::array<float, kDays + 1> closes{};
-  for (int d = 1; d <= kDays; ++d) {
-    plot::FillLastHour(grid[static_cast<size_t>(d)].data(), per_day);
-    closes[static_cast<size_t>(d)] = grid[static_cast<size_t>(d)][static_cast<size_t>(per_day)];
-  }
+  for (int d = 1; d <= kDays; ++d) closes[static_cast<size_t>(d)] = DayClose(price, record_length / 4, d, per_day);
   plot::FillLastHour(closes.data(), kDays);
   return closes;
 }

@@ -345,11 +345,11 @@ void GraphicsScreen::ClearViewport() {
 void GraphicsScreen::ClearAll() {
   if (model_.mode == 0) return;
   // Only the character rows that hold anything: after the wait screen of a plot, two rows.
+  // (A text mark is set only in a row counted as drawn.)
   const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
   for (int row = 0; row < kRows; ++row) {
-    if (row_drawn_[static_cast<size_t>(row)]) {
-      std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
-    }
+    if (!row_drawn_[static_cast<size_t>(row)]) continue;
+    std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
     for (Cell& cell : model_.grid[static_cast<size_t>(row)]) cell.text = false;
   }
   cell_clear_.fill(true);
@@ -381,6 +381,12 @@ const std::array<bool, 256>& GraphicsScreen::BlankGlyphsInForce() const {
   return model_.CellHeightPx() == 8 ? BlankGlyphs8() : BlankGlyphs14();
 }
 
+void GraphicsScreen::MarkText(int row0, int col0, uint8_t ch) {
+  const bool text = ch != ' ' && ch != 0;
+  model_.grid[static_cast<size_t>(row0)][static_cast<size_t>(col0)].text = text;
+  if (text) row_drawn_[static_cast<size_t>(row0)] = true;  // so that a clear finds the mark
+}
+
 void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank) {
   bool& clear = CellClear(row0, col0);
   if (blank && clear) return;  // its pixels are 0 already
@@ -405,7 +411,7 @@ void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
   if (row < 1 || row > kRows || col < 1 || col > kCols) {
     throw GraphicsError("DrawCell: cell outside the grid");
   }
-  model_.grid[row - 1][col - 1].text = ch != ' ' && ch != 0;
+  MarkText(row - 1, col - 1, ch);
   const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
   const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
   PaintCell(row - 1, col - 1, ch, f * kEachByte, b * kEachByte, b == 0 && BlankGlyphsInForce()[ch]);
@@ -420,10 +426,9 @@ void GraphicsScreen::DrawCells(int row, int col, std::string_view chars, int fg)
   }
   const uint64_t fg8 = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg)) * kEachByte;
   const std::array<bool, 256>& blanks = BlankGlyphsInForce();
-  auto& cells = model_.grid[static_cast<size_t>(row - 1)];
   for (int i = 0; i < count; ++i) {
     const auto ch = static_cast<uint8_t>(chars[static_cast<size_t>(i)]);
-    cells[static_cast<size_t>(col - 1 + i)].text = ch != ' ' && ch != 0;
+    MarkText(row - 1, col - 1 + i, ch);
     PaintCell(row - 1, col - 1 + i, ch, fg8, 0, blanks[ch]);
   }
   model_.Touch();

@@ -70,6 +70,8 @@ class GraphicsScreen {
   // Pixels in the rectangle were drawn: the cells under them hold no text, and are no longer
   // known to be clear.
   void ForgetText(int left, int top, int right, int bottom);
+  // The cell's text mark for `ch` (rows and columns from 0).
+  void MarkText(int row0, int col0, uint8_t ch);
   // One cell's glyph (rows and columns from 0); `blank` when it lights no pixel over colour 0.
   void PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank);
   const std::array<bool, 256>& BlankGlyphsInForce() const;  // of the font of the mode in force
@@ -94,7 +96,8 @@ class GraphicsScreen {
   // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
   // screen, need not touch its pixels again (most of a plot's text cells are blanks).
   std::array<bool, kRows * kCols> cell_clear_{};
-  // Character rows drawn into since the last clear (false only where every cell is clear).
+  // Character rows drawn into since the last clear (false only where every cell is clear and
+  // holds no text mark).
   std::array<bool, kRows> row_drawn_ = MakeAllDrawn();
   static std::array<bool, kRows> MakeAllDrawn() {
     std::array<bool, kRows> rows;
