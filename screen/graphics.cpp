@@ -44,8 +44,10 @@ constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
 }
 constexpr std::array<uint64_t, 256> kGlyphRowMasks = MakeGlyphRowMasks();
 
-void Require(bool ok, const char* what) {
-  if (!ok) throw GraphicsError(what);
+// The throw kept out of line, so that the checks stay small enough to inline.
+[[noreturn, gnu::noinline, gnu::cold]] void Fail(const char* what) { throw GraphicsError(what); }
+inline void Require(bool ok, const char* what) {
+  if (!ok) [[unlikely]] Fail(what);
 }
 
 }  // namespace
@@ -101,8 +103,8 @@ int GraphicsScreen::DrawColour(int colour) const {
   return std::min(colour, kHighestAttribute);
 }
 
-void GraphicsScreen::RequireGraphics(const char* operation) const {
-  if (model_.mode == 0) throw GraphicsError(std::string(operation) + ": not in a graphics mode");
+void GraphicsScreen::NotInGraphicsMode(const char* operation) {
+  throw GraphicsError(std::string(operation) + ": not in a graphics mode");
 }
 
 void GraphicsScreen::PutPixel(int x, int y, int colour) {
@@ -217,7 +219,7 @@ void GraphicsScreen::KeepScales() {
              (static_cast<double>(window_.y_max) - static_cast<double>(window_.y_min));
 }
 
-std::pair<int64_t, int64_t> GraphicsScreen::Map(float x, float y) const {
+inline std::pair<int64_t, int64_t> GraphicsScreen::Map(float x, float y) const {
   if (!window_.set) {  // viewport-relative pixels
     return {viewport_.left + RoundClamped(x), viewport_.top + RoundClamped(y)};
   }

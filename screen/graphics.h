@@ -76,7 +76,10 @@ class GraphicsScreen {
   void PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank);
   const std::array<bool, 256>& BlankGlyphsInForce() const;  // of the font of the mode in force
   bool& CellClear(int row, int col) { return cell_clear_[static_cast<size_t>(row * kCols + col)]; }  // from 0
-  void RequireGraphics(const char* operation) const;  // mode 0 takes no drawing
+  void RequireGraphics(const char* operation) const {  // mode 0 takes no drawing
+    if (model_.mode == 0) [[unlikely]] NotInGraphicsMode(operation);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] static void NotInGraphicsMode(const char* operation);
   void WholeScreenViewport();                          // no viewport: the whole screen
   // Pixels per world unit of the viewport and window in force (1 without a window), worked out
   // when either is set rather than on every mapped point.
