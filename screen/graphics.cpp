@@ -20,13 +20,13 @@ constexpr int64_t kCoordLimit = int64_t{1} << 28;
 
 // Nearest integer, halves to even (the default rounding mode), held within kCoordLimit.
 int64_t RoundClamped(double v) {
-  if (std::isnan(v)) return kCoordLimit;
-  if (v >= static_cast<double>(kCoordLimit)) return kCoordLimit;
-  if (v <= -static_cast<double>(kCoordLimit)) return -kCoordLimit;
-  // Adding and taking away 1.5 * 2^52 leaves no fraction, rounded to the nearest with halves
-  // to even (exact for |v| < 2^51): what nearbyint gives, without a call into the library.
-  const double r = (v + 0x1.8p52) - 0x1.8p52;
-  return static_cast<int64_t>(r);
+  if (std::fabs(v) < static_cast<double>(kCoordLimit)) [[likely]] {  // false for NaN too
+    // Adding and taking away 1.5 * 2^52 leaves no fraction, rounded to the nearest with halves
+    // to even (exact for |v| < 2^51): what nearbyint gives, without a call into the library.
+    const double r = (v + 0x1.8p52) - 0x1.8p52;
+    return static_cast<int64_t>(r);
+  }
+  return std::isnan(v) || v > 0 ? kCoordLimit : -kCoordLimit;
 }
 
 constexpr uint64_t kEachByte = 0x0101010101010101ull;
