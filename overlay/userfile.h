@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,6 +51,24 @@ class UserFileReader {
   // checkpoints_[i]: where value i * kCheckpointStride starts, for the values passed so far.
   static constexpr size_t kCheckpointStride = 32;
   std::vector<size_t> checkpoints_;
+
+  // Values converted before, by number: a redraw after a move reads again nearly the values the
+  // last one read, and takes them from here instead of converting their text once more. The
+  // bytes never change while the file is open, so neither does a value. Blocks of
+  // kCheckpointStride values, each in the slot its number gives: a plot shows at most 260
+  // values, so 16 blocks hold all it read last, in a few kilobytes.
+  struct Converted {
+    float value;
+    uint32_t next;  // the position after the value (a file has at most 64 MiB)
+  };
+  struct MemoBlock {
+    size_t block = SIZE_MAX;  // the value number / kCheckpointStride held, or none
+    uint32_t filled = 0;      // bit k: value block * kCheckpointStride + k is held
+    std::array<Converted, kCheckpointStride> values;
+  };
+  static constexpr size_t kMemoBlocks = 16;
+  std::vector<MemoBlock> memo_;
+  float ReadValue();  // the next value from the text
 };
 
 // A field's text converted by the usual decimal reading rules: blanks, tabs and line feeds

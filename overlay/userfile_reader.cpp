@@ -51,6 +51,7 @@ void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {
   end_ = 0;
   while (end_ < bytes_.size() && bytes_[end_] != kEndOfFileMark) ++end_;
   checkpoints_.clear();
+  memo_.assign(kMemoBlocks, MemoBlock{});
   Rewind();
   open_ = true;
 }
@@ -104,6 +105,8 @@ void UserFileReader::Close() {
   bytes_.shrink_to_fit();
   end_ = 0;
   checkpoints_.clear();
+  memo_.clear();
+  memo_.shrink_to_fit();
   Rewind();
 }
 
@@ -111,7 +114,24 @@ float UserFileReader::NextValue() {
   if (values_read_ % kCheckpointStride == 0 && values_read_ / kCheckpointStride == checkpoints_.size()) {
     checkpoints_.push_back(position_);
   }
-  ++values_read_;
+  const size_t number = values_read_++;
+  if (memo_.empty()) return ReadValue();  // a closed reader keeps no values
+  const size_t block = number / kCheckpointStride;
+  const uint32_t bit = uint32_t{1} << (number % kCheckpointStride);
+  MemoBlock& m = memo_[block % kMemoBlocks];
+  Converted& c = m.values[number % kCheckpointStride];
+  if (m.block == block && (m.filled & bit)) {
+    position_ = c.next;
+    return c.value;
+  }
+  if (m.block != block) m = MemoBlock{block, 0, {}};
+  c.value = ReadValue();
+  c.next = static_cast<uint32_t>(position_);
+  m.filled |= bit;
+  return c.value;
+}
+
+float UserFileReader::ReadValue() {
   size_t p = position_;
   const auto at = [&](size_t i) { return i < end_ ? static_cast<int>(bytes_[i]) : -1; };
   // Consumes a line end at p: CR with a line feed right after it, or a line feed alone.

@@ -116,14 +116,19 @@ void TextConsole::PrintNumber(int16_t value, LineEnding ending) { PrintItem(Form
 void TextConsole::PrintNumber(float value, LineEnding ending) { PrintItem(FormatFree(value), ending); }
 
 void TextConsole::PrintUsing(std::string_view picture, std::span<const float> values, LineEnding ending) {
-  std::vector<double> exact(values.begin(), values.end());
-  WriteRaw(FormatUsing(picture, exact));
-  if (ending == LineEnding::EndLine) Newline();
+  exact_.assign(values.begin(), values.end());
+  PrintExactUsing(picture, ending);
 }
 
 void TextConsole::PrintUsing(std::string_view picture, std::span<const int16_t> values, LineEnding ending) {
-  std::vector<double> exact(values.begin(), values.end());
-  WriteRaw(FormatUsing(picture, exact));
+  exact_.assign(values.begin(), values.end());
+  PrintExactUsing(picture, ending);
+}
+
+void TextConsole::PrintExactUsing(std::string_view picture, LineEnding ending) {
+  formatted_.clear();
+  AppendUsing(formatted_, picture, exact_);
+  WriteRaw(formatted_);
   if (ending == LineEnding::EndLine) Newline();
 }
 

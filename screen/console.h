@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/backend.h"
 #include "screen/keys.h"
@@ -65,6 +66,7 @@ class TextConsole {
  private:
   KeyText TakeKey(bool wait);  // the backend's next key; InputEnded at the end of input
   void WriteRaw(std::string_view text);
+  void PrintExactUsing(std::string_view picture, LineEnding ending);  // PrintUsing of exact_
   void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels
   void BlankGrid();
@@ -74,6 +76,9 @@ class TextConsole {
   GraphicsScreen& graphics_;
   Backend& backend_;
   uint64_t scrolls_ = 0;  // scrolls of the TextArea so far, so the line editor can follow its text
+  // PrintUsing's values as doubles and its line, kept so that no print allocates.
+  std::vector<double> exact_;
+  std::string formatted_;
 };
 
 }  // namespace velmorance

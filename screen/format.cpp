@@ -314,6 +314,11 @@ std::string FormatFree(float value) {
 std::string FormatUsing(std::string_view picture, std::span<const double> values) {
   std::string out;
   out.reserve(picture.size() + 4 * values.size());
+  AppendUsing(out, picture, values);
+  return out;
+}
+
+void AppendUsing(std::string& out, std::string_view picture, std::span<const double> values) {
   size_t pos = 0;
   std::optional<Field> field = CopyToNextField(picture, pos, out);
   if (!field) throw std::invalid_argument("picture without a number field");
@@ -325,7 +330,6 @@ std::string FormatUsing(std::string_view picture, std::span<const double> values
     AppendField(*field, value, out);
     field = CopyToNextField(picture, pos, out);
   }
-  return out;
 }
 
 std::optional<std::string> ScanLineAnswer(std::string_view answer) {

@@ -17,6 +17,8 @@ std::string FormatFree(float value);
 // as the double holding it exactly (an int16 or a single converted without loss). Throws
 // std::invalid_argument for a picture without any field.
 std::string FormatUsing(std::string_view picture, std::span<const double> values);
+// The same, appended to `out` (a console reuses one buffer for all its lines).
+void AppendUsing(std::string& out, std::string_view picture, std::span<const double> values);
 
 // ReadLine's scan of a typed answer: the result, or nullopt for "Redo from start".
 std::optional<std::string> ScanLineAnswer(std::string_view answer);

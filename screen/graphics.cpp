@@ -290,7 +290,7 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour
   model_.Touch();
 }
 
-const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::QuarterOutline(int64_t rx, int64_t ry) {
+const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::Outline(int64_t rx, int64_t ry) {
   // The markers of a plot all have one size: the outline is worked out once for it.
   if (rx == outline_rx_ && ry == outline_ry_) return outline_;
   outline_rx_ = rx;
@@ -298,15 +298,23 @@ const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::QuarterOutline(i
   outline_.clear();
   // Sampling the quarter outline once along each axis leaves no gaps in either the
   // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
+  const auto four = [&](int64_t dx, int64_t dy) {
+    for (int64_t sx : {-dx, dx}) {
+      for (int64_t sy : {-dy, dy}) outline_.emplace_back(sx, sy);
+    }
+  };
   const double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
   for (int64_t dx = 0; dx <= rx; ++dx) {
     const double t = frx == 0 ? 0 : static_cast<double>(dx) / frx;
-    outline_.emplace_back(dx, static_cast<int64_t>(std::nearbyint(fry * std::sqrt(std::max(0.0, 1 - t * t)))));
+    four(dx, static_cast<int64_t>(std::nearbyint(fry * std::sqrt(std::max(0.0, 1 - t * t)))));
   }
   for (int64_t dy = 0; dy <= ry; ++dy) {
     const double t = fry == 0 ? 0 : static_cast<double>(dy) / fry;
-    outline_.emplace_back(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
+    four(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
   }
+  // Every pixel once: the quarters meet on the axes, and the two samplings share points.
+  std::sort(outline_.begin(), outline_.end());
+  outline_.erase(std::unique(outline_.begin(), outline_.end()), outline_.end());
   return outline_;
 }
 
@@ -320,21 +328,46 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const int64_t aspect = model_.mode == 9 ? 187 : 107;
   const int64_t ry = (aspect * rx + 128) / 256;
   const int c = DrawColour(colour);
-  const std::pair<int64_t, int64_t> centre = Map(x, y);  // a plain variable: lambdas capture it everywhere
+  const std::pair<int64_t, int64_t> centre = Map(x, y);
   const int64_t cx = centre.first, cy = centre.second;
+  const std::vector<std::pair<int64_t, int64_t>>& outline = Outline(rx, ry);
 
-  // The centre is captured by copy: a lambda may not capture structured bindings by reference
-  // before C++20's rule reached every compiler.
-  auto plot4 = [&, cx = cx, cy = cy](int64_t dx, int64_t dy) {
-    for (int64_t px : {cx - dx, cx + dx}) {
-      for (int64_t py : {cy - dy, cy + dy}) {
-        if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-          PutPixel(static_cast<int>(px), static_cast<int>(py), c);
-        }
+  if (cx - rx >= viewport_.left && cx + rx <= viewport_.right && cy - ry >= viewport_.top &&
+      cy + ry <= viewport_.bottom) {
+    // Wholly inside the viewport, as a plot's markers are: no pixel needs clipping. The cell
+    // height is a constant in each loop, so finding a pixel's cell takes no division.
+    // Everything the loop touches is held locally: its byte stores could alias the fields.
+    const auto width = static_cast<int64_t>(model_.width_px);
+    uint8_t* const pixels = model_.pixels.data();
+    auto& grid = model_.grid;
+    bool* const clear = cell_clear_.data();
+    bool* const drawn = row_drawn_.data();
+    const std::pair<int64_t, int64_t>* const first = outline.data();
+    const std::pair<int64_t, int64_t>* const last = first + outline.size();
+    const auto colour8 = static_cast<uint8_t>(c);
+    auto draw = [&]<int64_t kCellHeight>() {
+      for (const auto* o = first; o != last; ++o) {
+        const int64_t px = cx + o->first, py = cy + o->second;
+        pixels[py * width + px] = colour8;
+        const int64_t row = py / kCellHeight, col = px / 8;
+        grid[static_cast<size_t>(row)][static_cast<size_t>(col)].text = false;
+        clear[row * kCols + col] = false;
+        drawn[row] = true;
+      }
+    };
+    if (model_.CellHeightPx() == 8) {
+      draw.template operator()<8>();
+    } else {
+      draw.template operator()<14>();
+    }
+  } else {
+    for (const auto& [dx, dy] : outline) {
+      const int64_t px = cx + dx, py = cy + dy;
+      if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
+        PutPixel(static_cast<int>(px), static_cast<int>(py), c);
       }
     }
-  };
-  for (const auto& [dx, dy] : QuarterOutline(rx, ry)) plot4(dx, dy);
+  }
   model_.Touch();
 }
 

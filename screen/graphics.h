@@ -107,8 +107,8 @@ class GraphicsScreen {
     rows.fill(true);
     return rows;
   }
-  // The offsets of a circle's quarter outline, for the last radii drawn.
-  const std::vector<std::pair<int64_t, int64_t>>& QuarterOutline(int64_t rx, int64_t ry);
+  // The offsets of every pixel of a circle's outline, each once, for the last radii drawn.
+  const std::vector<std::pair<int64_t, int64_t>>& Outline(int64_t rx, int64_t ry);
   int64_t outline_rx_ = -1, outline_ry_ = -1;
   std::vector<std::pair<int64_t, int64_t>> outline_;
 };

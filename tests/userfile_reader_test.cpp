@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <fstream>
 #include <string>
@@ -230,6 +231,37 @@ TEST(UserFileReader, SkippingValuesLandsWhereReadingThemDoes) {
   r.OpenBytes(Bytes("1,2,3"));
   r.SkipValues(10);
   EXPECT_TRUE(r.AtEnd());
+}
+
+// A value read again, on a later pass, is the value and ends at the position of its first
+// reading, however the passes wander over the file (runs read back and forth, far enough
+// apart that the values kept for earlier runs give way to later ones), and after the file
+// is opened anew with other text.
+TEST(UserFileReader, ValuesReadAgainAreTheValuesReadFirst) {
+  std::string text;
+  for (int n = 1; n <= 5000; ++n) text += std::to_string(n) + (n % 7 == 0 ? "\r\n" : n % 3 == 0 ? " , " : ",");
+  UserFileReader fresh;
+  fresh.OpenBytes(Bytes(text));
+  std::vector<size_t> end_of;  // where value i + 1 ends on a single pass
+  while (!fresh.AtEnd()) {
+    fresh.NextValue();
+    end_of.push_back(fresh.position());
+  }
+  ASSERT_EQ(end_of.size(), 5000u);
+
+  UserFileReader r;
+  r.OpenBytes(Bytes(text));
+  for (size_t first : {100u, 95u, 100u, 612u, 100u, 3000u, 2995u, 4990u, 0u, 612u}) {
+    SCOPED_TRACE(first);
+    r.Rewind();
+    r.SkipValues(first);
+    for (size_t i = first; i < std::min<size_t>(first + 260, 5000); ++i) {
+      ASSERT_EQ(r.NextValue(), static_cast<float>(i + 1));
+      ASSERT_EQ(r.position(), end_of[i]);
+    }
+  }
+  r.OpenBytes(Bytes("7,8,9"));
+  EXPECT_EQ(ReadAll(r), (std::vector<float>{7, 8, 9}));
 }
 
 TEST(UserFileReader, AFailedOpenClosesTheFileOpenBefore) {

@@ -73,6 +73,88 @@ void BM_HourlyListing(benchmark::State& state) { Redraw(state, DisplayMode::List
 void BM_Plot52Weeks(benchmark::State& state) { Redraw(state, DisplayMode::Weeks52); }
 void BM_Plot60Days(benchmark::State& state) { Redraw(state, DisplayMode::Days60); }
 
+// The demo pairs copied under later year numbers up to 2000, and a daily user file of 100,000
+// values, in a folder of their own (removed afterwards).
+class LateFolder {
+ public:
+  LateFolder() : dir_(std::filesystem::temp_directory_path() / ("velmorance-bench-late-" + std::to_string(getpid()))) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir_);
+    for (const auto& f : fs::directory_iterator(fs::current_path())) {
+      if (f.path().extension() == ".DJA") fs::copy_file(f.path(), dir_ / f.path().filename());
+    }
+    for (int y = 90; y <= 100; ++y) {
+      const int source = 86 + (y - 90) % 4;
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%02d", y % 100);
+      for (const char* kind : {"DJ", "VOL"}) {
+        fs::copy_file(fs::current_path() / (std::string(kind) + std::to_string(source) + "N.DJA"),
+                      dir_ / (std::string(kind) + digits + "N.DJA"));
+      }
+    }
+    std::FILE* user = std::fopen((dir_ / "USER.TXT").c_str(), "wb");
+    if (!user) return;
+    std::srand(3);
+    for (int i = 0; i < 100000; ++i) std::fprintf(user, "%.2f\r\n", 1500.0 + 1000.0 * std::rand() / RAND_MAX);
+    ready_ = std::fclose(user) == 0;
+  }
+  ~LateFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  bool ready() const { return ready_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool ready_ = false;
+};
+
+// The 52-week plot of the late folder's last year, moved back a week before each redraw (a
+// hundred weeks, then again from the last week), with or without the user file aligned at 1982:
+// each redraw passes over 18 years of the file's values before the first one it shows.
+void LatePlot(benchmark::State& state, bool with_user_file) {
+  LateFolder late;
+  const std::filesystem::path home = std::filesystem::current_path();
+  if (!late.ready()) {
+    state.SkipWithError("the late folder could not be written");
+    return;
+  }
+  std::filesystem::current_path(late.dir());
+  {
+    HeadlessBackend backend;
+    RunState run(backend, NoEnvironment());
+    DataStore& store = run.store;
+    store.catalogue = ScanDataPath(store.DataPath, store.host);
+    run.display.DspN = DisplayMode::Weeks52;
+    run.screen.graphics.SetScreenMode(9);
+    run.display.VerticalScale = 1.0f;
+    run.screen.console.SetColour(7, 0);
+    if (with_user_file && run.user.file.Open("USER.TXT")) {
+      run.user.UserFileOpen = true;
+      run.user.UserFileName = "USER.TXT";
+      run.user.AlignmentYear = 82;
+      run.user.Kind = UserFileKind::Daily;
+    }
+    int moves = 0;
+    for (auto _ : state) {
+      if (moves++ % 100 == 0) {
+        store.cursor.CurYear = store.catalogue.N();
+        store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
+      } else {
+        MoveWeeks(store.cursor, store.catalogue, store.open.OpenYearNumber, -1);
+      }
+      ShowDisplay(run);
+      benchmark::DoNotOptimize(run.screen.model.version);
+    }
+    if (with_user_file && !run.user.UserFileOpen) state.SkipWithError("USER.TXT did not open");
+  }
+  std::filesystem::current_path(home);
+}
+
+void BM_Plot52WeeksOf2000(benchmark::State& state) { LatePlot(state, false); }
+void BM_Plot52WeeksOf2000UserFile(benchmark::State& state) { LatePlot(state, true); }
+
 // One capture as the replay tool and PrintScreen write it: the screen rendered to palette
 // indices and written as a PNG file (to the temporary directory).
 void Capture(benchmark::State& state, DisplayMode mode) {
@@ -162,6 +244,8 @@ BENCHMARK(BM_Plot52WeeksMovingBlocks8)->Unit(benchmark::kMicrosecond)->MeasurePr
 BENCHMARK(BM_HourlyListing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plot52Weeks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Plot60Days)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plot52WeeksOf2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Plot52WeeksOf2000UserFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngCapturePlot52)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngCaptureListing)->Unit(benchmark::kMicrosecond);
 
