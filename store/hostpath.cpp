@@ -51,7 +51,12 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
     while (const dirent* entry = ::readdir(d)) {
       const std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      index.by_lower[Lower(name)].emplace_back(name);
+      SameNames& same = index.by_lower[Lower(name)];
+      if (same.first.empty()) {
+        same.first = name;
+      } else {
+        same.more.emplace_back(name);
+      }
     }
     ::closedir(d);
   }
@@ -69,9 +74,13 @@ HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
   const FolderIndex& index = IndexOf(dir);
   const auto match = index.by_lower.find(Lower(last));
   if (match == index.by_lower.end()) return {path, false};
-  const std::vector<std::string>& names = match->second;
-  if (std::find(names.begin(), names.end(), last) != names.end()) return {path, true};  // as written
-  return {dir + *std::min_element(names.begin(), names.end()), true};  // the first in name order
+  const SameNames& names = match->second;
+  if (names.first == last || std::find(names.more.begin(), names.more.end(), last) != names.more.end()) {
+    return {path, true};  // as written
+  }
+  const std::string& lowest =
+      names.more.empty() ? names.first : std::min(names.first, *std::min_element(names.more.begin(), names.more.end()));
+  return {dir + lowest, true};  // the first in name order
 }
 
 std::optional<std::string> HostPaths::MapDosName(std::string_view dos_name) const {

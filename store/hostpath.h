@@ -37,8 +37,14 @@ class HostPaths {
   void Refresh() const { folders_.clear(); }
 
  private:
+  // The names that are one lower-case name: nearly always one, which then takes no
+  // allocation of its own (a folder of thousands of files is listed, and freed, quickly).
+  struct SameNames {
+    std::string first;
+    std::vector<std::string> more;
+  };
   struct FolderIndex {
-    std::unordered_map<std::string, std::vector<std::string>> by_lower;  // lower-case name: the names
+    std::unordered_map<std::string, SameNames> by_lower;  // lower-case name: the names
   };
   const FolderIndex& IndexOf(const std::string& dir) const;
   Mapped MatchLastComponent(const std::string& path) const;

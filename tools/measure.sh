@@ -68,18 +68,26 @@ bench() {  # NAME: the median CPU time in microseconds
 row "listing redraw from the files (benchmark)" "$(bench BM_HourlyListing)" "us"
 row "52-week plot redraw from the files (benchmark)" "$(bench BM_Plot52Weeks)" "us"
 row "60-day plot redraw from the files (benchmark)" "$(bench BM_Plot60Days)" "us"
+row "52-week plot of 2000, a week back each time (benchmark)" "$(bench BM_Plot52WeeksOf2000)" "us"
+row "the same with a 100,000-value daily user file at 82 (benchmark)" "$(bench BM_Plot52WeeksOf2000UserFile)" "us"
+row "  the user file's share: with / without" \
+  "$(awk -v a="$(bench BM_Plot52WeeksOf2000UserFile)" -v b="$(bench BM_Plot52WeeksOf2000)" 'BEGIN {printf "%.2f", a / b}')" "x"
 row "one PNG capture of the 52-week plot (benchmark)" "$(bench BM_PngCapturePlot52)" "us"
 row "one PNG capture of the listing (benchmark)" "$(bench BM_PngCaptureListing)" "us"
 
 # ---- whole processes: the replay tool against gnuplot --------------------------------------
-# time_run OUT BATCH CMD...: runs the command BATCH times in a row under one /usr/bin/time
-# (its clock counts in hundredths of a second) and appends "elapsed_s cpu_s maxrss_kb" for
-# one run.
+# time_run OUT BATCH CMD...: runs the command BATCH times in a row and appends "elapsed_s cpu_s
+# maxrss_kb" for one run. The times come from the shell's own clock (bash's time keyword:
+# milliseconds, and the CPU of the children as the kernel counts it); the peak memory from one
+# more run under /usr/bin/time.
 time_run() {
-  local out=$1 batch=$2; shift 2
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" \
-    sh -c 'n=$1; shift; while [ "$n" -gt 0 ]; do "$@" >/dev/null 2>&1; n=$((n - 1)); done' sh "$batch" "$@" || true
-  awk -v b="$batch" '{printf "%.4f %.4f %s\n", $1 / b, ($2 + $3) / b, $4}' "$work/time.txt" >>"$out"
+  local out=$1 batch=$2 t TIMEFORMAT='%3R %3U %3S'
+  shift 2
+  t=$({ time sh -c 'n=$1; shift; while [ "$n" -gt 0 ]; do "$@" >/dev/null 2>&1; n=$((n - 1)); done' \
+          sh "$batch" "$@"; } 2>&1)
+  /usr/bin/time -f '%M' -o "$work/memory.txt" "$@" >/dev/null 2>&1 || true
+  awk -v b="$batch" -v m="$(cat "$work/memory.txt")" '{printf "%.5f %.5f %s\n", $1 / b, ($2 + $3) / b, m}' \
+    <<<"$t" >>"$out"
 }
 replay_runs() {  # NAME DIR KEYS [BATCH]: the median CPU seconds of one whole replay run
   local out=$work/$1.times i
@@ -91,7 +99,7 @@ replay_runs() {  # NAME DIR KEYS [BATCH]: the median CPU seconds of one whole re
 echo "Replay and gnuplot ..." >&2
 start_keys='{F1}9{Enter} w'
 cpu200=$(replay_runs demo200 "$demo" "${start_keys}${lefts}x")
-row "replay: start, year, W, 200 Left, X (whole process, CPU)" "$(awk -v s="$cpu200" 'BEGIN {printf "%.0f", s * 1000}')" "ms"
+row "replay: start, year, W, 200 Left, X (whole process, CPU)" "$(awk -v s="$cpu200" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
 row "replay: the same run, peak memory" "$(awk '{print $3}' "$work/demo200.times" | median)" "KB"
 
 # gnuplot: one chart of 260 points over 52 boxes in two panels, from a text file.
@@ -112,18 +120,21 @@ for ((i = 0; i < runs; ++i)); do time_run "$work/gnuplot.times" 5 gnuplot "$work
 row "gnuplot: one two-panel chart, 260 points, 52 boxes (whole process)" \
   "$(awk '{print $2 * 1000}' "$work/gnuplot.times" | median)" "ms"
 row "gnuplot: the same run, peak memory" "$(awk '{print $3}' "$work/gnuplot.times" | median)" "KB"
+row "  the replay run against gnuplot's" \
+  "$(awk -v a="$cpu200" -v b="$(awk '{print $2}' "$work/gnuplot.times" | median)" 'BEGIN {printf "%.2f", a / b}')" "x"
 
 # ---- a crowded folder: 10,000 other files and lower-case data names ------------------------
 crowd=$work/crowd
 mkdir -p "$crowd"
 for f in "$demo"/*.DJA; do cp "$f" "$crowd/$(basename "$f" | tr 'A-Z' 'a-z')"; done
 (cd "$crowd" && seq -f 'note%05g.txt' 1 10000 | xargs touch)
-cpu_crowd=$(replay_runs crowd200 "$crowd" "${start_keys}${lefts}x" 1)
+sync  # the new files written back first, so that their writeback is not timed with the runs
+cpu_crowd=$(replay_runs crowd200 "$crowd" "${start_keys}${lefts}x")
 row "replay 200-redraw run, folder of 10,000 files, lower-case names" \
-  "$(awk -v s="$cpu_crowd" 'BEGIN {printf "%.0f", s * 1000}')" "ms"
-row "replay 200-redraw run, demo folder" "$(awk -v s="$cpu200" 'BEGIN {printf "%.0f", s * 1000}')" "ms"
+  "$(awk -v s="$cpu_crowd" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
+row "replay 200-redraw run, demo folder" "$(awk -v s="$cpu200" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
 row "start to the year list, folder of 10,000 files (whole process)" \
-  "$(awk -v s="$(replay_runs crowdstart "$crowd" '{F1}' 2)" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
+  "$(awk -v s="$(replay_runs crowdstart "$crowd" '{F1}' 20)" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
 row "start to the year list, demo folder (whole process)" \
   "$(awk -v s="$(replay_runs demostart "$demo" '{F1}' 50)" 'BEGIN {printf "%.1f", s * 1000}')" "ms"
 
