@@ -47,6 +47,7 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
   if (found != folders_.end()) return found->second;
   // Read with readdir itself: a folder of thousands of files is listed in a few milliseconds.
   FolderIndex index;
+  index.by_lower.reserve(256);  // a data folder's few dozen names without growing; a crowd grows from here
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     while (const dirent* entry = ::readdir(d)) {
       const std::string_view name = entry->d_name;

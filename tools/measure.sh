@@ -46,6 +46,10 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORANCE_BEN
 cmake --build "$build" -j "$(nproc)" >/dev/null
 demo=$build/demo
 replay=$build/velmorance-replay
+# The benchmark and the whole-process runs (ours and gnuplot's alike) stay on one CPU: moves
+# between CPUs cost a short process more than its own work and make the figures jump.
+pin=()
+if command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then pin=(taskset -c "$(( $(nproc) - 1 ))"); fi
 program=$build/velmorance
 
 rows=()
@@ -60,7 +64,7 @@ lefts=$(repeat 200 '{Left}')
 
 # ---- redraws and a capture from the benchmark ----------------------------------------------
 echo "Benchmark ..." >&2
-"$build/velmorance-bench" --benchmark_repetitions="$(( runs < 3 ? 3 : runs ))" --benchmark_report_aggregates_only=true \
+"${pin[@]}" "$build/velmorance-bench" --benchmark_repetitions="$(( runs < 3 ? 3 : runs ))" --benchmark_report_aggregates_only=true \
   --benchmark_color=false 2>/dev/null >"$work/bench.txt"
 bench() {  # NAME: the median CPU time in microseconds
   awk -v n="$1_median" '$1 == n {printf "%.1f", $4 * ($5 == "ms" ? 1000 : $5 == "ns" ? 0.001 : 1)}' "$work/bench.txt"
@@ -83,7 +87,7 @@ row "one PNG capture of the listing (benchmark)" "$(bench BM_PngCaptureListing)"
 time_run() {
   local out=$1 batch=$2 t TIMEFORMAT='%3R %3U %3S'
   shift 2
-  t=$({ time sh -c 'n=$1; shift; while [ "$n" -gt 0 ]; do "$@" >/dev/null 2>&1; n=$((n - 1)); done' \
+  t=$({ time "${pin[@]}" sh -c 'n=$1; shift; while [ "$n" -gt 0 ]; do "$@" >/dev/null 2>&1; n=$((n - 1)); done' \
           sh "$batch" "$@"; } 2>&1)
   /usr/bin/time -f '%M' -o "$work/memory.txt" "$@" >/dev/null 2>&1 || true
   awk -v b="$batch" -v m="$(cat "$work/memory.txt")" '{printf "%.5f %.5f %s\n", $1 / b, ($2 + $3) / b, m}' \
