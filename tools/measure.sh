@@ -46,10 +46,11 @@ cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORANCE_BEN
 cmake --build "$build" -j "$(nproc)" >/dev/null
 demo=$build/demo
 replay=$build/velmorance-replay
-# The benchmark and the whole-process runs (ours and gnuplot's alike) stay on one CPU: moves
-# between CPUs cost a short process more than its own work and make the figures jump.
+# MEASURE_CPU=N keeps the benchmark and the whole-process runs (ours and gnuplot's alike) on
+# CPU N: moves between CPUs cost a short process more than its own work. On a shared machine
+# one CPU can be slower than the others for a while, so none is chosen by default.
 pin=()
-if command -v taskset >/dev/null && [ "$(nproc)" -gt 1 ]; then pin=(taskset -c "$(( $(nproc) - 1 ))"); fi
+if [ -n "${MEASURE_CPU:-}" ]; then pin=(taskset -c "$MEASURE_CPU"); fi
 program=$build/velmorance
 
 rows=()
