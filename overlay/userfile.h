@@ -4,8 +4,8 @@
 // that the displays call when a plot is done.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
