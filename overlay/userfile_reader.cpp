@@ -1,5 +1,4 @@
 // The UserFile reader: the whole file in memory, one number per field.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,16 +69,16 @@ bool UserFileReader::Open(const std::string& host_path) {
   Close();
   // Only a regular file of a sane size: a device such as /dev/zero, a FIFO or a directory
   // never opens, and nothing is read without bound.
-  const int fd = OpenRegularFile(host_path, nullptr);
+  FileIdentity opened;
+  const int fd = OpenRegularFile(host_path, nullptr, &opened);
   if (fd < 0) return false;
   std::vector<uint8_t> bytes;
   bool ok = true;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || st.st_size < 0 || static_cast<uint64_t>(st.st_size) > kLargestUserFile) {
+  if (opened.size < 0 || static_cast<uint64_t>(opened.size) > kLargestUserFile) {
     ok = false;
   } else {
     try {
-      bytes.resize(static_cast<size_t>(st.st_size));
+      bytes.resize(static_cast<size_t>(opened.size));
       size_t got = 0;
       while (ok && got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
