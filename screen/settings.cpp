@@ -1,20 +1,10 @@
 #include "screen/settings.h"
 
+#include "screen/ascii.h"
+
 namespace velmorance {
 
-namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-bool SameSettingValue(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  }
-  return true;
-}
+bool SameSettingValue(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }
 
 std::optional<Adapter> ParseAdapter(std::string_view text) {
   return ParseSetting<Adapter>(text, {{"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mono", Adapter::Mono}});

@@ -5,9 +5,12 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
+
+#include "screen/ascii.h"
 
 namespace velmorance {
 
@@ -21,7 +24,6 @@ EnvLookup ProcessEnvironment() {
 
 namespace {
 
-
 // Joins a directory from the environment and the rest of a name ("/DATA/X" or "X").
 std::string Join(std::string dir, std::string_view rest) {
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
@@ -31,13 +33,11 @@ std::string Join(std::string dir, std::string_view rest) {
   return dir + "/" + std::string(rest);
 }
 
-// ASCII only, as names on old media are.
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
+// FNV-1a over the name ignoring case: names that differ only in case hash alike.
+uint32_t FoldedHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(LowerAscii(c))) * 16777619u;
+  return h;
 }
 
 }  // namespace
@@ -47,19 +47,27 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
   if (found != folders_.end()) return found->second;
   // Read with readdir itself: a folder of thousands of files is listed in a few milliseconds.
   FolderIndex index;
-  index.by_lower.reserve(256);  // a data folder's few dozen names without growing; a crowd grows from here
+  std::vector<uint32_t> offsets;
+  index.names.reserve(4096);  // a data folder's few dozen names without growing; a crowd grows from here
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     while (const dirent* entry = ::readdir(d)) {
       const std::string_view name = entry->d_name;
       if (name == "." || name == "..") continue;
-      SameNames& same = index.by_lower[Lower(name)];
-      if (same.first.empty()) {
-        same.first = name;
-      } else {
-        same.more.emplace_back(name);
-      }
+      // Offsets are 32 bits: past 4 GiB of names (no real folder), a name is found as written only.
+      if (index.names.size() + name.size() + 1 >= UINT32_MAX) break;
+      offsets.push_back(static_cast<uint32_t>(index.names.size()));
+      index.names.append(name);
+      index.names.push_back('\0');
     }
     ::closedir(d);
+  }
+  // At most half full, so that probe runs stay short.
+  index.slots.assign(std::bit_ceil(std::max<size_t>(64, 2 * offsets.size())), 0);
+  const size_t mask = index.slots.size() - 1;
+  for (const uint32_t offset : offsets) {
+    size_t slot = FoldedHash(index.names.c_str() + offset) & mask;
+    while (index.slots[slot] != 0) slot = (slot + 1) & mask;
+    index.slots[slot] = offset + 1;
   }
   return folders_.emplace(dir, std::move(index)).first->second;
 }
@@ -70,18 +78,19 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
 HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string_view last = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
   if (last.empty() || last == "." || last == "..") return {path, false};
   const FolderIndex& index = IndexOf(dir);
-  const auto match = index.by_lower.find(Lower(last));
-  if (match == index.by_lower.end()) return {path, false};
-  const SameNames& names = match->second;
-  if (names.first == last || std::find(names.more.begin(), names.more.end(), last) != names.more.end()) {
-    return {path, true};  // as written
+  const size_t mask = index.slots.size() - 1;
+  std::string_view lowest;  // the first in name order of the names that match ignoring case
+  for (size_t slot = FoldedHash(last) & mask; index.slots[slot] != 0; slot = (slot + 1) & mask) {
+    const std::string_view name = index.names.c_str() + (index.slots[slot] - 1);
+    if (!SameIgnoringCase(name, last)) continue;
+    if (name == last) return {path, true};  // as written
+    if (lowest.empty() || name < lowest) lowest = name;
   }
-  const std::string& lowest =
-      names.more.empty() ? names.first : std::min(names.first, *std::min_element(names.more.begin(), names.more.end()));
-  return {dir + lowest, true};  // the first in name order
+  if (lowest.empty()) return {path, false};
+  return {dir + std::string(lowest), true};
 }
 
 std::optional<std::string> HostPaths::MapDosName(std::string_view dos_name) const {

@@ -1,6 +1,7 @@
 // The one place where the program's DOS-form names meet the host's file system.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,14 +38,14 @@ class HostPaths {
   void Refresh() const { folders_.clear(); }
 
  private:
-  // The names that are one lower-case name: nearly always one, which then takes no
-  // allocation of its own (a folder of thousands of files is listed, and freed, quickly).
-  struct SameNames {
-    std::string first;
-    std::vector<std::string> more;
-  };
+  // One folder's listing: every name once, one after another in `names` (each ended by a NUL),
+  // and an open-addressing table over them keyed by the name ignoring case. Names that differ
+  // only in case share a probe run, so a lookup walks that run to its first empty slot.
+  // Two allocations whatever the folder holds: a folder of thousands of files is listed, and
+  // freed, quickly.
   struct FolderIndex {
-    std::unordered_map<std::string, SameNames> by_lower;  // lower-case name: the names
+    std::string names;
+    std::vector<uint32_t> slots;  // 0 empty, else 1 + the offset of a name in `names`
   };
   const FolderIndex& IndexOf(const std::string& dir) const;
   Mapped MatchLastComponent(const std::string& path) const;

@@ -246,6 +246,29 @@ TEST(MapDosName, DrivesHomeHostPathsAndCase) {
   EXPECT_EQ(HostPaths(TableEnv({})).MapDosName("~/x"), std::nullopt);
 }
 
+// Among thousands of names, a name is found ignoring case; of several that differ only in case
+// the exact one wins, else the first in name order; a name the folder lacks maps as written.
+TEST(HostPaths, ACrowdedFolderFindsEachNameIgnoringCase) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) Touch(dir.path() / ("note" + std::to_string(i) + ".txt"));
+  for (const char* name : {"dj83.dja", "dJ83.DJA", "Dj83.dja", "VOL83.dja", "vol83.DJA"}) Touch(dir.path() / name);
+  const HostPaths host(TableEnv({}));
+  const std::string root = dir.path().string() + "/";
+  const MapCase cases[] = {
+      {root + "DJ83.DJA", root + "Dj83.dja"},    // the first in name order of three
+      {root + "dJ83.DJA", root + "dJ83.DJA"},    // the exact name wins
+      {root + "VOL83.DJA", root + "VOL83.dja"},
+      {root + "NOTE2999.TXT", root + "note2999.txt"},
+      {root + "note2999.txt", root + "note2999.txt"},
+      {root + "NOTE3000.TXT", root + "NOTE3000.TXT"},  // not in the folder
+      {root + "DJ83.DJ", root + "DJ83.DJ"},
+  };
+  for (const MapCase& c : cases) {
+    SCOPED_TRACE(c.dos);
+    EXPECT_EQ(host.MapDosName(c.dos), c.host);
+  }
+}
+
 // A folder is listed once; a listed name whose open fails (renamed or removed since) is looked
 // up once more, so the listing never hides what the folder holds now.
 TEST(HostPaths, AStaleListingIsLookedAtAgainWhenAnOpenFails) {
