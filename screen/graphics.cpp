@@ -114,14 +114,19 @@ void GraphicsScreen::PutPixel(int x, int y, int colour) {
 }
 
 void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
-  // The two cell heights as constants, so the divisions are multiplications.
+  // The rectangle lies on the screen: unsigned, so that the divisions by the cell width are
+  // shifts, and the two cell heights as constants, so that theirs are multiplications.
+  const auto t = static_cast<unsigned>(top), b = static_cast<unsigned>(bottom);
   const bool short_cells = model_.CellHeightPx() == 8;
-  const int first = short_cells ? top / 8 : top / 14, last = short_cells ? bottom / 8 : bottom / 14;
-  for (int row = first; row <= last; ++row) {
-    row_drawn_[static_cast<size_t>(row)] = true;
-    for (int col = left / 8; col <= right / 8; ++col) {
-      model_.grid[row][col].text = false;
-      CellClear(row, col) = false;
+  const unsigned first = short_cells ? t / 8 : t / 14, last = short_cells ? b / 8 : b / 14;
+  const unsigned first_col = static_cast<unsigned>(left) / 8, last_col = static_cast<unsigned>(right) / 8;
+  bool* const clear = cell_clear_.data();
+  for (unsigned row = first; row <= last; ++row) {
+    row_drawn_[row] = true;
+    Cell* const cells = model_.grid[row].data();
+    for (unsigned col = first_col; col <= last_col; ++col) {
+      cells[col].text = false;
+      clear[row * kCols + col] = false;
     }
   }
 }
@@ -169,7 +174,12 @@ void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colo
   const size_t width = static_cast<size_t>(right - left + 1);
   const size_t stride = static_cast<size_t>(model_.width_px);
   uint8_t* p = &model_.Pixel(left, top);
-  for (int y = top; y <= bottom; ++y, p += stride) FillSpan(p, width, static_cast<uint8_t>(colour));
+  const auto colour8 = static_cast<uint8_t>(colour);
+  if (width == 1) {  // an upright line: a box's side, a tick
+    for (int y = top; y <= bottom; ++y, p += stride) *p = colour8;
+    return;
+  }
+  for (int y = top; y <= bottom; ++y, p += stride) FillSpan(p, width, colour8);
 }
 
 void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int fill, int border) {
