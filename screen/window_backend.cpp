@@ -17,6 +17,7 @@
 
 #include "screen/cp437.h"
 #include "screen/window_drawable.h"
+#include "screen/window_x11_errors.h"
 
 namespace velmorance {
 
@@ -539,6 +540,7 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
+  PassOverEventsSentToGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail(std::string("no video driver: ") + SDL_GetError());
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!options.allow_dummy && IsStandInDriver(driver)) {
