@@ -278,6 +278,32 @@ TEST_F(GraphicsTest, BoxIsTheSameForEitherPairOfCorners) {
   }
 }
 
+// An outline is its four sides drawn as lines, wherever the viewport cuts it.
+TEST_F(GraphicsTest, BoxOutlineIsItsFourSidesAsLinesWhereverTheViewportCutsIt) {
+  const struct { float x1, y1, x2, y2; } boxes[] = {
+      {2, 10, 5, 40}, {-3, 10, 5, 40}, {2, -20, 60, 40}, {50, 150, 70, 250}, {-9, -9, 90, 300}, {3, 3, 3, 3}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(::testing::Message() << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2);
+    std::vector<uint8_t> pictures[2];
+    for (int way = 0; way < 2; ++way) {
+      Enter(9);
+      g.ClearAll();
+      g.SetViewport(58, 6, 526, 202, -1, -1);
+      g.SetWorldWindow(1, 0, 53, 196);
+      if (way == 0) {
+        g.DrawLine(b.x1, b.y1, b.x2, b.y2, 3, -1, 1);
+      } else {
+        g.DrawLine(b.x1, b.y1, b.x2, b.y1, 3, -1, 0);
+        g.DrawLine(b.x2, b.y1, b.x2, b.y2, 3, -1, 0);
+        g.DrawLine(b.x2, b.y2, b.x1, b.y2, 3, -1, 0);
+        g.DrawLine(b.x1, b.y2, b.x1, b.y1, 3, -1, 0);
+      }
+      pictures[way] = model.pixels;
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+  }
+}
+
 // ---- Colours -----------------------------------------------------------------------------
 
 struct ColourCase {
