@@ -300,17 +300,18 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour
   model_.Touch();
 }
 
-const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::Outline(int64_t rx, int64_t ry) {
-  // The markers of a plot all have one size: the outline is worked out once for it.
-  if (rx == outline_rx_ && ry == outline_ry_) return outline_;
-  outline_rx_ = rx;
-  outline_ry_ = ry;
-  outline_.clear();
+const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t ry) {
+  const auto width = static_cast<int64_t>(model_.width_px), cell_height = static_cast<int64_t>(model_.CellHeightPx());
+  if (rx == outline_.rx && ry == outline_.ry && width == outline_.width && cell_height == outline_.cell_height) {
+    return outline_;
+  }
+  outline_ = CircleOutline{rx, ry, {}, width, cell_height, {}, {}};
+  std::vector<std::pair<int64_t, int64_t>>& pixels = outline_.pixels;
   // Sampling the quarter outline once along each axis leaves no gaps in either the
   // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
   const auto four = [&](int64_t dx, int64_t dy) {
     for (int64_t sx : {-dx, dx}) {
-      for (int64_t sy : {-dy, dy}) outline_.emplace_back(sx, sy);
+      for (int64_t sy : {-dy, dy}) pixels.emplace_back(sx, sy);
     }
   };
   const double frx = static_cast<double>(rx), fry = static_cast<double>(ry);
@@ -323,9 +324,23 @@ const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::Outline(int64_t 
     four(static_cast<int64_t>(std::nearbyint(frx * std::sqrt(std::max(0.0, 1 - t * t)))), dy);
   }
   // Every pixel once: the quarters meet on the axes, and the two samplings share points.
-  std::sort(outline_.begin(), outline_.end());
-  outline_.erase(std::unique(outline_.begin(), outline_.end()), outline_.end());
+  std::sort(pixels.begin(), pixels.end());
+  pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+  for (const auto& [dx, dy] : pixels) outline_.offsets.push_back(dy * width + dx);
+  outline_.cells.resize(static_cast<size_t>(8 * cell_height));
   return outline_;
+}
+
+const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::OutlineCells(int64_t phase_x, int64_t phase_y) {
+  std::vector<std::pair<int64_t, int64_t>>& cells = outline_.cells[static_cast<size_t>(phase_y * 8 + phase_x)];
+  if (!cells.empty()) return cells;  // an outline has a pixel, so it falls in a cell at least
+  const auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  for (const auto& [dx, dy] : outline_.pixels) {
+    cells.emplace_back(floor_div(phase_x + dx, 8), floor_div(phase_y + dy, outline_.cell_height));
+  }
+  std::sort(cells.begin(), cells.end());
+  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+  return cells;
 }
 
 void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
@@ -340,38 +355,28 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const int c = DrawColour(colour);
   const std::pair<int64_t, int64_t> centre = Map(x, y);
   const int64_t cx = centre.first, cy = centre.second;
-  const std::vector<std::pair<int64_t, int64_t>>& outline = Outline(rx, ry);
+  const CircleOutline& outline = Outline(rx, ry);
 
   if (cx - rx >= viewport_.left && cx + rx <= viewport_.right && cy - ry >= viewport_.top &&
       cy + ry <= viewport_.bottom) {
-    // Wholly inside the viewport, as a plot's markers are: no pixel needs clipping. The cell
-    // height is a constant in each loop, so finding a pixel's cell takes no division.
-    // Everything the loop touches is held locally: its byte stores could alias the fields.
-    const auto width = static_cast<int64_t>(model_.width_px);
-    uint8_t* const pixels = model_.pixels.data();
+    // Wholly inside the viewport, as a plot's markers are: each pixel is an offset from the
+    // centre's, and the cells its pixels fall in are known for the centre's place in its cell.
+    // Everything the loops touch is held locally: their byte stores could alias the fields.
+    uint8_t* const at_centre = model_.pixels.data() + cy * outline.width + cx;
+    const auto colour8 = static_cast<uint8_t>(c);
+    for (const int64_t offset : outline.offsets) at_centre[offset] = colour8;
+    const int64_t col = cx / 8, row = cy / outline.cell_height;
     auto& grid = model_.grid;
     bool* const clear = cell_clear_.data();
     bool* const drawn = row_drawn_.data();
-    const std::pair<int64_t, int64_t>* const first = outline.data();
-    const std::pair<int64_t, int64_t>* const last = first + outline.size();
-    const auto colour8 = static_cast<uint8_t>(c);
-    auto draw = [&]<int64_t kCellHeight>() {
-      for (const auto* o = first; o != last; ++o) {
-        const int64_t px = cx + o->first, py = cy + o->second;
-        pixels[py * width + px] = colour8;
-        const int64_t row = py / kCellHeight, col = px / 8;
-        grid[static_cast<size_t>(row)][static_cast<size_t>(col)].text = false;
-        clear[row * kCols + col] = false;
-        drawn[row] = true;
-      }
-    };
-    if (model_.CellHeightPx() == 8) {
-      draw.template operator()<8>();
-    } else {
-      draw.template operator()<14>();
+    for (const auto& [dc, dr] : OutlineCells(cx % 8, cy % outline.cell_height)) {
+      const auto r = static_cast<size_t>(row + dr), k = static_cast<size_t>(col + dc);
+      grid[r][k].text = false;
+      clear[r * kCols + k] = false;
+      drawn[r] = true;
     }
   } else {
-    for (const auto& [dx, dy] : outline) {
+    for (const auto& [dx, dy] : outline.pixels) {
       const int64_t px = cx + dx, py = cy + dy;
       if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
         PutPixel(static_cast<int>(px), static_cast<int>(py), c);

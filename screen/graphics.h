@@ -107,10 +107,22 @@ class GraphicsScreen {
     rows.fill(true);
     return rows;
   }
-  // The offsets of every pixel of a circle's outline, each once, for the last radii drawn.
-  const std::vector<std::pair<int64_t, int64_t>>& Outline(int64_t rx, int64_t ry);
-  int64_t outline_rx_ = -1, outline_ry_ = -1;
-  std::vector<std::pair<int64_t, int64_t>> outline_;
+  // A circle's outline for the last radii drawn (the markers of a plot all have one size).
+  struct CircleOutline {
+    int64_t rx = -1, ry = -1;
+    std::vector<std::pair<int64_t, int64_t>> pixels;  // (dx, dy) of every pixel, each once
+    // For an outline wholly on the screen: dy * width + dx of each pixel, and the cells its
+    // pixels fall in, as (column, row) from the centre's cell, for each place of the centre
+    // in its cell (index (y % cell height) * 8 + x % 8). Worked out when first needed; `width`
+    // and `cell_height` are the screen's they were worked out for.
+    int64_t width = 0, cell_height = 0;
+    std::vector<int64_t> offsets;
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> cells;
+  };
+  const CircleOutline& Outline(int64_t rx, int64_t ry);
+  // The cells of the outline for a centre at (x % 8, y % cell height) = (phase_x, phase_y).
+  const std::vector<std::pair<int64_t, int64_t>>& OutlineCells(int64_t phase_x, int64_t phase_y);
+  CircleOutline outline_;
 };
 
 }  // namespace velmorance

@@ -397,6 +397,37 @@ INSTANTIATE_TEST_SUITE_P(Markers, CircleTest,
                          ::testing::Values(CircleCase{9, 58, 526, 53, 4, 3}, CircleCase{9, 56, 536, 61, 3, 2},
                                            CircleCase{2, 58, 526, 53, 4, 2}, CircleCase{2, 56, 536, 61, 3, 1}));
 
+// Wherever the centre stands in its cell, a circle takes the text of exactly the cells it
+// lights, and a blank written there afterwards clears them again.
+TEST_F(GraphicsTest, CircleTakesTheTextOfExactlyTheCellsItLights) {
+  for (const int mode : {9, 2}) {
+    Enter(mode);
+    const int h = model.CellHeightPx();
+    for (const int radius : {4, 13}) {
+      for (int phase_y = 0; phase_y < h; ++phase_y) {
+        for (int phase_x = 0; phase_x < 8; ++phase_x) {
+          SCOPED_TRACE(::testing::Message() << "mode " << mode << " radius " << radius << " at " << phase_x << ","
+                                            << phase_y);
+          g.ClearAll();
+          for (auto& row : model.grid)
+            for (Cell& cell : row) cell.text = true;
+          g.DrawCircle(static_cast<float>(200 + phase_x), static_cast<float>(6 * h + phase_y), static_cast<float>(radius), 12);
+          for (int row = 0; row < kRows; ++row) {
+            for (int col = 0; col < kCols; ++col) {
+              bool lit = false;
+              for (int y = row * h; y < (row + 1) * h; ++y)
+                for (int x = col * 8; x < col * 8 + 8; ++x) lit = lit || Px(x, y) != 0;
+              ASSERT_EQ(model.grid[row][col].text, !lit) << "cell " << row << "," << col;
+              if (lit) g.DrawCell(row + 1, col + 1, ' ', 7, 0);
+            }
+          }
+          ASSERT_EQ(CountNonZero(), 0);
+        }
+      }
+    }
+  }
+}
+
 // ---- Screen modes ------------------------------------------------------------------------
 
 TEST_F(GraphicsTest, SameModeLeavesThePicture) {
