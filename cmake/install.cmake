@@ -1,12 +1,13 @@
 # What `cmake --install` puts under CMAKE_INSTALL_PREFIX: the three programs, their manual
-# pages, the desktop entry with its icon, and the demo data set the build wrote.
+# pages, the desktop entry with its icon, the demo data set the build wrote, and the README
+# with its pictures.
 include(GNUInstallDirs)
 
 install(TARGETS velmorance velmorance-replay velmorance-data RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The pages carry the project's version.
+# The pages hold the project's version themselves, so that `man -l docs/man/velmorance.1`
+# shows it in the source tree too (a test keeps it the project's).
 foreach(page velmorance velmorance-replay velmorance-data)
-  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_SOURCE_DIR}/docs/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/velmorance.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -16,7 +17,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/docs/desktop/velmorance.svg
 # Only the data set: screenshots taken while running in build/demo stay behind.
 install(DIRECTORY ${DEMO_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmorance/demo
   FILES_MATCHING PATTERN "*.DJA" PATTERN "AVG10.DAT")
+# The README with its pictures where its links look for them (docs/ beside it).
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB README_PICTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${README_PICTURES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 install(FILES ${CMAKE_SOURCE_DIR}/data/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME demo-data.md)
 
 # The programs find the demo data at ../share/velmorance/demo from their own directory.

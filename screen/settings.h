@@ -23,9 +23,12 @@ std::optional<T> ParseSetting(std::string_view text,
   return std::nullopt;
 }
 
-// VELMORANCE_ADAPTER: which graphics modes a screen offers: ega 9 and 2, cga 2 only, mono none.
+// VELMORANCE_ADAPTER (and the replay tool's --adapter): which graphics modes a screen
+// offers: ega 9 and 2, cga 2 only, mono none.
 enum class Adapter { Ega, Cga, Mono };
 std::optional<Adapter> ParseAdapter(std::string_view text);
+// The names ParseAdapter takes, as a message lists them.
+inline constexpr std::string_view kAdapterNames = "ega, cga or mono";
 // Whether a screen on this adapter can show the mode. Mode 0 always.
 bool AdapterShowsMode(Adapter adapter, int mode);
 

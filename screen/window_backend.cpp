@@ -315,8 +315,13 @@ class RendererPresenter final : public Presenter {
 
 class WindowBackend final : public Backend {
  public:
-  WindowBackend(Adapter adapter, SDL_Window* window, std::unique_ptr<Presenter> presenter, int finish_wait_ms)
-      : adapter_(adapter), window_(window), presenter_(std::move(presenter)), finish_wait_ms_(finish_wait_ms) {}
+  WindowBackend(Adapter adapter, SDL_Window* window, std::unique_ptr<Presenter> presenter, int finish_wait_ms,
+                std::string shots_dir)
+      : adapter_(adapter),
+        window_(window),
+        presenter_(std::move(presenter)),
+        finish_wait_ms_(finish_wait_ms),
+        shots_dir_(std::move(shots_dir)) {}
 
   ~WindowBackend() override {
     presenter_.reset();
@@ -450,9 +455,8 @@ class WindowBackend final : public Backend {
   }
 
   void TakeScreenshot(const ScreenModel& model) {
-    const char* dir = std::getenv("VELMORANCE_SHOTS");
     std::string why;
-    const auto path = SaveScreenshot(dir ? dir : "", RenderScreen(model), &why);
+    const auto path = SaveScreenshot(shots_dir_, RenderScreen(model), &why);
     std::string title = std::string(kTitle) + " - ";
     if (path) {
       std::error_code ec;
@@ -491,6 +495,7 @@ class WindowBackend final : public Backend {
   SDL_Window* window_;
   std::unique_ptr<Presenter> presenter_;
   int finish_wait_ms_;
+  std::string shots_dir_;
   std::deque<KeyText> keys_;
   std::optional<uint64_t> presented_version_;
   std::optional<uint64_t> answered_version_;  // the screen on which the last key was taken
@@ -572,7 +577,8 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();
-  return std::make_unique<WindowBackend>(adapter, window, std::move(presenter), options.finish_wait_ms);
+  return std::make_unique<WindowBackend>(adapter, window, std::move(presenter), options.finish_wait_ms,
+                                         options.shots_dir);
 }
 
 }  // namespace velmorance

@@ -40,6 +40,9 @@ struct WindowOptions {
   RendererKind renderer = RendererKind::Software;
   // How long Finish keeps the last screen up when no key comes.
   int finish_wait_ms = 5000;
+  // Where PrintScreen saves its pictures (the program passes VELMORANCE_SHOTS, else the
+  // folder it was started from); empty: the current directory.
+  std::string shots_dir;
 };
 
 // nullptr, with a reason, when SDL cannot open a real video driver or the window.

@@ -113,6 +113,33 @@ void CheckManualPages(const fs::path& prefix, const fs::path& scratch) {
   }
 }
 
+// The installed README finds its pictures where its links point.
+void CheckReadme(const fs::path& prefix) {
+  const fs::path readme = prefix / "share/doc/velmorance/README.md";
+  const std::string text = Slurp(readme);
+  ASSERT_FALSE(text.empty()) << readme;
+  const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+  size_t pictures = 0;
+  for (std::sregex_iterator it(text.begin(), text.end(), picture), end; it != end; ++it, ++pictures) {
+    EXPECT_TRUE(fs::is_regular_file(readme.parent_path() / (*it)[1].str())) << (*it)[1];
+  }
+  EXPECT_GT(pictures, 0u);
+}
+
+// The uninstall the README gives removes every file the install put there.
+void CheckUninstall(const fs::path& prefix, const fs::path& scratch) {
+  const fs::path manifest = fs::path(VELMORANCE_BIN_DIR) / "install_manifest.txt";
+  std::istringstream lines(Slurp(manifest));
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_EQ(line.rfind(prefix.string() + "/", 0), 0u) << "outside the scratch prefix: " << line;
+  }
+  ASSERT_EQ(Sh("xargs -d '\\n' rm -f -- < '" + manifest.string() + "'", scratch / "rm.out", scratch / "rm.err"), 0)
+      << Slurp(scratch / "rm.err");
+  for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path() << " stayed";
+  }
+}
+
 // One install, then its checks (each test of this file runs in its own process).
 TEST(Install, IntoAScratchPrefix) {
   testing::TempDir scratch;
@@ -132,6 +159,23 @@ TEST(Install, IntoAScratchPrefix) {
   {
     SCOPED_TRACE("manual pages");
     CheckManualPages(prefix, scratch.path());
+  }
+  {
+    SCOPED_TRACE("README");
+    CheckReadme(prefix);
+  }
+  {
+    SCOPED_TRACE("uninstall");
+    CheckUninstall(prefix, scratch.path());
+  }
+}
+
+// `man -l` on a page in the source tree shows the project's version.
+TEST(ManualPages, TheSourcePagesHoldTheProjectsVersion) {
+  for (const char* page : {"velmorance", "velmorance-replay", "velmorance-data"}) {
+    const std::string text = Slurp(fs::path(VELMORANCE_SOURCE_DIR) / "docs/man" / (std::string(page) + ".1"));
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_NE(first.find(" \"velmorance " VELMORANCE_VERSION "\" "), std::string::npos) << page << ": " << first;
   }
 }
 

@@ -54,7 +54,7 @@ TEST(Replay, PlotsCaptureAtTheSizeOfTheirMode) {
   struct Case {
     const char* adapter;
     int height;
-  } cases[] = {{"ega", 350}, {"cga", 200}};
+  } cases[] = {{"EGA", 350}, {"cga", 200}};  // the adapter's name in any case
   for (const Case& c : cases) {
     SCOPED_TRACE(c.adapter);
     Replay r(std::string(kToChooser) + "W", c.adapter);

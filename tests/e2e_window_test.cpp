@@ -49,10 +49,12 @@ class Window : public ::testing::Test {
     if (!xvfb_pid.empty()) Sh("kill " + xvfb_pid);
     fs::remove_all(dir);
   }
+  // Started from the shots folder on the demo data named as its argument: the screenshots
+  // go where it was started.
   void Start() {
-    Sh("(cd " + std::string(VELMORANCE_DEMO_DIR) + " && DISPLAY=" + display + " VELMORANCE_DISPLAY=window VELMORANCE_SHOTS=" +
-       (dir / "shots").string() + " ASAN_OPTIONS=detect_leaks=0 " + VELMORANCE_BIN_DIR + "/velmorance; echo $? > " +
-       (dir / "status").string() + ") >/dev/null 2>&1 &");
+    Sh("(cd " + (dir / "shots").string() + " && unset VELMORANCE_SHOTS && DISPLAY=" + display +
+       " VELMORANCE_DISPLAY=window ASAN_OPTIONS=detect_leaks=0 " + VELMORANCE_BIN_DIR + "/velmorance " +
+       VELMORANCE_DEMO_DIR + "; echo $? > " + (dir / "status").string() + ") >/dev/null 2>&1 &");
   }
   void Keys(const std::string& keys) {
     Sh("DISPLAY=" + display + " xdotool search --sync --name '^Velmorance' windowfocus --sync key --delay 60 " + keys);
@@ -63,7 +65,7 @@ class Window : public ::testing::Test {
 };
 
 TEST_F(Window, PrintScreenMatchesTheReplayCaptureAndXEndsWithZeroAfterTheClosingScreen) {
-  Start();
+  Start();  // the title, the year list of the folder named (9: 1989), the help, the chooser
   Keys("F1 9 Return space w Left");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Keys("Print");

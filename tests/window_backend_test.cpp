@@ -438,14 +438,15 @@ class DummyWindowTest : public TempDirTest {
   void TearDown() override {
     backend.reset();
     unsetenv("SDL_VIDEODRIVER");
-    unsetenv("VELMORANCE_SHOTS");
     TempDirTest::TearDown();
   }
   void Open(Adapter adapter = Adapter::Ega, RendererKind renderer = RendererKind::Software,
             int finish_wait_ms = 5000) {
     std::string why;
     renderer_kind = renderer;
-    backend = OpenWindowBackend(adapter, &why, DummyOptions(renderer, finish_wait_ms));
+    WindowOptions options = DummyOptions(renderer, finish_wait_ms);
+    options.shots_dir = shots_dir;
+    backend = OpenWindowBackend(adapter, &why, options);
     ASSERT_TRUE(backend) << why;
     window = TheWindow();
     ASSERT_NE(window, nullptr);
@@ -473,6 +474,7 @@ class DummyWindowTest : public TempDirTest {
   std::unique_ptr<Backend> backend;
   SDL_Window* window = nullptr;
   RendererKind renderer_kind = RendererKind::Software;
+  std::string shots_dir;  // where PrintScreen saves, as the program passes it
   ScreenModel model = Mode9Model();
 };
 
@@ -659,7 +661,7 @@ TEST_F(DummyWindowTest, FinishDoesNotWaitWhenTheUserAlreadyEndedOrAnsweredTheScr
 }
 
 TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
-  setenv("VELMORANCE_SHOTS", dir.c_str(), 1);
+  shots_dir = dir.string();
   Open();
   const uint64_t version = model.version;
   PushKeyDown(SDLK_PRINTSCREEN);
@@ -683,7 +685,7 @@ TEST_F(DummyWindowTest, PrintScreenSavesTheScreenAndSaysWhere) {
 }
 
 TEST_F(DummyWindowTest, TextModeIsShownAtTheFontsSize) {
-  setenv("VELMORANCE_SHOTS", dir.c_str(), 1);
+  shots_dir = dir.string();
   Open();
   ScreenModel text;  // mode 0, blank
   PushKeyDown(SDLK_PRINTSCREEN);

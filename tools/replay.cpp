@@ -1,7 +1,7 @@
 // velmorance-replay: runs the program headless with a key script and captures its screens.
 //
-//   velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE] [--out DIR]
-//                     [--adapter ega|cga|mono]
+//   velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE]
+//                     [--out DIR] [--adapter ega|cga|mono]
 //
 // --dir makes DATADIR the current directory the program starts in; --demo instead starts the
 // program's DataPath in the demo data set that comes with it (the current directory stays).
@@ -10,118 +10,185 @@
 // program ends, or asks for a key after the script is used up, last.txt and last.png.
 // The last line printed is "exit N" (the program's exit status) or "script ended".
 // A usage or setup error (a bad option, an output folder that cannot be made) is one line on
-// stderr and exit status 2; a failure during the run (a capture that cannot be written) exit 1.
+// stderr and exit status 2; a failure during the run (a capture that cannot be written, memory
+// that runs out) exit 1.
+#include <getopt.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "screen/headless.h"
+#include "screen/settings.h"
 #include "shell/demo_path.h"
+#include "shell/main_guard.h"
 #include "shell/shell.h"
 
 namespace {
 
-void Usage(std::FILE* to) {
-  std::fprintf(to,
-               "usage: velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE] [--out DIR]\n"
-               "                         [--adapter ega|cga|mono]\n"
-               "Key script: characters as themselves, names in braces: {F1} {F2} {F3} {Up} {Down}\n"
-               "{Left} {Right} {PgUp} {PgDn} {Home} {End} {Enter} {Esc} {Bksp}; {{ for a brace.\n");
+constexpr const char* kUsage =
+    "usage: velmorance-replay [--dir DATADIR | --demo]\n"
+    "                         [--keys SCRIPT | --keys-file FILE] [--out DIR]\n"
+    "                         [--adapter ega|cga|mono]\n";
+
+constexpr const char* kHelp =
+    "       velmorance-replay --help | --version\n"
+    "Runs velmorance headless with a key script. Before key N it writes NNNN.txt\n"
+    "and NNNN.png into DIR, at the end last.txt and last.png; its last line is\n"
+    "\"exit N\" (the program's exit status) or \"script ended\".\n"
+    "\n"
+    "  --dir DATADIR     start the program in DATADIR (as velmorance DATADIR)\n"
+    "  --demo            start it in the demo data set that comes with it\n"
+    "  --keys SCRIPT     the key script (without it, none)\n"
+    "  --keys-file FILE  the key script from FILE (line ends at its end dropped)\n"
+    "  --out DIR         write the captures into DIR, made when missing\n"
+    "                    (without it nothing is captured)\n"
+    "  --adapter NAME    graphics modes: ega (default) 640x350 and 640x200, cga\n"
+    "                    640x200, mono none; in any case, as VELMORANCE_ADAPTER\n"
+    "  -h, --help        print this text and exit\n"
+    "  --version         print the version and exit\n"
+    "\n"
+    "Key script: characters as themselves, names in braces: {F1} {F2} {F3} {Up}\n"
+    "{Down} {Left} {Right} {PgUp} {PgDn} {Home} {End} {Enter} {Esc} {Bksp};\n"
+    "{{ for a brace.\n"
+    "Setting: VELMORANCE_DRIVE_X=DIR, the folder a path typed as X:\\... means.\n";
+
+// A usage error: one line naming it, the usage, exit status 2.
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "velmorance-replay: %s\n%s", message.c_str(), kUsage);
+  return 2;
 }
 
-}  // namespace
+// A setup error: one line, exit status 2.
+int SetupError(const std::string& message) {
+  std::fprintf(stderr, "velmorance-replay: %s\n", message.c_str());
+  return 2;
+}
 
-int main(int argc, char** argv) {
-  std::string dir, script, out, adapter = "ega";
-  bool demo = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "velmorance-replay: %s needs a value\n", arg.c_str());
-        std::exit(2);
+struct CommandLine {
+  std::string dir, script, out;
+  std::optional<std::string> keys_file;
+  velmorance::Adapter adapter = velmorance::Adapter::Ega;
+  bool demo = false, help = false, version = false;
+};
+
+// The command line parsed, or the exit status of a usage error already reported.
+std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* status) {
+  enum : int { kDir = 256, kDemo, kKeys, kKeysFile, kOut, kAdapter, kVersion };  // long options only
+  static const option kLong[] = {{"dir", required_argument, nullptr, kDir},
+                                 {"demo", no_argument, nullptr, kDemo},
+                                 {"keys", required_argument, nullptr, kKeys},
+                                 {"keys-file", required_argument, nullptr, kKeysFile},
+                                 {"out", required_argument, nullptr, kOut},
+                                 {"adapter", required_argument, nullptr, kAdapter},
+                                 {"help", no_argument, nullptr, 'h'},
+                                 {"version", no_argument, nullptr, kVersion},
+                                 {nullptr, 0, nullptr, 0}};
+  CommandLine line;
+  opterr = 0;  // the messages below name the program as its user typed it
+  for (int c; (c = getopt_long(argc, argv, ":h", kLong, nullptr)) != -1;) {
+    switch (c) {
+      case 'h': line.help = true; break;
+      case kVersion: line.version = true; break;
+      case kDir: line.dir = optarg; break;
+      case kDemo: line.demo = true; break;
+      case kKeys: line.script = optarg; line.keys_file.reset(); break;
+      case kKeysFile: line.keys_file = optarg; break;
+      case kOut: line.out = optarg; break;
+      case kAdapter: {
+        const auto adapter = velmorance::ParseAdapter(optarg);
+        if (!adapter) {
+          *status = UsageError("--adapter takes " + std::string(velmorance::kAdapterNames) + ", not " + optarg);
+          return std::nullopt;
+        }
+        line.adapter = *adapter;
+        break;
       }
-      return argv[++i];
-    };
-    if (arg == "--dir") dir = value();
-    else if (arg == "--demo") demo = true;
-    else if (arg == "--keys") script = value();
-    else if (arg == "--keys-file") {
-      const std::string path = value();
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "velmorance-replay: cannot read %s\n", path.c_str());
-        return 2;
+      case ':': *status = UsageError(std::string(argv[optind - 1]) + " needs a value"); return std::nullopt;
+      default: {
+        // optopt names a known option given what it does not take (--demo=x, a long option),
+        // or an unknown short one; 0 means an unknown (or ambiguous) long option.
+        const std::string arg = argv[optind - 1];
+        *status = UsageError(optopt != 0 && arg.rfind("--", 0) == 0 ? arg + " takes no value"
+                             : optopt != 0 ? std::string("unknown option -") + static_cast<char>(optopt)
+                                           : "unknown option " + arg);
+        return std::nullopt;
       }
-      std::stringstream ss;
-      ss << in.rdbuf();
-      script = ss.str();
-      while (!script.empty() && (script.back() == '\n' || script.back() == '\r')) script.pop_back();
-    } else if (arg == "--out") out = value();
-    else if (arg == "--adapter") adapter = value();
-    else if (arg == "--help" || arg == "-h") {
-      Usage(stdout);
-      return 0;
-    } else {
-      std::fprintf(stderr, "velmorance-replay: unknown option %s\n", arg.c_str());
-      Usage(stderr);
-      return 2;
+    }
+  }
+  if (line.help || line.version) return line;
+  if (optind < argc) {
+    *status = UsageError(std::string("takes no arguments beside its options: ") + argv[optind]);
+    return std::nullopt;
+  }
+  if (line.demo && !line.dir.empty()) {
+    *status = SetupError("--dir and --demo name two places; give one");
+    return std::nullopt;
+  }
+  return line;
+}
+
+int Main(int argc, char** argv) {
+  int status = 0;
+  std::optional<CommandLine> line = ParseCommandLine(argc, argv, &status);
+  if (!line) return status;
+  if (line->help) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (line->version) {
+    std::puts("velmorance-replay " VELMORANCE_VERSION);
+    return 0;
+  }
+  if (line->keys_file) {
+    std::ifstream in(*line->keys_file, std::ios::binary);
+    if (!in) return SetupError("cannot read " + *line->keys_file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    line->script = ss.str();
+    while (!line->script.empty() && (line->script.back() == '\n' || line->script.back() == '\r')) {
+      line->script.pop_back();
     }
   }
 
-  if (demo && !dir.empty()) {
-    std::fprintf(stderr, "velmorance-replay: --dir and --demo name two places; give one\n");
-    return 2;
-  }
-
   std::set<int> modes;
-  if (adapter == "ega") modes = {0, 2, 9};
-  else if (adapter == "cga") modes = {0, 2};
-  else if (adapter == "mono") modes = {0};
-  else {
-    std::fprintf(stderr, "velmorance-replay: --adapter takes ega, cga or mono\n");
-    return 2;
+  for (int mode : {0, 2, 9}) {
+    if (velmorance::AdapterShowsMode(line->adapter, mode)) modes.insert(mode);
   }
 
   std::vector<velmorance::KeyText> keys;
   try {
-    keys = velmorance::ParseKeyScript(script);
+    keys = velmorance::ParseKeyScript(line->script);
   } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "velmorance-replay: %s\n", e.what());
-    return 2;
+    return SetupError(e.what());
   }
 
   std::optional<std::string> out_dir;
-  if (!out.empty()) {
+  if (!line->out.empty()) {
+    const std::string& out = line->out;
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (ec || !std::filesystem::is_directory(out, ec)) {
-      std::fprintf(stderr, "velmorance-replay: cannot make the output folder %s: %s\n", out.c_str(),
-                   ec ? ec.message().c_str() : "not a folder");
-      return 2;
+      return SetupError("cannot make the output folder " + out + ": " + (ec ? ec.message() : "not a folder"));
     }
     out_dir = std::filesystem::absolute(out).string();
   }
-  if (!dir.empty() && chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "velmorance-replay: cannot enter %s: %s\n", dir.c_str(), std::strerror(errno));
-    return 2;
+  if (!line->dir.empty() && chdir(line->dir.c_str()) != 0) {
+    return SetupError("cannot enter " + line->dir + ": " + std::strerror(errno));
   }
 
   velmorance::ProgramOptions options;
-  if (demo) {
+  if (line->demo) {
     options.data_path = velmorance::DemoDataPath();
-    if (!options.data_path) {
-      std::fprintf(stderr, "velmorance-replay: the demo data set is not installed beside this program\n");
-      return 2;
-    }
+    if (!options.data_path) return SetupError("the demo data set is not installed beside this program");
   }
 
   velmorance::HeadlessBackend backend(std::move(keys), modes, out_dir);
@@ -137,4 +204,10 @@ int main(int argc, char** argv) {
     std::printf("exit %d\n", outcome.status);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return velmorance::RunGuarded("velmorance-replay", [&] { return Main(argc, argv); });
 }
