@@ -29,6 +29,7 @@
 #include "screen/settings.h"
 #include "shell/demo_path.h"
 #include "shell/main_guard.h"
+#include "shell/option_fault.h"
 #include "shell/shell.h"
 
 namespace {
@@ -111,16 +112,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int* status) 
         line.adapter = *adapter;
         break;
       }
-      case ':': *status = UsageError(std::string(argv[optind - 1]) + " needs a value"); return std::nullopt;
-      default: {
-        // optopt names a known option given what it does not take (--demo=x, a long option),
-        // or an unknown short one; 0 means an unknown (or ambiguous) long option.
-        const std::string arg = argv[optind - 1];
-        *status = UsageError(optopt != 0 && arg.rfind("--", 0) == 0 ? arg + " takes no value"
-                             : optopt != 0 ? std::string("unknown option -") + static_cast<char>(optopt)
-                                           : "unknown option " + arg);
+      default:
+        *status = UsageError(velmorance::OptionFault(c, argv));
         return std::nullopt;
-      }
     }
   }
   if (line.help || line.version) return line;
