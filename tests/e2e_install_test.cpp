@@ -91,9 +91,10 @@ void CheckManualPages(const fs::path& prefix, const fs::path& scratch) {
     const char* name;
     std::vector<const char*> mentions;
   } pages[] = {
-      {"velmorance", {"--demo", "VELMORANCE_DISPLAY", "VELMORANCE_ADAPTER", "VELMORANCE_DRIVE_X", "VELMORANCE_SHOTS",
+      {"velmorance", {"--demo", "--dir", "--version", "VELMORANCE_DISPLAY", "VELMORANCE_ADAPTER", "VELMORANCE_DRIVE_X", "VELMORANCE_SHOTS",
                       "VELMORANCE_RENDERER", "VELMORANCE_TERMINAL_GRAPHICS", "EXIT STATUS", "FILES", "PrintScreen"}},
-      {"velmorance-replay", {"--dir", "--demo", "--keys", "--keys-file", "--out", "--adapter", "{PgDn}", "script ended"}},
+      {"velmorance-replay",
+       {"--dir", "--demo", "--keys", "--keys-file", "--out", "--adapter", "--version", "{PgDn}", "script ended"}},
       {"velmorance-data", {"info", "export", "import", "--json", "--year", "--force", "date,time,djia,volume",
                            "EXIT STATUS"}},
   };
