@@ -25,7 +25,7 @@ std::string SlotList(char layout) {
 }
 
 // When text reads as a value once its one comma is a point, a hint that says so: for a field,
-// ": a decimal comma, where this form takes 1160.5"; for text made of two fields (quoted_text),
+// ": a decimal comma, where this form takes 1160.5"; for text made of two fields (quote_text),
 // "; "1160,5" looks like a number with a decimal comma, where this form takes 1160.5". Empty
 // otherwise.
 std::string DecimalCommaHint(const std::string& text, bool quote_text) {
