@@ -112,6 +112,26 @@ void Poke(const fs::path& file, size_t offset, const std::string& bytes) {
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The records of a pair as the program reads them: week w's PriceFile and VolumeFile records.
+struct PairRecords {
+  std::vector<std::string> prices, volumes;  // [w - 1]
+};
+
+PairRecords ReadRecords(const fs::path& dir, int year, char layout) {
+  const LayoutInfo info = InfoForLayout(layout);
+  const std::string prices = Slurp(dir / PriceFileName("", year, layout));
+  const std::string volumes = Slurp(dir / VolumeFileName("", year, layout));
+  PairRecords r;
+  const size_t p = static_cast<size_t>(info.PriceRecordLength), v = static_cast<size_t>(info.VolumeRecordLength);
+  for (size_t at = p; at + p <= prices.size(); at += p) r.prices.push_back(prices.substr(at, p));
+  for (size_t at = 0; at + v <= volumes.size(); at += v) r.volumes.push_back(volumes.substr(at, v));
+  return r;
+}
+
+float ValueIn(const std::string& record, int k) {  // value k from 1
+  return DecodeSingle(reinterpret_cast<const uint8_t*>(record.data()) + 4 * (k - 1));
+}
+
 // ---- Export, then import: the same bytes ----
 
 TEST(DataToolRoundTrip, DemoDataComesBackByteForByte) {
@@ -416,6 +436,103 @@ TEST(DataToolImport, ReadsStandardInput) {
   EXPECT_EQ(Slurp(work.path() / "DJ85.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ85.DJA"));
 }
 
+// ---- A CSV that is not in the form at all ----
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  const char* expected;  // in standard error
+};
+
+class DataToolBadFile : public ::testing::TestWithParam<BadFile> {};
+
+// Named as what it is, with nothing written; never counted as rows that cannot be placed.
+TEST_P(DataToolBadFile, IsNamedAndNothingIsWritten) {
+  TempDir work;
+  const std::string csv = (work.path() / "in.csv").string();
+  Spit(csv, GetParam().text);
+  const fs::path out = work.path() / "out";
+  const Result r = RunTool({"import", csv, out.string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string expected = std::string(GetParam().expected).starts_with(":") ? csv + GetParam().expected
+                                                                                   : GetParam().expected;
+  EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("cannot be placed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothing written\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+const std::string kHeader = "date,time,djia,volume\n";
+const std::string kRow = "1984-03-05,11:00,1160.5,15000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DataToolBadFile,
+    ::testing::Values(
+        BadFile{"Empty", "", "in.csv: the file is empty; expected the header \"date,time,djia,volume\"; nothing written"},
+        BadFile{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "in.csv: the file is empty"},
+        BadFile{"BlankLines", "\n \r\n\n", "in.csv: only blank lines; expected the header"},
+        BadFile{"HeaderOnly", kHeader, "in.csv: no rows after the header; nothing written"},
+        BadFile{"OtherHeader", "date,time,price,volume\n" + kRow,
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date,time,price,volume\"\nvelmorance-data: "},
+        BadFile{"NoHeader", kRow + kRow, ":1: expected the header"},
+        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','\n"},
+        BadFile{"StrayQuote", kHeader + kRow + "1984-03-05,12:00,11\"60,15000\n",
+                ":3: a quote out of place (a field that holds a quote is written in quotes, the quote doubled)\n"
+                "velmorance-data: "},
+        BadFile{"QuoteNeverClosed", kHeader + kRow + "1984-03-05,12:00,\"1160\n" + kRow,
+                ":3: a quoted field without its closing quote\n"},
+        BadFile{"LongField", kHeader + kRow + "1984-03-05,12:00," + std::string(5000, '1') + ",\n" + kRow,
+                ":3: a field longer than 4096 bytes\n"},
+        BadFile{"LongRecord", kHeader + kRow + std::string(5000, ',') + "\n",
+                ":3: a record longer than 4096 bytes\n"},
+        // A quoted field over lines counts them: its record starts on line 4.
+        BadFile{"LongQuotedFieldAfterALineBreak",
+                kHeader + "1984-03-05,\"11:00\n\",1,\n\"" + std::string(3000, '\n') + std::string(3000, 'x') + "\"\n",
+                ":4: a field longer than 4096 bytes\n"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// The header in any case and with blanks, CR LF line ends, quoted fields, blanks around them.
+TEST(DataToolImport, HeaderInAnyCaseAndQuotedFields) {
+  TempDir work;
+  const std::string csv = (work.path() / "in.csv").string();
+  Spit(csv, " Date , TIME,DJ IA,Volume\r\n\"1984-03-05\", 11:00 ,\"1160.5\",\"15000\"\r\n");
+  const Result r = RunTool({"import", csv, (work.path() / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "DJ84.DJA VOL84.DJA: 1984, short layout, 1 week, WeekDate 03-12-84 to 03-12-84\n");
+  const PairRecords records = ReadRecords(work.path() / "out", 84, ' ');
+  ASSERT_EQ(records.prices.size(), 1u);
+  EXPECT_EQ(ValueIn(records.prices[0], 2), 1160.5f);
+  EXPECT_EQ(ValueIn(records.volumes[0], 1), 15000.0f);
+}
+
+// Many refused rows: the first 20 listed, then a count; rows of years that are not looked for
+// as one line a year, with their count and lines.
+TEST(DataToolImport, RefusedRowsAreBounded) {
+  TempDir work;
+  std::string text = kHeader;
+  for (int i = 0; i < 30; ++i) text += "1984-03-10,11:00,1,2\n";          // lines 2..31: a Saturday
+  for (int i = 0; i < 500; ++i) text += "2001-01-0" + std::to_string(2 + i % 4) + ",11:00,1,2\n";  // 32..531
+  text += "1981-06-01,11:00,1,2\n1984-03-05,11:00,1,2\n1981-06-02,11:00,1,2\n";  // 532..534
+  const std::string csv = (work.path() / "many.csv").string();
+  Spit(csv, text);
+  const Result r = RunTool({"import", csv, (work.path() / "out").string()});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 20u + 1 + 2 + 1) << r.err;
+  EXPECT_EQ(lines[0], csv + ":2: 1984-03-10 is a Saturday, not a weekday");
+  EXPECT_EQ(lines[19], csv + ":21: 1984-03-10 is a Saturday, not a weekday");
+  EXPECT_EQ(lines[20], csv + ": and 10 more refused rows (the first 20 are listed)");
+  EXPECT_EQ(lines[21], csv + ":532: 2 rows (lines 532 to 534) lie in weeks of 1981 (a week belongs to the year of "
+                             "its Thursday); the program looks only for 1982 to 2000");
+  EXPECT_EQ(lines[22], csv + ":32: 500 rows (lines 32 to 531) lie in weeks of 2001 (a week belongs to the year of "
+                             "its Thursday); the program looks only for 1982 to 2000");
+  EXPECT_EQ(lines[23], "velmorance-data: 532 rows cannot be placed; nothing written");
+  EXPECT_FALSE(fs::exists(work.path() / "out"));
+}
+
 // ---- Import refuses what info reports as a finding ----
 
 struct FindingRow {
@@ -466,26 +583,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FindingRow>& info) { return info.param.name; });
 
 // ---- Merge and force into year files that are there ----
-
-// The records of a pair as the program reads them: week w's PriceFile and VolumeFile records.
-struct PairRecords {
-  std::vector<std::string> prices, volumes;  // [w - 1]
-};
-
-PairRecords ReadRecords(const fs::path& dir, int year, char layout) {
-  const LayoutInfo info = InfoForLayout(layout);
-  const std::string prices = Slurp(dir / PriceFileName("", year, layout));
-  const std::string volumes = Slurp(dir / VolumeFileName("", year, layout));
-  PairRecords r;
-  const size_t p = static_cast<size_t>(info.PriceRecordLength), v = static_cast<size_t>(info.VolumeRecordLength);
-  for (size_t at = p; at + p <= prices.size(); at += p) r.prices.push_back(prices.substr(at, p));
-  for (size_t at = 0; at + v <= volumes.size(); at += v) r.volumes.push_back(volumes.substr(at, v));
-  return r;
-}
-
-float ValueIn(const std::string& record, int k) {  // value k from 1
-  return DecodeSingle(reinterpret_cast<const uint8_t*>(record.data()) + 4 * (k - 1));
-}
 
 // Three weeks of 1984 (Mondays 1984-01-02, 01-09 and 01-16) in the folder.
 class DataToolMerge : public ::testing::Test {

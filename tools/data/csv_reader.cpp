@@ -110,12 +110,13 @@ void CsvReader::Feed() {
     return;
   }
   const char* start = block.data();
-  if (bytes_read_ == 0 && size >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
+  if (first_block_ && size >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) {
     start += 3;
     size -= 3;
-    bytes_read_ = 3;
   }
+  first_block_ = false;
   if (size == 0) {
+    if (in_.good()) return;  // a block of nothing but the byte-order mark
     at_end_ = true;
     const int status = csv_fini(parser_.get(), CsvCallbacks::Field, CsvCallbacks::Record, this);
     if (thrown_) std::rethrow_exception(std::exchange(thrown_, nullptr));

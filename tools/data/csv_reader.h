@@ -44,7 +44,7 @@ class CsvReader {
   // failure (failure() then says what). Throws std::bad_alloc when memory runs out.
   std::optional<CsvRecord> Next();
   const std::optional<CsvFailure>& failure() const { return failure_; }
-  bool empty_input() const { return bytes_read_ == 0; }  // nothing at all was read
+  bool empty_input() const { return bytes_read_ == 0; }  // nothing but a byte-order mark
 
 
  private:
@@ -63,7 +63,8 @@ class CsvReader {
   int line_ = 1;                 // the line the input has reached
   bool after_cr_ = false;        // the last thing read ended a line with CR
   bool at_end_ = false;
-  size_t bytes_read_ = 0;
+  bool first_block_ = true;
+  size_t bytes_read_ = 0;  // after the byte-order mark
   std::optional<CsvFailure> failure_;
   std::exception_ptr thrown_;  // from a callback, thrown again once libcsv has returned
 };
