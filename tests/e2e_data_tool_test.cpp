@@ -1,7 +1,10 @@
 // velmorance-data as a user runs it: info on sound and broken year files, export to CSV and
 // import back, usage errors.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -531,6 +534,165 @@ TEST(DataToolImport, RefusedRowsAreBounded) {
                              "its Thursday); the program looks only for 1982 to 2000");
   EXPECT_EQ(lines[23], "velmorance-data: 532 rows cannot be placed; nothing written");
   EXPECT_FALSE(fs::exists(work.path() / "out"));
+}
+
+// ---- Bounded memory on any input ----
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A run of the tool measured by the kernel: its exit status (-1 for a signal) and its peak
+// resident memory.
+struct Measured {
+  int status = -1;
+  long peak_kb = 0;
+  std::string err;
+};
+
+Measured RunMeasured(const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::string err_file = (capture.path() / "err").string();
+  std::vector<char*> argv;
+  std::vector<std::string> copies = args;
+  copies.insert(copies.begin(), kTool);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err, 2);
+    execv(kTool.c_str(), argv.data());
+    _exit(127);
+  }
+  Measured m;
+  int raw = 0;
+  struct rusage usage {};
+  // The child's own figures, as getrusage(RUSAGE_CHILDREN) adds them up once it is waited for.
+  if (pid > 0 && wait4(pid, &raw, 0, &usage) == pid) {
+    m.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    m.peak_kb = usage.ru_maxrss;
+  }
+  m.err = Slurp(err_file);
+  return m;
+}
+
+// The shell's `ulimit -v KB` before the tool starts.
+Result RunLimited(long limit_kb, const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string cmd = "ulimit -v " + std::to_string(limit_kb) + " && exec " + ShellQuoted(kTool);
+  for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+  cmd += " </dev/null >" + ShellQuoted((capture.path() / "out").string()) + " 2>" +
+         ShellQuoted((capture.path() / "err").string());
+  const int raw = std::system(("sh -c " + ShellQuoted(cmd)).c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(capture.path() / "out");
+  r.err = Slurp(capture.path() / "err");
+  return r;
+}
+
+// Whether the tool starts under the limit; a sanitizer's runtime cannot (it maps terabytes of
+// address space), which skips the test there and only there.
+bool StartsUnder(long limit_kb) { return RunLimited(limit_kb, {"--version"}).status == 0; }
+
+struct LongLine {
+  const char* name;
+  std::string start;  // of line 2, then the 100 MB of fill
+  char fill;
+  const char* expected;  // the message of line 2
+};
+
+// A 100 MB line after the header.
+class DataToolLongLine : public ::testing::TestWithParam<LongLine> {
+ protected:
+  void SetUp() override {
+    csv_ = (work_.path() / "long.csv").string();
+    std::ofstream out(csv_, std::ios::binary);
+    out << "date,time,djia,volume\n" << GetParam().start;
+    const std::string block(1 << 20, GetParam().fill);
+    for (int i = 0; i < 100; ++i) out << block;
+    out << "\n1984-03-05,11:00,1160.5,15000\n";
+    ASSERT_TRUE(out.good());
+  }
+  void ExpectRefused(int status, const std::string& err) {
+    EXPECT_EQ(status, 1) << err;
+    EXPECT_EQ(err, csv_ + ":2: " + GetParam().expected + "\nvelmorance-data: " + csv_ +
+                       ": cannot be read as CSV; nothing written\n");
+    EXPECT_FALSE(fs::exists(work_.path() / "out"));
+  }
+  TempDir work_;
+  std::string csv_;
+};
+
+TEST_P(DataToolLongLine, PeakMemoryStaysSmall) {
+  const Measured m = RunMeasured({"import", csv_, (work_.path() / "out").string()});
+  ExpectRefused(m.status, m.err);
+  EXPECT_GT(m.peak_kb, 0);
+  EXPECT_LT(m.peak_kb, 200 * 1024) << "peak resident memory " << m.peak_kb << " KB";
+}
+
+TEST_P(DataToolLongLine, EndsUnderAMemoryLimit) {
+  constexpr long kLimit = 1500000;  // KB
+  if (!StartsUnder(kLimit)) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
+    FAIL() << "velmorance-data does not start under ulimit -v " << kLimit;
+  }
+  const Result r = RunLimited(kLimit, {"import", csv_, (work_.path() / "out").string()});
+  ExpectRefused(r.status, r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DataToolLongLine,
+    ::testing::Values(LongLine{"Commas", "", ',', "a record longer than 4096 bytes"},
+                      LongLine{"OneField", "1984-03-05,11:00,", '1', "a field longer than 4096 bytes"},
+                      LongLine{"QuotedLineBreaks", "1984-03-05,11:00,\"", '\n', "a field longer than 4096 bytes"}),
+    [](const ::testing::TestParamInfo<LongLine>& info) { return info.param.name; });
+
+// Under any memory limit at which it starts, the tool ends in one of its ways: its work done,
+// or one line and exit status 1, and no file half written; never an abort.
+TEST(DataToolMemoryLimit, AllocationFailureEndsWithOneMessage) {
+  long start = 0;
+  for (long limit = 2048; limit <= 65536 && start == 0; limit += 256) {
+    if (StartsUnder(limit)) start = limit;
+  }
+  if (start == 0) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
+    FAIL() << "velmorance-data does not start under ulimit -v 65536";
+  }
+  TempDir work;
+  const std::string csv = (work.path() / "demo.csv").string();
+  ASSERT_EQ(RunTool({"export", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
+  std::set<int> statuses;
+  for (long limit = start; limit <= start + 24 * 1024; limit += 512) {
+    const fs::path out = work.path() / ("out-" + std::to_string(limit));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"import", csv, out.string()}, {"export", VELMORANCE_DEMO_DIR},
+          {"info", "--json", VELMORANCE_DEMO_DIR}}) {
+      const Result r = RunLimited(limit, args);
+      statuses.insert(r.status);
+      ASSERT_TRUE(r.status == 0 || r.status == 1) << args[0] << " under " << limit << " KB: " << r.status << "\n" << r.err;
+      if (r.status == 1) {
+        EXPECT_EQ(r.err, "velmorance-data: out of memory\n") << args[0] << " under " << limit << " KB";
+      }
+    }
+    // The import wrote all its files, or none.
+    const auto files = Files(out);
+    EXPECT_TRUE(files.empty() || files.size() == 18u) << files.size() << " files under " << limit << " KB";
+  }
+  EXPECT_TRUE(statuses.count(1)) << "no limit was low enough to fail";
+  EXPECT_TRUE(statuses.count(0)) << "no limit was high enough to succeed";
 }
 
 // ---- Import refuses what info reports as a finding ----

@@ -177,8 +177,8 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   try {
+    std::ios::sync_with_stdio(false);  // allocates the streams' buffers
     return Run(argc, argv);
   } catch (const Help&) {
     std::cout << kUsage << kHelp;
