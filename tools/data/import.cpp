@@ -106,7 +106,9 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const RowPlacer& p
   if (target.exists) catalogue = ScanDataPath(data_path, host);
   std::vector<PairPlan> plans;
   std::vector<std::string> there;
-  for (const auto& [key, csv_weeks] : placer.weeks()) {
+  for (const auto& pair_weeks : placer.weeks()) {
+    const PairKey& key = pair_weeks.first;
+    const WeekMap& csv_weeks = pair_weeks.second;
     PairPlan plan{key, csv_weeks, ""};
     const std::string price = HostName(PriceFileName(data_path, key.year, key.layout), host);
     const std::string volume = HostName(VolumeFileName(data_path, key.year, key.layout), host);

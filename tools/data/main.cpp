@@ -116,8 +116,9 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       default: {  // '?': no option of this command, or a value given to an option that takes none
         const std::string text = OptionText(args);
         if (std::string(args[optind - 1]).find('=') != std::string::npos) {
-          for (const option& o : options) {
-            if (o.name != nullptr && text == std::string("--") + o.name) throw UsageError{text + " takes no value"};
+          for (const option& o : options) {  // as typed, or shortened
+            const std::string name = std::string("--") + (o.name != nullptr ? o.name : "");
+            if (o.name != nullptr && name.starts_with(text)) throw UsageError{name + " takes no value"};
           }
         }
         throw UsageError{command + " takes no option " + text};
