@@ -663,14 +663,12 @@ INSTANTIATE_TEST_SUITE_P(
 // Under any memory limit at which it starts, the tool ends in one of its ways: its work done,
 // or one line and exit status 1, and no file half written; never an abort.
 TEST(DataToolMemoryLimit, AllocationFailureEndsWithOneMessage) {
-  long start = 0;
-  for (long limit = 2048; limit <= 65536 && start == 0; limit += 256) {
-    if (StartsUnder(limit)) start = limit;
-  }
-  if (start == 0) {
+  if (!StartsUnder(65536)) {
     if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
     FAIL() << "velmorance-data does not start under ulimit -v 65536";
   }
+  long start = 2048;  // the least limit it starts under, to 256 KB
+  while (!StartsUnder(start)) start += 256;
   TempDir work;
   const std::string csv = (work.path() / "demo.csv").string();
   ASSERT_EQ(RunTool({"export", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
