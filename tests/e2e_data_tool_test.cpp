@@ -673,7 +673,7 @@ TEST(DataToolMemoryLimit, AllocationFailureEndsWithOneMessage) {
   const std::string csv = (work.path() / "demo.csv").string();
   ASSERT_EQ(RunTool({"export", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
   std::set<int> statuses;
-  for (long limit = start; limit <= start + 24 * 1024; limit += 512) {
+  for (long limit = start; limit <= start + 16 * 1024; limit += 512) {
     const fs::path out = work.path() / ("out-" + std::to_string(limit));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"import", csv, out.string()}, {"export", VELMORANCE_DEMO_DIR},

@@ -46,8 +46,8 @@ void WriteThreeWeeks(const fs::path& folder) {
   }
   const dt::YearPair pair = dt::PairOfWeeks({84, ' '}, weeks);
   std::string why;
-  if (!dt::WriteFilesWhole({{folder / "VOL84.DJA", dt::EncodeVolumeFile(pair)}, {folder / "DJ84.DJA", dt::EncodePriceFile(pair)}},
-                           &why)) {
+  if (!dt::WriteFilesWhole(
+          {{folder / "VOL84.DJA", dt::EncodeVolumeFile(pair)}, {folder / "DJ84.DJA", dt::EncodePriceFile(pair)}}, &why)) {
     velmorance::fuzz::Finding("cannot write the folder's first files");
   }
 }
@@ -66,9 +66,8 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 
 bool IsYearFileName(const std::string& name) {
   for (const velmorance::YearCandidate& c : velmorance::YearCandidates()) {
-    if (name == velmorance::PriceFileName("", c.year, c.layout) || name == velmorance::VolumeFileName("", c.year, c.layout)) {
-      return true;
-    }
+    const bool price = name == velmorance::PriceFileName("", c.year, c.layout);
+    if (price || name == velmorance::VolumeFileName("", c.year, c.layout)) return true;
   }
   return false;
 }

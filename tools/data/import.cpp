@@ -140,8 +140,8 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const RowPlacer& p
       std::string why;
       std::optional<WeekMap> old_weeks = WeeksOfPair(old, volume, &why);
       if (!old_weeks) throw Refusal{why + ": --merge needs the date of every week; nothing written"};
-      const long long kept = static_cast<long long>(
-          std::count_if(old_weeks->begin(), old_weeks->end(), [&](const auto& w) { return !csv_weeks.count(w.first); }));
+      const long long kept = static_cast<long long>(std::count_if(
+          old_weeks->begin(), old_weeks->end(), [&](const auto& w) { return !csv_weeks.count(w.first); }));
       for (auto& [monday, week] : *old_weeks) plan.weeks.try_emplace(monday, std::move(week));  // the CSV's first
       plan.replaced = "merged " + Plural(static_cast<long long>(csv_weeks.size()), "week", "weeks") +
                       " from the CSV, " + Plural(kept, "week", "weeks") + " kept";

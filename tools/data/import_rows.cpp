@@ -93,7 +93,9 @@ void RowPlacer::Place(const CsvRecord& row) {
   }
 
   const ParsedValue djia = ParseValue(f[2]);
-  if (!djia.value) return Refuse(line, "djia " + Quoted(f[2]) + " " + djia.problem + DecimalCommaHint(f[2], false), false);
+  if (!djia.value) {
+    return Refuse(line, "djia " + Quoted(f[2]) + " " + djia.problem + DecimalCommaHint(f[2], false), false);
+  }
   const ParsedValue volume = ParseValue(f[3]);
   if (!volume.value) {
     return Refuse(line, "volume " + Quoted(f[3]) + " " + volume.problem + DecimalCommaHint(f[3], false), false);
@@ -127,7 +129,9 @@ void RowPlacer::Place(const CsvRecord& row) {
   if (keep_findings_) return;
   std::string findings;
   for (const auto& [name, value] : {std::pair{"djia ", *djia.value}, std::pair{"volume ", *volume.value}}) {
-    if (const char* why = ValueFinding(value)) findings += (findings.empty() ? "" : ", ") + (name + FormatValue(value)) + " " + why;
+    if (const char* why = ValueFinding(value)) {
+      findings += (findings.empty() ? "" : ", ") + (name + FormatValue(value)) + " " + why;
+    }
   }
   if (!findings.empty()) Refuse(line, findings, true);
 }

@@ -85,7 +85,9 @@ std::vector<option> OptionsOf(const std::string& command) {
 // The option getopt_long stopped at, as typed ("--year", "-o"), without any "=VALUE".
 std::string OptionText(char* const* args) {
   const char* typed = args[optind - 1];
-  if (optopt != 0 && optopt < 256 && std::strncmp(typed, "--", 2) != 0) return std::string("-") + static_cast<char>(optopt);
+  if (optopt != 0 && optopt < 256 && std::strncmp(typed, "--", 2) != 0) {
+    return std::string("-") + static_cast<char>(optopt);
+  }
   const std::string text = typed;
   return text.substr(0, text.find('='));
 }
