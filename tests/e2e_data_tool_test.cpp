@@ -1,7 +1,10 @@
 // velmorance-data as a user runs it: info on sound and broken year files, export to CSV and
 // import back, usage errors.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -102,6 +105,36 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+void Append(const fs::path& file, size_t bytes, char value = '\0') {
+  std::ofstream(file, std::ios::binary | std::ios::app) << std::string(bytes, value);
+}
+
+void Poke(const fs::path& file, size_t offset, const std::string& bytes) {
+  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The records of a pair as the program reads them: week w's PriceFile and VolumeFile records.
+struct PairRecords {
+  std::vector<std::string> prices, volumes;  // [w - 1]
+};
+
+PairRecords ReadRecords(const fs::path& dir, int year, char layout) {
+  const LayoutInfo info = InfoForLayout(layout);
+  const std::string prices = Slurp(dir / PriceFileName("", year, layout));
+  const std::string volumes = Slurp(dir / VolumeFileName("", year, layout));
+  PairRecords r;
+  const size_t p = static_cast<size_t>(info.PriceRecordLength), v = static_cast<size_t>(info.VolumeRecordLength);
+  for (size_t at = p; at + p <= prices.size(); at += p) r.prices.push_back(prices.substr(at, p));
+  for (size_t at = 0; at + v <= volumes.size(); at += v) r.volumes.push_back(volumes.substr(at, v));
+  return r;
+}
+
+float ValueIn(const std::string& record, int k) {  // value k from 1
+  return DecodeSingle(reinterpret_cast<const uint8_t*>(record.data()) + 4 * (k - 1));
+}
+
 // ---- Export, then import: the same bytes ----
 
 TEST(DataToolRoundTrip, DemoDataComesBackByteForByte) {
@@ -175,7 +208,14 @@ TEST(DataToolRoundTrip, EveryKindOfValue) {
   for (const char* text : {",-0,", ",inf,", ",-inf,", ",nan,", ",1e-45,", ",3.4028235e+38,", ",0.1,", ",-2.5,"}) {
     EXPECT_NE(csv.find(text), std::string::npos) << text;
   }
-  ASSERT_EQ(RunTool({"import", (work.path() / "v.csv").string(), (work.path() / "out").string()}).status, 0);
+  // Infinities, NaN and -2.5 are findings: refused, unless kept.
+  const Result refused = RunTool({"import", (work.path() / "v.csv").string(), (work.path() / "out").string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("--keep-findings imports them"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(work.path() / "out"));
+  const Result kept =
+      RunTool({"import", "--keep-findings", (work.path() / "v.csv").string(), (work.path() / "out").string()});
+  ASSERT_EQ(kept.status, 0) << kept.err;
   for (const char* name : {"DJ84.DJA", "VOL84.DJA"}) {
     const std::string a = Slurp(data.path() / name), b = Slurp(work.path() / "out" / name);
     ASSERT_EQ(a.size(), b.size()) << name;
@@ -309,12 +349,22 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DataToolBadRow,
     ::testing::Values(
         BadRow{"Saturday", "1984-03-10,11:00,1160,15000", "1984-03-10 is a Saturday, not a weekday"},
-        BadRow{"NoDate", "1984-02-30,11:00,1160,15000", "\"1984-02-30\" is not a date"},
+        BadRow{"NoDate", "03/07/1984,11:00,1160,15000", "\"03/07/1984\" is not a date (YYYY-MM-DD)"},
+        BadRow{"NoSuchDay", "1984-02-30,11:00,1160,15000", "\"1984-02-30\" is no such day (February 1984 has 29 days)"},
+        BadRow{"NoSuchMonth", "1984-13-01,11:00,1160,15000", "\"1984-13-01\" is no such month"},
         BadRow{"ShortLayoutAtHalfPastNine", "1984-03-07,09:30,1160,",
                "09:30 is no reading of the short layout of 1984-03-07"},
         BadRow{"LongLayoutAtHalfPastTen", "1986-03-07,10:30,1760,1", "10:30 is no reading of the long layout"},
         BadRow{"NoTime", "1984-03-07,noon,1160,", "\"noon\" is not a time"},
-        BadRow{"FiveFields", "1984-03-07,12:00,1,160.5,15000", "expected 4 fields (date,time,djia,volume), found 5"},
+        BadRow{"FiveFields", "1984-03-07,12:00,1.5,160.5,15000", "expected 4 fields (date,time,djia,volume), found 5"},
+        BadRow{"DecimalCommaSplitsAField", "1984-03-07,12:00,1160,5,15000",
+               "found 5; \"1160,5\" looks like a number with a decimal comma, where this form takes 1160.5"},
+        BadRow{"DecimalCommaInQuotes", "1984-03-07,12:00,\"1160,5\",15000",
+               "djia \"1160,5\" is not a number: a decimal comma, where this form takes 1160.5"},
+        BadRow{"Semicolons", "1984-03-07;12:00;1160.5;15000",
+               "found 1: the fields seem to be separated by ';' where this form takes ','"},
+        // A quoted field may hold a line break: the row is still the one of line 3.
+        BadRow{"QuotedLineBreak", "1984-03-07,\"12:00\n\",1160.5,", "\"12:00\\x0A\" is not a time"},
         BadRow{"PriceNotANumber", "1984-03-07,12:00,abc,15000", "djia \"abc\" is not a number"},
         BadRow{"VolumeNotANumber", "1984-03-07,12:00,1160.5,15k", "volume \"15k\" is not a number"},
         BadRow{"PriceTooLarge", "1984-03-07,12:00,1e39,15000", "djia \"1e39\" is out of the range"},
@@ -345,7 +395,7 @@ TEST(DataToolImport, EveryBadRowIsListedAndABadHeaderStopsAtOnce) {
   Spit(work.path() / "empty.csv", "date,time,djia,volume\n");
   r = RunTool({"import", (work.path() / "empty.csv").string(), work.path().string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("no rows; nothing written"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no rows after the header; nothing written"), std::string::npos) << r.err;
 }
 
 TEST(DataToolImport, ReplacesFilesOnlyWithForce) {
@@ -387,6 +437,432 @@ TEST(DataToolImport, ReadsStandardInput) {
   const Result r = RunTool({"import", "-", work.path().string()}, csv);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(Slurp(work.path() / "DJ85.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "DJ85.DJA"));
+}
+
+// ---- A CSV that is not in the form at all ----
+
+struct BadFile {
+  const char* name;
+  std::string text;
+  const char* expected;  // in standard error
+};
+
+class DataToolBadFile : public ::testing::TestWithParam<BadFile> {};
+
+// Named as what it is, with nothing written; never counted as rows that cannot be placed.
+TEST_P(DataToolBadFile, IsNamedAndNothingIsWritten) {
+  TempDir work;
+  const std::string csv = (work.path() / "in.csv").string();
+  Spit(csv, GetParam().text);
+  const fs::path out = work.path() / "out";
+  const Result r = RunTool({"import", csv, out.string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string expected = std::string(GetParam().expected).starts_with(":") ? csv + GetParam().expected
+                                                                                   : GetParam().expected;
+  EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("cannot be placed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("nothing written\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+const std::string kHeader = "date,time,djia,volume\n";
+const std::string kRow = "1984-03-05,11:00,1160.5,15000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DataToolBadFile,
+    ::testing::Values(
+        BadFile{"Empty", "", "in.csv: the file is empty; expected the header \"date,time,djia,volume\"; nothing written"},
+        BadFile{"ByteOrderMarkAlone", "\xEF\xBB\xBF", "in.csv: the file is empty"},
+        BadFile{"BlankLines", "\n \r\n\n", "in.csv: only blank lines; expected the header"},
+        BadFile{"HeaderOnly", kHeader, "in.csv: no rows after the header; nothing written"},
+        BadFile{"OtherHeader", "date,time,price,volume\n" + kRow,
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date,time,price,volume\"\nvelmorance-data: "},
+        BadFile{"NoHeader", kRow + kRow, ":1: expected the header"},
+        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','\n"},
+        BadFile{"StrayQuote", kHeader + kRow + "1984-03-05,12:00,11\"60,15000\n",
+                ":3: a quote out of place (a field that holds a quote is written in quotes, the quote doubled)\n"
+                "velmorance-data: "},
+        BadFile{"QuoteNeverClosed", kHeader + kRow + "1984-03-05,12:00,\"1160\n" + kRow,
+                ":3: a quoted field without its closing quote\n"},
+        BadFile{"LongField", kHeader + kRow + "1984-03-05,12:00," + std::string(5000, '1') + ",\n" + kRow,
+                ":3: a field longer than 4096 bytes\n"},
+        BadFile{"LongRecord", kHeader + kRow + std::string(5000, ',') + "\n",
+                ":3: a record longer than 4096 bytes\n"},
+        // A quoted field over lines counts them: its record starts on line 4.
+        BadFile{"LongQuotedFieldAfterALineBreak",
+                kHeader + "1984-03-05,\"11:00\n\",1,\n\"" + std::string(3000, '\n') + std::string(3000, 'x') + "\"\n",
+                ":4: a field longer than 4096 bytes\n"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return info.param.name; });
+
+// The header in any case and with blanks, CR LF line ends, quoted fields, blanks around them.
+TEST(DataToolImport, HeaderInAnyCaseAndQuotedFields) {
+  TempDir work;
+  const std::string csv = (work.path() / "in.csv").string();
+  Spit(csv, " Date , TIME,DJ IA,Volume\r\n\"1984-03-05\", 11:00 ,\"1160.5\",\"15000\"\r\n");
+  const Result r = RunTool({"import", csv, (work.path() / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "DJ84.DJA VOL84.DJA: 1984, short layout, 1 week, WeekDate 03-12-84 to 03-12-84\n");
+  const PairRecords records = ReadRecords(work.path() / "out", 84, ' ');
+  ASSERT_EQ(records.prices.size(), 1u);
+  EXPECT_EQ(ValueIn(records.prices[0], 2), 1160.5f);
+  EXPECT_EQ(ValueIn(records.volumes[0], 1), 15000.0f);
+}
+
+// Many refused rows: the first 20 listed, then a count; rows of years that are not looked for
+// as one line a year, with their count and lines.
+TEST(DataToolImport, RefusedRowsAreBounded) {
+  TempDir work;
+  std::string text = kHeader;
+  for (int i = 0; i < 30; ++i) text += "1984-03-10,11:00,1,2\n";          // lines 2..31: a Saturday
+  for (int i = 0; i < 500; ++i) text += "2001-01-0" + std::to_string(2 + i % 4) + ",11:00,1,2\n";  // 32..531
+  text += "1981-06-01,11:00,1,2\n1984-03-05,11:00,1,2\n1981-06-02,11:00,1,2\n";  // 532..534
+  const std::string csv = (work.path() / "many.csv").string();
+  Spit(csv, text);
+  const Result r = RunTool({"import", csv, (work.path() / "out").string()});
+  EXPECT_EQ(r.status, 1);
+  const std::vector<std::string> lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 20u + 1 + 2 + 1) << r.err;
+  EXPECT_EQ(lines[0], csv + ":2: 1984-03-10 is a Saturday, not a weekday");
+  EXPECT_EQ(lines[19], csv + ":21: 1984-03-10 is a Saturday, not a weekday");
+  EXPECT_EQ(lines[20], csv + ": and 10 more refused rows (the first 20 are listed)");
+  EXPECT_EQ(lines[21], csv + ":532: 2 rows (lines 532 to 534) lie in weeks of 1981 (a week belongs to the year of "
+                             "its Thursday); the program looks only for 1982 to 2000");
+  EXPECT_EQ(lines[22], csv + ":32: 500 rows (lines 32 to 531) lie in weeks of 2001 (a week belongs to the year of "
+                             "its Thursday); the program looks only for 1982 to 2000");
+  EXPECT_EQ(lines[23], "velmorance-data: 532 rows cannot be placed; nothing written");
+  EXPECT_FALSE(fs::exists(work.path() / "out"));
+}
+
+// ---- Bounded memory on any input ----
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A run of the tool measured by the kernel: its exit status (-1 for a signal) and its peak
+// resident memory.
+struct Measured {
+  int status = -1;
+  long peak_kb = 0;
+  std::string err;
+};
+
+Measured RunMeasured(const std::vector<std::string>& args) {
+  TempDir capture;
+  const std::string err_file = (capture.path() / "err").string();
+  std::vector<char*> argv;
+  std::vector<std::string> copies = args;
+  copies.insert(copies.begin(), kTool);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err, 2);
+    execv(kTool.c_str(), argv.data());
+    _exit(127);
+  }
+  Measured m;
+  int raw = 0;
+  struct rusage usage {};
+  // The child's own figures, as getrusage(RUSAGE_CHILDREN) adds them up once it is waited for.
+  if (pid > 0 && wait4(pid, &raw, 0, &usage) == pid) {
+    m.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    m.peak_kb = usage.ru_maxrss;
+  }
+  m.err = Slurp(err_file);
+  return m;
+}
+
+// The shell's `ulimit -v KB` before the tool starts.
+Result RunLimited(long limit_kb, const std::vector<std::string>& args) {
+  TempDir capture;
+  std::string cmd = "ulimit -v " + std::to_string(limit_kb) + " && exec " + ShellQuoted(kTool);
+  for (const std::string& a : args) cmd += " " + ShellQuoted(a);
+  cmd += " </dev/null >" + ShellQuoted((capture.path() / "out").string()) + " 2>" +
+         ShellQuoted((capture.path() / "err").string());
+  const int raw = std::system(("sh -c " + ShellQuoted(cmd)).c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = Slurp(capture.path() / "out");
+  r.err = Slurp(capture.path() / "err");
+  return r;
+}
+
+// Whether the tool starts under the limit; a sanitizer's runtime cannot (it maps terabytes of
+// address space), which skips the test there and only there.
+bool StartsUnder(long limit_kb) { return RunLimited(limit_kb, {"--version"}).status == 0; }
+
+struct LongLine {
+  const char* name;
+  std::string start;  // of line 2, then the 100 MB of fill
+  char fill;
+  const char* expected;  // the message of line 2
+};
+
+// A 100 MB line after the header.
+class DataToolLongLine : public ::testing::TestWithParam<LongLine> {
+ protected:
+  void SetUp() override {
+    csv_ = (work_.path() / "long.csv").string();
+    std::ofstream out(csv_, std::ios::binary);
+    out << "date,time,djia,volume\n" << GetParam().start;
+    const std::string block(1 << 20, GetParam().fill);
+    for (int i = 0; i < 100; ++i) out << block;
+    out << "\n1984-03-05,11:00,1160.5,15000\n";
+    ASSERT_TRUE(out.good());
+  }
+  void ExpectRefused(int status, const std::string& err) {
+    EXPECT_EQ(status, 1) << err;
+    EXPECT_EQ(err, csv_ + ":2: " + GetParam().expected + "\nvelmorance-data: " + csv_ +
+                       ": cannot be read as CSV; nothing written\n");
+    EXPECT_FALSE(fs::exists(work_.path() / "out"));
+  }
+  TempDir work_;
+  std::string csv_;
+};
+
+TEST_P(DataToolLongLine, PeakMemoryStaysSmall) {
+  const Measured m = RunMeasured({"import", csv_, (work_.path() / "out").string()});
+  ExpectRefused(m.status, m.err);
+  EXPECT_GT(m.peak_kb, 0);
+  EXPECT_LT(m.peak_kb, 200 * 1024) << "peak resident memory " << m.peak_kb << " KB";
+}
+
+TEST_P(DataToolLongLine, EndsUnderAMemoryLimit) {
+  constexpr long kLimit = 1500000;  // KB
+  if (!StartsUnder(kLimit)) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
+    FAIL() << "velmorance-data does not start under ulimit -v " << kLimit;
+  }
+  const Result r = RunLimited(kLimit, {"import", csv_, (work_.path() / "out").string()});
+  ExpectRefused(r.status, r.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DataToolLongLine,
+    ::testing::Values(LongLine{"Commas", "", ',', "a record longer than 4096 bytes"},
+                      LongLine{"OneField", "1984-03-05,11:00,", '1', "a field longer than 4096 bytes"},
+                      LongLine{"QuotedLineBreaks", "1984-03-05,11:00,\"", '\n', "a field longer than 4096 bytes"}),
+    [](const ::testing::TestParamInfo<LongLine>& info) { return info.param.name; });
+
+// Under any memory limit at which it starts, the tool ends in one of its ways: its work done,
+// or one line and exit status 1, and no file half written; never an abort.
+TEST(DataToolMemoryLimit, AllocationFailureEndsWithOneMessage) {
+  if (!StartsUnder(65536)) {
+    if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot start under ulimit -v";
+    FAIL() << "velmorance-data does not start under ulimit -v 65536";
+  }
+  long start = 2048;  // the least limit it starts under, to 256 KB
+  while (!StartsUnder(start)) start += 256;
+  TempDir work;
+  const std::string csv = (work.path() / "demo.csv").string();
+  ASSERT_EQ(RunTool({"export", VELMORANCE_DEMO_DIR, "-o", csv}).status, 0);
+  std::set<int> statuses;
+  for (long limit = start; limit <= start + 16 * 1024; limit += 512) {
+    const fs::path out = work.path() / ("out-" + std::to_string(limit));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"import", csv, out.string()}, {"export", VELMORANCE_DEMO_DIR},
+          {"info", "--json", VELMORANCE_DEMO_DIR}}) {
+      const Result r = RunLimited(limit, args);
+      statuses.insert(r.status);
+      ASSERT_TRUE(r.status == 0 || r.status == 1) << args[0] << " under " << limit << " KB: " << r.status << "\n" << r.err;
+      if (r.status == 1) {
+        EXPECT_EQ(r.err, "velmorance-data: out of memory\n") << args[0] << " under " << limit << " KB";
+      }
+    }
+    // The import wrote all its files, or none.
+    const auto files = Files(out);
+    EXPECT_TRUE(files.empty() || files.size() == 18u) << files.size() << " files under " << limit << " KB";
+  }
+  EXPECT_TRUE(statuses.count(1)) << "no limit was low enough to fail";
+  EXPECT_TRUE(statuses.count(0)) << "no limit was high enough to succeed";
+}
+
+// ---- Import refuses what info reports as a finding ----
+
+struct FindingRow {
+  const char* name;
+  std::string row;       // put on line 3
+  const char* expected;  // in the message of line 3
+  int info_findings;     // that info reports once it is kept
+};
+
+class DataToolFindingRow : public ::testing::TestWithParam<FindingRow> {};
+
+// Refused, listed with its line, nothing written; with --keep-findings the value is written
+// and info reports it.
+TEST_P(DataToolFindingRow, IsRefusedUnlessKept) {
+  TempDir work;
+  const std::string csv = (work.path() / "in.csv").string();
+  Spit(csv, "date,time,djia,volume\n1984-03-05,11:00,1160.5,15000\n" + GetParam().row + "\n1984-03-06,10:00,1162,\n");
+  const fs::path out = work.path() / "out";
+  Result r = RunTool({"import", csv, out.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(csv + ":3: " + GetParam().expected + "\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("velmorance-data: 1 row holds a value that info reports as a finding (--keep-findings "
+                       "imports it); nothing written\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  r = RunTool({"import", "--keep-findings", csv, out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Result info = RunTool({"info", out.string()});
+  EXPECT_EQ(info.status, 1);
+  EXPECT_NE(info.out.find(": " + std::to_string(GetParam().info_findings) +
+                          (GetParam().info_findings == 1 ? " finding, " : " findings, ")),
+            std::string::npos)
+      << info.out << info.err;
+  EXPECT_NE(info.err.find("not finite or negative"), std::string::npos) << info.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DataToolFindingRow,
+    ::testing::Values(FindingRow{"NegativeDjia", "1984-03-07,12:00,-1160.5,15000", "djia -1160.5 is negative", 1},
+                      FindingRow{"InfiniteDjia", "1984-03-07,12:00,inf,15000", "djia inf is not finite", 1},
+                      FindingRow{"NanVolume", "1984-03-07,12:00,1160.5,nan", "volume nan is not finite", 1},
+                      // One in the PriceFile, one in the VolumeFile.
+                      FindingRow{"Both", "1984-03-07,12:00,-inf,-1", "djia -inf is not finite, volume -1 is negative",
+                                 2}),
+    [](const ::testing::TestParamInfo<FindingRow>& info) { return info.param.name; });
+
+// ---- Merge and force into year files that are there ----
+
+// Three weeks of 1984 (Mondays 1984-01-02, 01-09 and 01-16) in the folder.
+class DataToolMerge : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteYearFiles(data_.path(), {.year = 84, .weeks = 3});
+    before_ = ReadRecords(data_.path(), 84, ' ');
+    ASSERT_EQ(before_.prices.size(), 3u);
+  }
+  Result Import(const std::string& rows, const std::vector<std::string>& options) {
+    const std::string csv = (work_.path() / "in.csv").string();
+    Spit(csv, "date,time,djia,volume\n" + rows);
+    std::vector<std::string> args = {"import"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(csv);
+    args.push_back(data_.path().string());
+    return RunTool(args);
+  }
+  TempDir data_, work_;
+  PairRecords before_;
+};
+
+TEST_F(DataToolMerge, OneWeekAfterThreeLeavesFour) {
+  const Result r = Import("1984-01-23,11:00,1200.5,5000\n", {"--merge"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "DJ84.DJA VOL84.DJA: 1984, short layout, 4 weeks, WeekDate 01-09-84 to 01-30-84; merged 1 week from the "
+            "CSV, 3 weeks kept\n");
+  const YearCatalogue catalogue = ProgramCatalogue(data_.path());
+  ASSERT_EQ(catalogue.N(), 1);
+  EXPECT_EQ(catalogue[1].Weeks, 4);
+  const PairRecords after = ReadRecords(data_.path(), 84, ' ');
+  ASSERT_EQ(after.prices.size(), 4u);
+  for (size_t w = 0; w < 3; ++w) {
+    EXPECT_TRUE(after.prices[w] == before_.prices[w]) << "week " << w + 1;
+    EXPECT_TRUE(after.volumes[w] == before_.volumes[w]) << "week " << w + 1;
+  }
+  EXPECT_EQ(ValueIn(after.prices[3], 2), 1200.5f);  // Monday 11:00
+  EXPECT_EQ(ValueIn(after.volumes[3], 1), 5000.0f);  // Monday, the hour to 11:00
+  for (int k = 3; k <= 35; ++k) EXPECT_EQ(ValueIn(after.prices[3], k), 0.0f) << k;
+  EXPECT_EQ(after.volumes[3].substr(120), "01-30-84");
+  EXPECT_EQ(RunTool({"info", data_.path().string()}).status, 0);
+}
+
+// A week of the CSV replaces that week whole: its slots without rows become 0.
+TEST_F(DataToolMerge, AWeekOfTheCsvReplacesThatWeekWhole) {
+  const Result r = Import("1984-01-10,12:00,1300,7000\n", {"--merge"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("3 weeks, WeekDate 01-09-84 to 01-23-84; merged 1 week from the CSV, 2 weeks kept"),
+            std::string::npos)
+      << r.out;
+  const PairRecords after = ReadRecords(data_.path(), 84, ' ');
+  ASSERT_EQ(after.prices.size(), 3u);
+  EXPECT_TRUE(after.prices[0] == before_.prices[0] && after.prices[2] == before_.prices[2]);
+  EXPECT_TRUE(after.volumes[0] == before_.volumes[0] && after.volumes[2] == before_.volumes[2]);
+  for (int k = 1; k <= 35; ++k) EXPECT_EQ(ValueIn(after.prices[1], k), k == 7 + 3 ? 1300.0f : 0.0f) << k;
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(ValueIn(after.volumes[1], k), k == 6 + 2 ? 7000.0f : 0.0f) << k;
+  EXPECT_EQ(after.volumes[1].substr(120), before_.volumes[1].substr(120));  // the WeekDate
+}
+
+// Weeks between the old ones and the CSV's are weeks without trading; a year that is not there
+// is written as by a plain import.
+TEST_F(DataToolMerge, GapsAreClosedWeeksAndNewYearsAreWritten) {
+  const Result r = Import("1984-02-14,11:00,1250,6000\n1986-03-04,10:00,1700,6000\n", {"--merge"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("DJ84.DJA VOL84.DJA: 1984, short layout, 7 weeks, WeekDate 01-09-84 to 02-20-84; merged 1 week"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("DJ86N.DJA VOL86N.DJA: 1986, long layout, 1 week, WeekDate 03-10-86 to 03-10-86\n"),
+            std::string::npos)
+      << r.out;
+  const PairRecords after = ReadRecords(data_.path(), 84, ' ');
+  ASSERT_EQ(after.prices.size(), 7u);
+  for (size_t w = 3; w < 6; ++w) EXPECT_EQ(after.prices[w], std::string(140, '\0')) << w;
+  EXPECT_EQ(ValueIn(after.prices[6], 7 + 2), 1250.0f);
+}
+
+// Without --merge or --force nothing is written; files the program does not read as a pair,
+// or whose weeks have no dates, are not merged into.
+TEST_F(DataToolMerge, RefusesWhatItCannotKeep) {
+  const auto files = Files(data_.path());
+  Result r = Import("1984-01-23,11:00,1200.5,5000\n", {});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DJ84.DJA: exists"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--merge puts the CSV's weeks into the files that are there"), std::string::npos) << r.err;
+  EXPECT_TRUE(Files(data_.path()) == files);
+
+  Poke(data_.path() / "VOL84.DJA", 128 + 120, "xx");  // week 2's WeekDate
+  const auto poked = Files(data_.path());
+  r = Import("1984-01-23,11:00,1200.5,5000\n", {"--merge"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("VOL84.DJA: record 2 (week 2): WeekDate \"xx-16-84\" cannot be read (MM-DD-YY): --merge needs "
+                       "the date of every week; nothing written"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(Files(data_.path()) == poked);
+
+  fs::remove(data_.path() / "DJ84.DJA");
+  const auto lone = Files(data_.path());
+  r = Import("1984-01-23,11:00,1200.5,5000\n", {"--merge"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("VOL84.DJA: not part of a pair that the program reads"), std::string::npos) << r.err;
+  EXPECT_TRUE(Files(data_.path()) == lone);
+
+  r = Import("1984-01-23,11:00,1200.5,5000\n", {"--merge", "--force"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--merge and --force do not go together"), std::string::npos) << r.err;
+}
+
+// --force says how many of the old weeks the new files no longer hold.
+TEST_F(DataToolMerge, ForceSaysWhatIsLost) {
+  Result r = Import("1984-01-10,12:00,1300,7000\n", {"--force"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "DJ84.DJA VOL84.DJA: 1984, short layout, 1 week, WeekDate 01-16-84 to 01-16-84; replaced; the new files "
+            "no longer hold 2 of the old 3 weeks (--merge keeps them)\n");
+  EXPECT_EQ(ReadRecords(data_.path(), 84, ' ').prices.size(), 1u);
+  r = Import("1984-01-10,12:00,1300,7000\n", {"--force"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("; replaced; the new files hold every week of the old ones\n"), std::string::npos) << r.out;
 }
 
 // ---- Export of a week whose WeekDate cannot be read ----
@@ -459,16 +935,6 @@ struct Fault {
   std::vector<std::string> expected;  // each on its own line of the report
   int findings;                       // in the summary line; the exit status is 1 when above 0
 };
-
-void Append(const fs::path& file, size_t bytes, char value = '\0') {
-  std::ofstream(file, std::ios::binary | std::ios::app) << std::string(bytes, value);
-}
-
-void Poke(const fs::path& file, size_t offset, const std::string& bytes) {
-  std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-  f.seekp(static_cast<std::streamoff>(offset));
-  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string Weekly(int w) { return testing::DefaultDate(83, w); }
 

@@ -79,7 +79,7 @@ std::string IsoDate(Date d) {
   return text;
 }
 
-std::optional<Date> ParseIsoDate(std::string_view text) {
+std::optional<chr::year_month_day> ParseIsoForm(std::string_view text) {
   if (text.size() != 10) return std::nullopt;
   std::string_view rest = text;
   const size_t before = rest.size();
@@ -89,7 +89,24 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
   if (!month || rest.size() != 3 || !TakeChar(rest, '-')) return std::nullopt;
   const auto day = TakeNumber(rest, 2);
   if (!day || !rest.empty()) return std::nullopt;
-  return MakeDate(*year, *month, *day);
+  return chr::year_month_day{chr::year{*year}, chr::month(static_cast<unsigned>(*month)),
+                             chr::day(static_cast<unsigned>(*day))};
+}
+
+std::optional<Date> ParseIsoDate(std::string_view text) {
+  const std::optional<chr::year_month_day> ymd = ParseIsoForm(text);
+  if (!ymd || !ymd->ok()) return std::nullopt;
+  return Date{*ymd};
+}
+
+std::string NoSuchDay(chr::year_month_day ymd) {
+  if (!ymd.month().ok()) return "no such month";
+  static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
+  const chr::year_month_day_last last{ymd.year() / ymd.month() / chr::last};
+  return "no such day (" + std::string(kMonths[static_cast<unsigned>(ymd.month()) - 1]) + " " +
+         std::to_string(static_cast<int>(ymd.year())) + " has " +
+         std::to_string(static_cast<unsigned>(last.day())) + " days)";
 }
 
 int SlotMinutes(char layout, int slot) {

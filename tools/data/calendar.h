@@ -33,6 +33,10 @@ std::string WeekDateText(Date d);  // "MM-DD-YY"
 
 std::string IsoDate(Date d);                              // "YYYY-MM-DD"
 std::optional<Date> ParseIsoDate(std::string_view text);  // "YYYY-MM-DD", a real day
+// The year, month and day of text in the form YYYY-MM-DD, whether or not that day is there.
+std::optional<std::chrono::year_month_day> ParseIsoForm(std::string_view text);
+// Why a day in that form is no day: "no such month", "no such day (February 1990 has 28 days)".
+std::string NoSuchDay(std::chrono::year_month_day ymd);
 
 // Price slot s (1 the opening) of a day in the layout, as minutes after midnight. Short layout:
 // opening 10:00, slots 2 to 7 at 11:00 .. 16:00; long layout: opening 9:30, slots 2 to 8 at

@@ -11,13 +11,16 @@ namespace velmorance::datatool {
 struct ImportRequest {
   std::string csv;  // a file name, or "-" for standard input
   std::string dir;  // created when missing
-  bool force = false;  // replace year files that are there
+  bool force = false;          // replace year files that are there, with only the CSV's weeks
+  bool merge = false;          // put the CSV's weeks into the year files that are there
+  bool keep_findings = false;  // import values that info reports as findings
 };
 
-// Reads the CSV whole; when every row has its place, writes one pair of year files for each
-// year and layout it holds. Reports on out and err; returns the exit status (0, or 1 when a row
-// cannot be placed, a file would be overwritten without force, or the writing fails; nothing
-// is written then).
+// Reads the CSV record by record; when every row has its place, writes one pair of year files
+// for each year and layout it holds. Reports on out and err; returns the exit status (0, or 1
+// when the CSV cannot be read, a row cannot be placed or holds a finding, a file would be
+// overwritten without force or merge, or the writing fails; nothing is written then).
+// Throws std::bad_alloc when memory runs out.
 int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err);
 

@@ -2,7 +2,6 @@
 #include "tools/data/info_checks.h"
 
 #include <cctype>
-#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -12,6 +11,8 @@
 #include "tools/data/calendar.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/data_dir.h"
+#include "tools/data/plural.h"
+#include "tools/data/value_check.h"
 
 namespace velmorance::datatool {
 
@@ -20,10 +21,6 @@ namespace {
 using std::chrono::days;
 namespace fs = std::filesystem;
 using Kind = Remark::Kind;
-
-std::string Plural(long long n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 class PairChecker {
  public:
@@ -139,20 +136,9 @@ class PairChecker {
   }
 
   std::optional<Date> CheckWeekDate(const std::string& stored, int w, std::optional<Date> previous) {
-    const std::optional<Date> date = ParseWeekDate(stored);
-    if (!date) {
-      Add(Kind::Finding, volume_name_, w, w, "WeekDate " + Quoted(stored) + " cannot be read (MM-DD-YY)");
-      return std::nullopt;
-    }
-    if (WeekdayOf(*date) != 1) {
-      Add(Kind::Finding, volume_name_, w, w,
-          "WeekDate " + Quoted(stored) + " is a " + WeekdayName(WeekdayOf(*date)) +
-              "; a WeekDate is the Monday after its week");
-    }
-    if (previous && *date - *previous != days{7}) {
-      Add(Kind::Finding, volume_name_, w, w,
-          "WeekDate " + Quoted(stored) + " is " + std::to_string((*date - *previous).count()) +
-              " days after week " + std::to_string(w - 1) + "'s " + WeekDateText(*previous) + ", not 7");
+    std::optional<Date> date;
+    for (std::string& text : WeekDateFindings(stored, w, previous, &date)) {
+      Add(Kind::Finding, volume_name_, w, w, std::move(text));
     }
     return date;
   }
@@ -168,7 +154,7 @@ class PairChecker {
                    bool volume) {
     int bad = 0, first = -1;
     for (size_t k = 0; k < values.size(); ++k) {
-      if (!std::isfinite(values[k]) || values[k] < 0) {
+      if (ValueFinding(values[k]) != nullptr) {
         if (bad++ == 0) first = static_cast<int>(k);
       }
     }
@@ -251,6 +237,22 @@ void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out
 }
 
 }  // namespace
+
+std::vector<std::string> WeekDateFindings(const std::string& stored, int week, std::optional<Date> previous,
+                                          std::optional<Date>* date) {
+  *date = ParseWeekDate(stored);
+  if (!*date) return {"WeekDate " + Quoted(stored) + " cannot be read (MM-DD-YY)"};
+  std::vector<std::string> findings;
+  if (WeekdayOf(**date) != 1) {
+    findings.push_back("WeekDate " + Quoted(stored) + " is a " + WeekdayName(WeekdayOf(**date)) +
+                       "; a WeekDate is the Monday after its week");
+  }
+  if (previous && **date - *previous != days{7}) {
+    findings.push_back("WeekDate " + Quoted(stored) + " is " + std::to_string((**date - *previous).count()) +
+                       " days after week " + std::to_string(week - 1) + "'s " + WeekDateText(*previous) + ", not 7");
+  }
+  return findings;
+}
 
 std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const HostPaths& host) {
   std::vector<Remark> remarks;

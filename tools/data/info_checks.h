@@ -2,10 +2,12 @@
 // or not at all, and what is worth knowing besides.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "store/hostpath.h"
+#include "tools/data/calendar.h"
 
 namespace velmorance::datatool {
 
@@ -24,6 +26,12 @@ struct Remark {
 // not finite or are negative. Notes: days and hours without trading, bytes after WeekCount in
 // record 1 that are not zero, names of year files that the program never looks for.
 // Throws StoreError when a file that opens cannot be read.
+// The findings about the WeekDate of week `week` of a pair (from 1), the week before's read as
+// previous: it cannot be read, is no Monday, or does not come seven days after previous.
+// *date is the date when it can be read.
+std::vector<std::string> WeekDateFindings(const std::string& stored, int week, std::optional<Date> previous,
+                                          std::optional<Date>* date);
+
 std::vector<Remark> CheckDataPath(const std::string& data_path, const std::string& folder, const HostPaths& host);
 
 }  // namespace velmorance::datatool

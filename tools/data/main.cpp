@@ -2,10 +2,15 @@
 //
 //   velmorance-data info [--json] DIR
 //   velmorance-data export [--year YY[N]] [-o FILE] DIR
-//   velmorance-data import [--force] CSV DIR
+//   velmorance-data import [--merge | --force] [--keep-findings] CSV DIR
 //
 // Exit status 0; 1 for findings, or a failure during the run; 2 for a usage error.
+#include <getopt.h>
+
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,19 +23,30 @@ namespace {
 
 using namespace velmorance::datatool;
 
-constexpr const char* kHelp =
+constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
-    "       velmorance-data import [--force] CSV DIR\n"
-    "       velmorance-data --help | --version\n"
+    "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
+    "       velmorance-data --help | --version\n";
+
+constexpr const char* kHelp =
     "\n"
     "info    lists the years the program finds in DIR, then checks the year files:\n"
     "        findings (exit status 1) and notes; --json writes one JSON document.\n"
-    "export  writes every reading as CSV (date,time,djia,volume), to standard output or\n"
-    "        FILE; --year picks one pair: 83, 85 (1985 before 30 September), 85N, 89, 00.\n"
+    "export  writes every reading as CSV, to standard output or FILE; --year picks one\n"
+    "        pair: 83, 85 (1985 before 30 September), 85N, 89, 00.\n"
     "import  writes the year files for the rows of a CSV in that form (CSV - reads standard\n"
-    "        input); nothing is written when a row cannot be placed, and files that are\n"
-    "        there are replaced only with --force.\n"
+    "        input). Nothing is written when a row cannot be placed or holds a value that\n"
+    "        info reports as a finding (not finite, negative; --keep-findings imports\n"
+    "        those). Year files that are there are left alone unless --merge (each week\n"
+    "        of the CSV replaces that week, the other weeks stay) or --force (the new\n"
+    "        files hold only the CSV's weeks) is given.\n"
+    "\n"
+    "The CSV: a header date,time,djia,volume (in any case, blanks allowed), then one row\n"
+    "for each reading: the date (YYYY-MM-DD), the time (HH:MM: 10:00 to 16:00 before the\n"
+    "week of 30 September 1985, 9:30 and 10:00 to 16:00 from it), the DJIA value, and the\n"
+    "NYSE volume of the hour that ends then, in thousands of shares (none at the opening).\n"
+    "Fields are separated by commas and use a decimal point; an empty field is 0.\n"
     "\n"
     "DIR is a directory, or a path with a drive letter (C:\\DATA) mapped by VELMORANCE_DRIVE_C.\n"
     "Exit status: 0 success, 1 findings or a failure, 2 a usage error. See velmorance-data(1).\n";
@@ -39,47 +55,79 @@ struct UsageError {
   std::string message;
 };
 
+struct Help {};  // --help or -h was given
+
 // The arguments after the command: options (with their values) and the operands in order.
 struct Arguments {
   std::vector<std::string> operands;
-  bool json = false, force = false;
+  bool json = false, force = false, merge = false, keep_findings = false;
   std::optional<std::string> year, output;
 };
 
-Arguments Parse(const std::string& command, int argc, char** argv) {
-  Arguments a;
-  bool options_end = false;
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
-      a.operands.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      options_end = true;
-      continue;
-    }
-    std::optional<std::string> inline_value;
-    if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
-      inline_value = arg.substr(eq + 1);
-      arg.erase(eq);
-    }
-    auto value = [&]() -> std::string {
-      if (inline_value) return *inline_value;
-      if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
-      return argv[++i];
-    };
-    auto flag = [&](bool allowed) {
-      if (!allowed) throw UsageError{command + " takes no option " + arg};
-      if (inline_value) throw UsageError{arg + " takes no value"};
-      return true;
-    };
-    if (arg == "--json") a.json = flag(command == "info");
-    else if (arg == "--force") a.force = flag(command == "import");
-    else if (arg == "--year" && command == "export") a.year = value();
-    else if ((arg == "-o" || arg == "--output") && command == "export") a.output = value();
-    else throw UsageError{command + " takes no option " + arg};
+enum OptionCode : int { kJson = 256, kYear, kForce, kMerge, kKeepFindings };
+
+std::vector<option> OptionsOf(const std::string& command) {
+  std::vector<option> options = {{"help", no_argument, nullptr, 'h'}};
+  if (command == "info") options.push_back({"json", no_argument, nullptr, kJson});
+  if (command == "export") {
+    options.push_back({"year", required_argument, nullptr, kYear});
+    options.push_back({"output", required_argument, nullptr, 'o'});
   }
+  if (command == "import") {
+    options.push_back({"force", no_argument, nullptr, kForce});
+    options.push_back({"merge", no_argument, nullptr, kMerge});
+    options.push_back({"keep-findings", no_argument, nullptr, kKeepFindings});
+  }
+  options.push_back({nullptr, 0, nullptr, 0});
+  return options;
+}
+
+// The option getopt_long stopped at, as typed ("--year", "-o"), without any "=VALUE".
+std::string OptionText(char* const* args) {
+  const char* typed = args[optind - 1];
+  if (optopt != 0 && optopt < 256 && std::strncmp(typed, "--", 2) != 0) {
+    return std::string("-") + static_cast<char>(optopt);
+  }
+  const std::string text = typed;
+  return text.substr(0, text.find('='));
+}
+
+// Options may stand before or after the operands; "--" ends them.
+Arguments Parse(const std::string& command, int argc, char** argv) {
+  const std::vector<option> options = OptionsOf(command);
+  const std::string short_options = command == "export" ? ":ho:" : ":h";
+  // getopt_long reads its arguments from the one after the first: here the command's.
+  char** args = argv + 1;
+  const int count = argc - 1;
+  Arguments a;
+  opterr = 0;
+  optind = 1;
+  for (;;) {
+    optopt = 0;
+    const int c = getopt_long(count, args, short_options.c_str(), options.data(), nullptr);
+    if (c == -1) break;
+    switch (c) {
+      case 'h': throw Help{};
+      case kJson: a.json = true; break;
+      case kForce: a.force = true; break;
+      case kMerge: a.merge = true; break;
+      case kKeepFindings: a.keep_findings = true; break;
+      case kYear: a.year = optarg; break;
+      case 'o': a.output = optarg; break;
+      case ':': throw UsageError{OptionText(args) + " needs a value"};
+      default: {  // '?': no option of this command, or a value given to an option that takes none
+        const std::string text = OptionText(args);
+        if (std::string(args[optind - 1]).find('=') != std::string::npos) {
+          for (const option& o : options) {  // as typed, or shortened
+            const std::string name = std::string("--") + (o.name != nullptr ? o.name : "");
+            if (o.name != nullptr && name.starts_with(text)) throw UsageError{name + " takes no value"};
+          }
+        }
+        throw UsageError{command + " takes no option " + text};
+      }
+    }
+  }
+  for (int i = optind; i < count; ++i) a.operands.emplace_back(args[i]);
   return a;
 }
 
@@ -95,28 +143,21 @@ void NeedOperands(const std::string& command, const Arguments& a, size_t count, 
 int Run(int argc, char** argv) {
   if (argc < 2) throw UsageError{"a command is needed: info, export or import"};
   const std::string command = argv[1];
-  if (command == "--help" || command == "-h" || command == "help") {
-    std::cout << kHelp;
-    return 0;
-  }
+  if (command == "--help" || command == "-h" || command == "help") throw Help{};
   if (command == "--version") {
     std::cout << "velmorance-data " VELMORANCE_VERSION "\n";
     return 0;
   }
-  for (int i = 2; i < argc; ++i) {
-    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
-      std::cout << kHelp;
-      return 0;
-    }
+  if (command != "info" && command != "export" && command != "import") {
+    throw UsageError{"no command " + command + " (info, export or import)"};
   }
+  const Arguments a = Parse(command, argc, argv);
   const velmorance::HostPaths host(velmorance::ProcessEnvironment());
   if (command == "info") {
-    const Arguments a = Parse(command, argc, argv);
     NeedOperands(command, a, 1, "one directory");
     return RunInfo({a.operands[0], a.json}, host, std::cout, std::cerr);
   }
   if (command == "export") {
-    const Arguments a = Parse(command, argc, argv);
     NeedOperands(command, a, 1, "one directory");
     ExportRequest request{a.operands[0], std::nullopt, a.output};
     if (a.year) {
@@ -127,24 +168,34 @@ int Run(int argc, char** argv) {
     if (a.output && a.output->empty()) throw UsageError{"-o needs a file name"};
     return RunExport(request, host, std::cout, std::cerr);
   }
-  if (command == "import") {
-    const Arguments a = Parse(command, argc, argv);
-    NeedOperands(command, a, 2, "a CSV file and a directory");
-    return RunImport({a.operands[0], a.operands[1], a.force}, host, std::cin, std::cout, std::cerr);
+  NeedOperands(command, a, 2, "a CSV file and a directory");
+  if (a.merge && a.force) {
+    throw UsageError{"--merge and --force do not go together (--merge keeps the weeks the CSV does not hold, "
+                     "--force drops them)"};
   }
-  throw UsageError{"no command " + command + " (info, export or import)"};
+  return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings}, host, std::cin, std::cout,
+                   std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::ios::sync_with_stdio(false);
   try {
+    std::ios::sync_with_stdio(false);  // allocates the streams' buffers
     return Run(argc, argv);
+  } catch (const Help&) {
+    std::cout << kUsage << kHelp;
+    std::cout.flush();
+    return std::cout ? 0 : 1;
   } catch (const UsageError& e) {
-    std::cerr << "velmorance-data: " << e.message << "\n"
-              << "usage: velmorance-data info [--json] DIR | export [--year YY[N]] [-o FILE] DIR | import "
-                 "[--force] CSV DIR\n";
+    std::cerr << "velmorance-data: " << e.message << "\n" << kUsage;
     return 2;
+  } catch (const std::bad_alloc&) {
+    // Written without allocating.
+    std::cerr << "velmorance-data: out of memory\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "velmorance-data: " << e.what() << "\n";
+    return 1;
   }
 }

@@ -38,13 +38,14 @@ bool WriteTemporary(const FileToWrite& file, std::filesystem::path* temporary, s
     *error = "cannot create a file in " + folder.string() + ": " + Reason(errno);
     return false;
   }
-  *temporary = pattern;
+  *temporary = std::move(pattern);  // moved, not copied: nothing to allocate between the two
+  const std::string& name = temporary->native();
   size_t done = 0;
   while (done < file.bytes.size()) {
     const ssize_t n = write(fd, file.bytes.data() + done, file.bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      *error = "cannot write " + pattern + ": " + Reason(n < 0 ? errno : ENOSPC);
+      *error = "cannot write " + name + ": " + Reason(n < 0 ? errno : ENOSPC);
       close(fd);
       return false;
     }
@@ -54,12 +55,12 @@ bool WriteTemporary(const FileToWrite& file, std::filesystem::path* temporary, s
   const mode_t mask = umask(0);
   umask(mask);
   if (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0) {
-    *error = "cannot write " + pattern + ": " + Reason(errno);
+    *error = "cannot write " + name + ": " + Reason(errno);
     close(fd);
     return false;
   }
   if (close(fd) != 0) {
-    *error = "cannot write " + pattern + ": " + Reason(errno);
+    *error = "cannot write " + name + ": " + Reason(errno);
     return false;
   }
   return true;
@@ -103,16 +104,22 @@ std::vector<uint8_t> EncodeVolumeFile(const YearPair& pair) {
 bool WriteFilesWhole(const std::vector<FileToWrite>& files, std::string* error) {
   std::vector<std::filesystem::path> temporaries;
   auto remove_temporaries = [&] {
-    for (const auto& t : temporaries) std::remove(t.c_str());
-  };
-  for (const FileToWrite& file : files) {
-    std::filesystem::path temporary;
-    if (!WriteTemporary(file, &temporary, error)) {
-      if (!temporary.empty()) std::remove(temporary.c_str());
-      remove_temporaries();
-      return false;
+    for (const auto& t : temporaries) {
+      if (!t.empty()) std::remove(t.c_str());
     }
-    temporaries.push_back(temporary);
+  };
+  temporaries.reserve(files.size());
+  try {
+    for (const FileToWrite& file : files) {
+      temporaries.emplace_back();  // named once it is made, so that it is removed on any way out
+      if (!WriteTemporary(file, &temporaries.back(), error)) {
+        remove_temporaries();
+        return false;
+      }
+    }
+  } catch (...) {  // out of memory: no temporary file stays behind
+    remove_temporaries();
+    throw;
   }
   std::set<std::filesystem::path> folders;
   for (size_t i = 0; i < files.size(); ++i) {

@@ -1,0 +1,167 @@
+// Placing the rows of an import.
+#include "tools/data/import_rows.h"
+
+#include <optional>
+#include <ostream>
+
+#include "store/datafiles.h"
+#include "tools/data/csv_form.h"
+#include "tools/data/data_dir.h"
+#include "tools/data/plural.h"
+#include "tools/data/value_check.h"
+
+namespace velmorance::datatool {
+
+namespace {
+
+std::string SlotList(char layout) {
+  const LayoutInfo info = InfoForLayout(layout);
+  std::string list;
+  for (int s = 1; s <= info.PricesPerDay; ++s) {
+    if (s > 1) list += ' ';
+    list += ClockText(SlotMinutes(layout, s));
+  }
+  return list;
+}
+
+// When text reads as a value once its one comma is a point, a hint that says so: for a field,
+// ": a decimal comma, where this form takes 1160.5"; for text made of two fields (quote_text),
+// "; "1160,5" looks like a number with a decimal comma, where this form takes 1160.5". Empty
+// otherwise.
+std::string DecimalCommaHint(const std::string& text, bool quote_text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 == text.size() ||
+      text.find(',', comma + 1) != std::string::npos) {
+    return "";
+  }
+  std::string point = text;
+  point[comma] = '.';
+  if (!ParseValue(point).value) return "";
+  return (quote_text ? "; " + Quoted(text) + " looks like a number with a decimal comma" : ": a decimal comma") +
+         ", where this form takes " + point;
+}
+
+// Why a row has other than 4 fields, with what it seems to hold.
+std::string FieldCountProblem(const CsvRecord& row) {
+  std::string why = "expected 4 fields (" + std::string(kCsvHeader) + "), found " + std::to_string(row.fields.size());
+  if (const std::string hint = SeparatorHint(row); !hint.empty()) return why + ": " + hint;
+  // A decimal comma in a field that is not quoted splits it in two.
+  const auto& f = row.fields;
+  for (size_t i = 2; i + 1 < f.size() && f.size() <= 6; ++i) {
+    if (const std::string hint = DecimalCommaHint(f[i] + "," + f[i + 1], true); !hint.empty()) return why + hint;
+  }
+  return why;
+}
+
+}  // namespace
+
+void RowPlacer::Refuse(int line, std::string why, bool finding) {
+  ++(finding ? findings_ : unplaced_);
+  if (listed_.size() < kMostListed) listed_.push_back({line, std::move(why)});
+}
+
+void RowPlacer::Place(const CsvRecord& row) {
+  const int line = row.line;
+  const auto& f = row.fields;
+  if (f.size() != 4) return Refuse(line, FieldCountProblem(row), false);
+
+  const std::optional<std::chrono::year_month_day> form = ParseIsoForm(f[0]);
+  if (!form) return Refuse(line, Quoted(f[0]) + " is not a date (YYYY-MM-DD)", false);
+  if (!form->ok()) return Refuse(line, Quoted(f[0]) + " is " + NoSuchDay(*form), false);
+  const Date date{*form};
+  const int weekday = WeekdayOf(date);
+  if (weekday > 5) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday", false);
+
+  const Date monday = MondayOf(date);
+  const int year = WeekYear(monday);
+  if (year < kFirstYear || year > kLastYear) {
+    YearRows& rows = other_years_[year];
+    if (rows.rows++ == 0) rows.first_line = line;
+    rows.last_line = line;
+    ++unplaced_;
+    return;
+  }
+  const char layout = LayoutOfWeek(monday);
+  const std::optional<int> minutes = ParseClock(f[1]);
+  if (!minutes) return Refuse(line, Quoted(f[1]) + " is not a time (HH:MM)", false);
+  const std::optional<int> slot = SlotAtMinutes(layout, *minutes);
+  if (!slot) {
+    return Refuse(line,
+                  ClockText(*minutes) + " is no reading of the " + LayoutName(layout) + " layout of " +
+                      IsoDate(date) + " (" + SlotList(layout) + ")",
+                  false);
+  }
+
+  const ParsedValue djia = ParseValue(f[2]);
+  if (!djia.value) {
+    return Refuse(line, "djia " + Quoted(f[2]) + " " + djia.problem + DecimalCommaHint(f[2], false), false);
+  }
+  const ParsedValue volume = ParseValue(f[3]);
+  if (!volume.value) {
+    return Refuse(line, "volume " + Quoted(f[3]) + " " + volume.problem + DecimalCommaHint(f[3], false), false);
+  }
+  if (*slot == 1 && !f[3].empty()) {
+    return Refuse(line,
+                  "the opening at " + ClockText(*minutes) + " has no volume (the first hour's volume stands at " +
+                      ClockText(SlotMinutes(layout, 2)) + ")",
+                  false);
+  }
+
+  const LayoutInfo info = InfoForLayout(layout);
+  const PairKey key{year - 1900, layout};
+  std::vector<int>& lines = line_of_slot_[key][monday];
+  WeekValues& week = weeks_[key][monday];
+  if (lines.empty()) {
+    week = ClosedWeek(layout);
+    lines.assign(week.prices.size(), 0);
+  }
+  const size_t k = static_cast<size_t>((weekday - 1) * info.PricesPerDay + *slot - 1);
+  if (lines[k] != 0) {
+    return Refuse(line,
+                  "a second row for " + IsoDate(date) + " " + ClockText(*minutes) + " (the first is on line " +
+                      std::to_string(lines[k]) + ")",
+                  false);
+  }
+  lines[k] = line;
+  week.prices[k] = *djia.value;
+  if (*slot > 1) week.volumes[static_cast<size_t>((weekday - 1) * info.VolumesPerDay + *slot - 2)] = *volume.value;
+
+  if (keep_findings_) return;
+  std::string findings;
+  for (const auto& [name, value] : {std::pair{"djia ", *djia.value}, std::pair{"volume ", *volume.value}}) {
+    if (const char* why = ValueFinding(value)) {
+      findings += (findings.empty() ? "" : ", ") + (name + FormatValue(value)) + " " + why;
+    }
+  }
+  if (!findings.empty()) Refuse(line, findings, true);
+}
+
+void RowPlacer::Report(const std::string& csv_name, std::ostream& err) const {
+  for (const Listed& l : listed_) err << csv_name << ":" << l.line << ": " << l.why << "\n";
+  const long long listed_or_counted = unplaced_ + findings_ - static_cast<long long>(listed_.size());
+  long long more = listed_or_counted;
+  for (const auto& [year, rows] : other_years_) more -= rows.rows;
+  if (more > 0) {
+    err << csv_name << ": and " << Plural(more, "more refused row", "more refused rows") << " (the first "
+        << kMostListed << " are listed)\n";
+  }
+  for (const auto& [year, rows] : other_years_) {
+    err << csv_name << ":" << rows.first_line << ": "
+        << (rows.rows == 1 ? "1 row (line " + std::to_string(rows.first_line) + ") lies in a week of "
+                           : std::to_string(rows.rows) + " rows (lines " + std::to_string(rows.first_line) + " to " +
+                                 std::to_string(rows.last_line) + ") lie in weeks of ")
+        << year << " (a week belongs to the year of its Thursday); the program looks only for " << kFirstYear << " to "
+        << kLastYear << "\n";
+  }
+  std::string summary;
+  if (unplaced_ > 0) summary = Plural(unplaced_, "row cannot be placed", "rows cannot be placed");
+  if (findings_ > 0) {
+    if (!summary.empty()) summary += ", ";
+    summary += findings_ == 1 ? "1 row holds a value that info reports as a finding (--keep-findings imports it)"
+                              : std::to_string(findings_) +
+                                    " rows hold values that info reports as findings (--keep-findings imports them)";
+  }
+  err << "velmorance-data: " << summary << "; nothing written\n";
+}
+
+}  // namespace velmorance::datatool
