@@ -29,13 +29,16 @@ class SymbolFonts : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(SymbolFonts, HaveEveryCharacterOfTheirSets) {
   const FontCase& c = GetParam();
-  ASSERT_TRUE(FcInit());
+  // A configuration of the test's own, released at its end (the library's default one lives
+  // on to the process's end).
+  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  ASSERT_TRUE(config);
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
       FcNameParse(reinterpret_cast<const FcChar8*>(c.family)), FcPatternDestroy);
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
   FcResult result = FcResultNoMatch;
-  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> font(FcFontMatch(nullptr, pattern.get(), &result),
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> font(FcFontMatch(config.get(), pattern.get(), &result),
                                                                FcPatternDestroy);
   FcChar8* family = nullptr;
   if (!font || FcPatternGetString(font.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
