@@ -23,6 +23,10 @@ std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text) {
   return ParseSetting<TerminalGraphics>(text, {{"auto", TerminalGraphics::Auto},
                                                {"pixels", TerminalGraphics::Pixels},
                                                {"symbols", TerminalGraphics::Symbols},
+                                               {"sextants", TerminalGraphics::Sextants},
+                                               {"quadrants", TerminalGraphics::Quadrants},
+                                               {"halves", TerminalGraphics::Halves},
+                                               {"ascii", TerminalGraphics::Ascii},
                                                {"none", TerminalGraphics::None}});
 }
 

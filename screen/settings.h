@@ -33,8 +33,10 @@ inline constexpr std::string_view kAdapterNames = "ega, cga or mono";
 bool AdapterShowsMode(Adapter adapter, int mode);
 
 // VELMORANCE_TERMINAL_GRAPHICS: how a terminal shows the graphics modes. Auto takes images
-// where the terminal shows them, else symbols; None offers no graphics mode at all.
-enum class TerminalGraphics { Auto, Pixels, Symbols, None };
+// where the terminal shows them, else symbols; Symbols takes the symbols the terminal is
+// found to show; Sextants, Quadrants, Halves and Ascii force that set of symbols; None
+// offers no graphics mode at all.
+enum class TerminalGraphics { Auto, Pixels, Symbols, Sextants, Quadrants, Halves, Ascii, None };
 std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text);
 
 // VELMORANCE_RENDERER: how the picture reaches a window: SDL's software path onto the window

@@ -294,17 +294,21 @@ std::unique_ptr<Backend> OpenTerminalBackend(const TerminalOptions& options, std
   std::setlocale(LC_ALL, "");
   terminal_signals::Install(STDOUT_FILENO);
 
-  // Before curses takes the screen: what the terminal says of images and of its size.
+  // Before curses takes the screen: what the terminal says of images, of its size and of
+  // itself (the symbols it draws).
   TerminalFacts facts;
   if (const char* term = std::getenv("TERM")) facts.term = term;
+  facts.environment = ReadTerminalEnvironment(environ);
   const bool graphics_wanted = options.adapter != Adapter::Mono &&
-                               (options.graphics == TerminalGraphics::Auto || options.graphics == TerminalGraphics::Pixels);
+                               (options.graphics == TerminalGraphics::Auto || options.graphics == TerminalGraphics::Pixels ||
+                                options.graphics == TerminalGraphics::Symbols);
   if (graphics_wanted) {
     facts.database = DatabaseImageProtocol(environ);
     PixelSize size = WindowSize(STDOUT_FILENO);
     const bool size_known = size.width_px > 0 && size.height_px > 0;
     const QueryAnswers answers = AskTerminal(STDIN_FILENO, STDOUT_FILENO, !size_known, kQueryTimeoutMs);
     facts.answers_sixel = answers.sixel;
+    facts.xtversion = answers.xtversion;
     if (!size_known) {
       size.width_px = answers.width_px;
       size.height_px = answers.height_px;

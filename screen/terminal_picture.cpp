@@ -3,7 +3,10 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <bit>
 #include <map>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,43 +43,6 @@ void ToRgba(const ScreenModel& model, std::vector<uint8_t>& rgba) {
   }
 }
 
-// The palette colour nearest to a colour libchafa made (an average where a symbol did not
-// fit its pixels exactly).
-int NearestPaletteIndex(uint32_t rgb) {
-  int best = 0;
-  long best_distance = -1;
-  for (int i = 0; i < 16; ++i) {
-    const long dr = static_cast<long>((rgb >> 16) & 0xFF) - static_cast<long>((kPalette[i] >> 16) & 0xFF);
-    const long dg = static_cast<long>((rgb >> 8) & 0xFF) - static_cast<long>((kPalette[i] >> 8) & 0xFF);
-    const long db = static_cast<long>(rgb & 0xFF) - static_cast<long>(kPalette[i] & 0xFF);
-    const long d = dr * dr + dg * dg + db * db;
-    if (best_distance < 0 || d < best_distance) {
-      best = i;
-      best_distance = d;
-    }
-  }
-  return best;
-}
-
-ChafaSymbolTags TagsOf(SymbolSet symbols) {
-  const int always = CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID;
-  switch (symbols) {
-    case SymbolSet::Sextants: return static_cast<ChafaSymbolTags>(always | CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT);
-    case SymbolSet::Blocks: return static_cast<ChafaSymbolTags>(always | CHAFA_SYMBOL_TAG_HALF);
-    case SymbolSet::Ascii: return static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_ASCII);
-  }
-  return static_cast<ChafaSymbolTags>(always);
-}
-
-ChafaCanvasMode CanvasModeOf(TerminalColours colours) {
-  switch (colours) {
-    case TerminalColours::Sixteen: return CHAFA_CANVAS_MODE_TRUECOLOR;  // mapped back onto the palette
-    case TerminalColours::Eight: return CHAFA_CANVAS_MODE_INDEXED_8;
-    case TerminalColours::Two: return CHAFA_CANVAS_MODE_FGBG;
-  }
-  return CHAFA_CANVAS_MODE_FGBG;
-}
-
 // The colour a text cell was drawn in: its glyph's pixels (every other pixel is 0).
 int TextColourOf(const ScreenModel& model, int row, int col) {
   const int h = model.CellHeightPx();
@@ -88,45 +54,233 @@ int TextColourOf(const ScreenModel& model, int row, int col) {
   return 0;
 }
 
-// The grid of parts a symbol set draws a cell in: sextants 2 x 3, half blocks 2 x 2; ASCII
-// characters are matched on the sextants' grid too (their shapes come out clearest so).
-struct SymbolGrid {
-  int cols, rows;
+constexpr int kMostCellHeight = 14;
+
+// A cell's pixels as the symbols need them: which hold ink (bit x of a row is pixel x from
+// the left), and the colour drawn most.
+struct CellInk {
+  std::array<uint8_t, kMostCellHeight> rows{};
+  int height = 0;
+  int colour = 0;  // 0 when nothing is drawn
 };
 
-SymbolGrid GridOf(SymbolSet symbols) {
-  switch (symbols) {
-    case SymbolSet::Sextants: return {2, 3};
-    case SymbolSet::Blocks: return {2, 2};
-    case SymbolSet::Ascii: return {2, 3};
+CellInk InkOf(const ScreenModel& model, int row, int col) {
+  CellInk ink;
+  ink.height = model.CellHeightPx();
+  std::array<int, 16> count{};
+  for (int y = 0; y < ink.height; ++y) {
+    const uint8_t* line = &model.pixels[static_cast<size_t>(row * ink.height + y) * model.width_px + col * 8];
+    uint8_t bits = 0;
+    for (int x = 0; x < 8; ++x) {
+      const int p = line[x] & 15;
+      if (p == 0) continue;
+      bits = static_cast<uint8_t>(bits | (1u << x));
+      ++count[static_cast<size_t>(p)];
+    }
+    ink.rows[static_cast<size_t>(y)] = bits;
   }
-  return {2, 3};
-}
-
-// Best matches alone lose the plots' one-pixel frames and ticks wherever they do not lie on a
-// symbol's edge (a blank is the nearer match). So a part of the grid with any pixel drawn in
-// it is filled with the colour drawn most there, before libchafa matches the cell.
-void SpreadOverGrid(std::string& cell, int cell_height, SymbolGrid grid) {
-  for (int gy = 0; gy < grid.rows; ++gy) {
-    const int y0 = gy * cell_height / grid.rows, y1 = (gy + 1) * cell_height / grid.rows;
-    for (int gx = 0; gx < grid.cols; ++gx) {
-      const int x0 = gx * 8 / grid.cols, x1 = (gx + 1) * 8 / grid.cols;
-      std::array<int, 16> count{};
-      for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) ++count[static_cast<uint8_t>(cell[static_cast<size_t>(y * 8 + x)]) & 15];
-      }
-      int colour = 0;
-      for (int c = 1; c < 16; ++c) {
-        if (count[c] > 0 && (colour == 0 || count[c] > count[colour])) colour = c;
-      }
-      for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) cell[static_cast<size_t>(y * 8 + x)] = static_cast<char>(colour);
-      }
+  for (int c = 1; c < 16; ++c) {
+    if (count[static_cast<size_t>(c)] > 0 && (ink.colour == 0 || count[static_cast<size_t>(c)] > count[static_cast<size_t>(ink.colour)])) {
+      ink.colour = c;
     }
   }
+  return ink;
 }
 
+// One or two neighbouring columns: a line thin enough to be drawn as a line character.
+bool ThinColumns(uint8_t bits) {
+  if (bits == 0) return false;
+  const unsigned run = static_cast<unsigned>(bits) >> std::countr_zero(bits);
+  return run == 1 || run == 3;
+}
+
+// The arms of a thin straight line through the cell: each reaches an edge of the cell.
+enum Arm : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
+
+// The ink of the neighbouring cells next to this one's edges: the rows of the left and the
+// right cell where a horizontal line goes on from the edge (bit y for row y), the row above
+// and the row below.
+struct EdgeInk {
+  uint16_t left = 0, right = 0;
+  uint8_t above = 0, below = 0;
+};
+
+// One or two neighbouring rows (bit y for row y).
+bool ThinRows(uint16_t rows) {
+  if (rows == 0) return false;
+  const unsigned run = static_cast<unsigned>(rows) >> std::countr_zero(rows);
+  return run == 1 || run == 3;
+}
+
+// Which arms the cell's ink is, or 0 when it is not a line of two arms or more: a vertical
+// band of one or two columns (v, none for a horizontal line alone) and horizontal arms of
+// one or two rows, each arm running to its edge. Frames, corners and tees (a frame
+// with its ticks) come out so, marks and slopes do not. An arm on the cell's edge lies in the
+// neighbour only: a corner there is told by the line going on in the neighbouring cell. A
+// vertical line that reaches the cell's top or bottom goes on in the cell beyond, or it is
+// the end of a mark's stroke, not a line.
+unsigned LineArmsWith(const CellInk& ink, const EdgeInk& edges, uint8_t v) {
+  const int h = ink.height;
+  const auto& rows = ink.rows;
+  int first = 0, last = h - 1;
+  while (rows[static_cast<size_t>(first)] == 0) ++first;
+  while (rows[static_cast<size_t>(last)] == 0) --last;
+  if (v == 0) {
+    // A horizontal band alone: across the cell, or ending in it where a vertical line goes
+    // on from its end in the cell above or below.
+    const uint16_t band_rows = static_cast<uint16_t>(((1u << (last - first + 1)) - 1) << first);
+    const uint8_t band = rows[static_cast<size_t>(first)];
+    if (!ThinRows(band_rows)) return 0;
+    for (int y = first; y <= last; ++y) {
+      if (rows[static_cast<size_t>(y)] != band) return 0;
+    }
+    const unsigned run = static_cast<unsigned>(band) >> std::countr_zero(band);
+    if ((run & (run + 1)) != 0) return 0;  // not one run of pixels
+    const bool to_left = band & 0x01, to_right = band & 0x80;
+    if (to_left && to_right) return kLeft | kRight;
+    if (!to_left && !to_right) return 0;
+    if (to_left ? (edges.left & band_rows) != band_rows : (edges.right & band_rows) != band_rows) return 0;
+    // The pixel where it ends, and the vertical line that may go on from there.
+    const uint8_t tip = to_left ? static_cast<uint8_t>(0x80 >> std::countl_zero(band)) : static_cast<uint8_t>(band & -band);
+    unsigned arms = to_left ? kLeft : kRight;
+    if (first == 0 && (edges.above & tip)) arms |= kUp;
+    if (last == h - 1 && (edges.below & tip)) arms |= kDown;
+    return std::popcount(arms) >= 2 ? arms : 0;
+  }
+  const uint8_t left = static_cast<uint8_t>((v & -v) - 1);                               // the columns left of it
+  const uint8_t right = static_cast<uint8_t>(~((1u << (8 - std::countl_zero(v))) - 1));  // right of it
+  // The rows of the horizontal arms: drawn in the cell, or in the neighbour beside a band
+  // on the cell's edge.
+  uint16_t left_rows = 0, right_rows = 0;
+  for (int y = first; y <= last; ++y) {
+    const uint8_t r = rows[static_cast<size_t>(y)];
+    if ((r & v) != v) return 0;
+    const uint8_t rest = r & static_cast<uint8_t>(~v);
+    // An arm drawn in the cell reaches its edge, or stops one pixel short of it (a tick).
+    auto arm = [&](uint8_t part, uint8_t edge_pixel) -> uint8_t {
+      const uint8_t got = rest & part;
+      if (got == part) return part;
+      if (std::popcount(part) >= 3 && got == (part & static_cast<uint8_t>(~edge_pixel))) return got;
+      return 0;
+    };
+    const uint8_t l_part = left != 0 ? arm(left, 0x01) : 0, r_part = right != 0 ? arm(right, 0x80) : 0;
+    const bool l = left != 0 ? l_part != 0 : (edges.left >> y & 1) != 0;
+    const bool rr = right != 0 ? r_part != 0 : (edges.right >> y & 1) != 0;
+    if (rest != (l_part | r_part)) return 0;
+    if (l) left_rows = static_cast<uint16_t>(left_rows | 1u << y);
+    if (rr) right_rows = static_cast<uint16_t>(right_rows | 1u << y);
+  }
+  // A neighbour's line along the whole edge (a line two cells thick) is no arm.
+  if (left == 0 && !ThinRows(left_rows)) left_rows = 0;
+  if (right == 0 && !ThinRows(right_rows)) right_rows = 0;
+  if ((left_rows && !ThinRows(left_rows)) || (right_rows && !ThinRows(right_rows))) return 0;
+  unsigned arms = (left_rows ? unsigned{kLeft} : 0u) | (right_rows ? unsigned{kRight} : 0u);
+  const uint16_t band = left_rows | right_rows;
+  const int top = band ? std::countr_zero(band) : h, bottom = band ? 15 - std::countl_zero(band) : -1;
+  const bool goes_up = (edges.above & v) == v, goes_down = (edges.below & v) == v;
+  if (first < top) {
+    if (first != 0 || !goes_up) return 0;
+    arms |= kUp;
+  } else if (first == 0 && goes_up) {
+    arms |= kUp;
+  }
+  if (last > bottom) {
+    if (last != h - 1 || !goes_down) return 0;
+    arms |= kDown;
+  } else if (last == h - 1 && goes_down) {
+    arms |= kDown;
+  }
+  return std::popcount(arms) >= 2 ? arms : 0;
+}
+
+unsigned LineArms(const CellInk& ink, const EdgeInk& edges) {
+  if (ink.colour == 0) return 0;
+  // The vertical band's columns, as a row where it passes alone: the cell's first or last,
+  // or the row it comes in by from the cell above or below.
+  const uint8_t candidates[] = {ink.rows[0], ink.rows[static_cast<size_t>(ink.height - 1)], 0};
+  for (uint8_t v : candidates) {
+    if (v != 0 && !ThinColumns(v)) continue;
+    if (const unsigned arms = LineArmsWith(ink, edges, v)) return arms;
+  }
+  return 0;
+}
+
+// The line character of each combination of arms (0: none).
+constexpr std::array<char32_t, 16> kLines = {
+    0, 0, 0, U'\u2500', 0, U'\u2518', U'\u2514', U'\u2534',  // ─ ┘ └ ┴
+    0, U'\u2510', U'\u250C', U'\u252C', U'\u2502', U'\u2524', U'\u251C', U'\u253C',  // ┐ ┌ ┬ │ ┤ ├ ┼
+};
+
+char32_t AsciiLine(unsigned arms) {
+  if (arms == (kLeft | kRight)) return U'-';
+  if (arms == (kUp | kDown)) return U'|';
+  return U'+';
+}
+
+// The quadrants lit, as bits: top left 1, top right 2, bottom left 4, bottom right 8.
+unsigned QuadrantsOf(const CellInk& ink) {
+  unsigned top = 0, bottom = 0;
+  for (int y = 0; y < ink.height; ++y) (y < ink.height / 2 ? top : bottom) |= ink.rows[static_cast<size_t>(y)];
+  return ((top & 0x0F) ? 1u : 0u) | ((top & 0xF0) ? 2u : 0u) | ((bottom & 0x0F) ? 4u : 0u) | ((bottom & 0xF0) ? 8u : 0u);
+}
+
+constexpr std::array<char32_t, 16> kQuadrants = {
+    U' ', U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588',
+};
+
+// The half (or whole) block that covers the lit quadrants: a part on its own lights its row,
+// as the plots' marks are short horizontal strokes.
+constexpr std::array<char32_t, 16> kHalves = {
+    U' ', U'\u2580', U'\u2580', U'\u2580', U'\u2584', U'\u258C', U'\u2588', U'\u2588',
+    U'\u2584', U'\u2588', U'\u2590', U'\u2588', U'\u2584', U'\u2588', U'\u2588', U'\u2588',
+};
+
+// The sextants lit (2 x 3 parts, bit 2 * row + column) as the character that shows them.
+char32_t SextantOf(const CellInk& ink) {
+  unsigned parts = 0;
+  for (int y = 0; y < ink.height; ++y) {
+    const uint8_t r = ink.rows[static_cast<size_t>(y)];
+    const int third = y * 3 / ink.height;
+    if (r & 0x0F) parts |= 1u << (2 * third);
+    if (r & 0xF0) parts |= 2u << (2 * third);
+  }
+  // U+1FB00.. counts the 64 patterns in order, leaving out blank, full and the two columns,
+  // which are U+0020, U+2588, U+258C and U+2590.
+  switch (parts) {
+    case 0: return U' ';
+    case 63: return U'\u2588';
+    case 21: return U'\u258C';
+    case 42: return U'\u2590';
+    default: return static_cast<char32_t>(0x1FB00 + parts - 1 - (parts > 21) - (parts > 42));
+  }
+}
+
+// The ASCII characters that draw: no letter or digit, so that nothing in a plot reads as text.
+constexpr std::u32string_view kAsciiShapes = U"#|-_='.:+/\\,\"^~`";
+
 }  // namespace
+
+std::u32string SymbolsOf(SymbolSet symbols) {
+  std::u32string out = U" ";
+  if (symbols == SymbolSet::Ascii) {
+    out += kAsciiShapes;
+    return out;
+  }
+  for (char32_t line : kLines) {
+    if (line) out += line;
+  }
+  switch (symbols) {
+    case SymbolSet::Sextants:
+      out += U"\u258C\u2590\u2588";
+      for (char32_t c = 0x1FB00; c <= 0x1FB3B; ++c) out += c;
+      break;
+    case SymbolSet::Quadrants: out.append(kQuadrants.begin() + 1, kQuadrants.end()); break;
+    case SymbolSet::Halves: out += U"\u2580\u2584\u258C\u2590\u2588"; break;
+    case SymbolSet::Ascii: break;
+  }
+  return out;
+}
 
 uint8_t TerminalColourOf(int palette_index, TerminalColours colours) {
   const uint8_t ansi = kAnsiOfPalette[static_cast<size_t>(palette_index & 15)];
@@ -135,28 +289,32 @@ uint8_t TerminalColourOf(int palette_index, TerminalColours colours) {
   return palette_index == 8 ? 7 : ansi & 7;
 }
 
+// ASCII characters have irregular shapes, so the one nearest to a cell's pixels is what
+// libchafa's matching finds (the block sets need no match: their parts are lit by rule).
+// Best matches alone lose the plots' one-pixel marks wherever they do not lie on a glyph's
+// stroke, so each part of a 2 x 3 grid with any ink is inked whole before the match.
 // libchafa matches each cell on its own pixels alone (no scaling, no dithering), so a
-// pattern of pixels seen once needs no second match: plots repeat few patterns (blank, frame,
-// bar), and a redraw after a move matches only the patterns that are new. The patterns to
-// match are packed into a canvas of as many 80-cell rows as they need.
-struct SymbolPicture::Chafa {
-  struct Match {
-    char32_t ch;
-    int fg, bg;  // libchafa's raw colours
-  };
+// pattern seen once needs no second match: plots repeat few patterns, and a redraw after a
+// move matches only the new ones. The patterns are packed into a canvas of 80-cell rows.
+struct SymbolPicture::AsciiMatcher {
   static constexpr size_t kMostPatterns = 8192;  // the cache starts again beyond this
 
   ChafaSymbolMap* symbols = nullptr;
-  SymbolGrid grid{0, 0};
-  ChafaCanvasMode mode = CHAFA_CANVAS_MODE_TRUECOLOR;
   std::map<std::pair<int, int>, ChafaCanvas*> canvases;  // by cell height and rows
-  std::unordered_map<std::string, Match> matched;         // by the cell's palette indices
+  std::unordered_map<std::string, char32_t> matched;     // by the cell's ink as 0 and 1
   std::vector<uint8_t> rgba;
 
-  ~Chafa() {
-    for (auto& [key, canvas] : canvases) chafa_canvas_unref(canvas);
-    if (symbols) chafa_symbol_map_unref(symbols);
+  AsciiMatcher() {
+    symbols = chafa_symbol_map_new();
+    for (char32_t c : kAsciiShapes) chafa_symbol_map_add_by_range(symbols, c, c);
+    chafa_symbol_map_add_by_range(symbols, U' ', U' ');
   }
+  ~AsciiMatcher() {
+    for (auto& [key, canvas] : canvases) chafa_canvas_unref(canvas);
+    chafa_symbol_map_unref(symbols);
+  }
+  AsciiMatcher(const AsciiMatcher&) = delete;
+  AsciiMatcher& operator=(const AsciiMatcher&) = delete;
 
   ChafaCanvas* Canvas(int cell_height, int rows) {
     ChafaCanvas*& canvas = canvases[{cell_height, rows}];
@@ -164,25 +322,34 @@ struct SymbolPicture::Chafa {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_geometry(config, kCols, rows);
     chafa_canvas_config_set_cell_geometry(config, 8, cell_height);
-    chafa_canvas_config_set_canvas_mode(config, mode);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_FGBG);
     chafa_canvas_config_set_symbol_map(config, symbols);
-    // The pixels are already in the screen's colours: no dithering, no colour stretching.
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-    chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
     chafa_canvas_config_set_work_factor(config, 0.2f);
-    // Symbols in the colour of what was drawn, over the screen's black: a bar is a block, not
-    // a blank in a coloured background, also where only the characters are read.
     chafa_canvas_config_set_fg_only_enabled(config, TRUE);
+    chafa_canvas_config_set_fg_color(config, 0xFFFFFF);
     chafa_canvas_config_set_bg_color(config, 0x000000);
     canvas = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
     return canvas;
   }
 
-  // Matches the patterns (each 8 x cell_height palette indices) and remembers the results.
+  // The cell's ink spread over the grid, one byte (0 or 1) a pixel.
+  static std::string Pattern(const CellInk& ink) {
+    std::string p(static_cast<size_t>(8 * ink.height), '\0');
+    for (int gy = 0; gy < 3; ++gy) {
+      const int y0 = gy * ink.height / 3, y1 = (gy + 1) * ink.height / 3;
+      uint8_t bits = 0;
+      for (int y = y0; y < y1; ++y) bits |= ink.rows[static_cast<size_t>(y)];
+      for (int y = y0; y < y1; ++y) {
+        for (int x = 0; x < 8; ++x) p[static_cast<size_t>(y * 8 + x)] = (bits & (x < 4 ? 0x0F : 0xF0)) ? 1 : 0;
+      }
+    }
+    return p;
+  }
+
   void MatchNew(const std::vector<const std::string*>& patterns, int cell_height) {
-    static const auto palette = RgbaPalette();
     const int rows = static_cast<int>((patterns.size() + kCols - 1) / kCols);
     const int width = kCols * 8, height = rows * cell_height;
     rgba.assign(static_cast<size_t>(width) * height * 4, 0);
@@ -192,57 +359,57 @@ struct SymbolPicture::Chafa {
       for (int y = 0; y < cell_height; ++y) {
         uint8_t* out = &rgba[(static_cast<size_t>(y0 + y) * width + x0) * 4];
         for (int x = 0; x < 8; ++x, out += 4) {
-          const auto& c = palette[static_cast<uint8_t>(p[static_cast<size_t>(y * 8 + x)]) & 15];
-          std::copy(c.begin(), c.end(), out);
+          const uint8_t v = p[static_cast<size_t>(y * 8 + x)] ? 0xFF : 0x00;
+          out[0] = out[1] = out[2] = v;
+          out[3] = 0xFF;
         }
       }
     }
     ChafaCanvas* canvas = Canvas(cell_height, rows);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), width, height, width * 4);
     for (size_t i = 0; i < patterns.size(); ++i) {
-      const int col = static_cast<int>(i % kCols), row = static_cast<int>(i / kCols);
-      Match m{chafa_canvas_get_char_at(canvas, col, row), 0, 0};
-      chafa_canvas_get_raw_colors_at(canvas, col, row, &m.fg, &m.bg);
-      matched[*patterns[i]] = m;
+      char32_t ch = chafa_canvas_get_char_at(canvas, static_cast<int>(i % kCols), static_cast<int>(i / kCols));
+      // A cell with ink never shows blank, though a blank may be the nearest match.
+      if (ch == U' ' && patterns[i]->find('\1') != std::string::npos) ch = U'.';
+      matched[*patterns[i]] = ch;
     }
+  }
+
+  // The characters of the cells in the list (their ink in the same order).
+  void Match(const std::vector<CellInk>& inks, std::vector<char32_t>& out) {
+    if (matched.size() > kMostPatterns) matched.clear();
+    std::vector<std::string> patterns;
+    patterns.reserve(inks.size());
+    std::vector<const std::string*> unseen;
+    for (const CellInk& ink : inks) patterns.push_back(Pattern(ink));
+    for (const std::string& p : patterns) {
+      if (matched.emplace(p, U' ').second) unseen.push_back(&p);  // claimed: a pattern seen twice is matched once
+    }
+    if (!unseen.empty()) MatchNew(unseen, inks.front().height);
+    out.clear();
+    for (const std::string& p : patterns) out.push_back(matched.at(p));
   }
 };
 
-SymbolPicture::SymbolPicture(SymbolSet symbols, TerminalColours colours)
-    : chafa_(std::make_unique<Chafa>()), colours_(colours) {
-  chafa_->symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(chafa_->symbols, TagsOf(symbols));
-  chafa_->mode = CanvasModeOf(colours);
-  chafa_->grid = GridOf(symbols);
+SymbolPicture::SymbolPicture(SymbolSet symbols, TerminalColours colours) : symbols_(symbols), colours_(colours) {
+  if (symbols == SymbolSet::Ascii) ascii_ = std::make_unique<AsciiMatcher>();
 }
 
 SymbolPicture::~SymbolPicture() = default;
 
 void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
-  const int h = model.CellHeightPx();
-  if (chafa_->matched.size() > Chafa::kMostPatterns) chafa_->matched.clear();
-
-  // Each cell's pixels as a pattern; the ones never seen are matched together.
-  std::array<std::array<std::string, kCols>, kRows> patterns;
-  std::vector<const std::string*> unseen;
+  // Every cell's ink first: a line's corner on a cell's edge is told by its neighbours.
+  std::array<std::array<CellInk, kCols>, kRows> inks;
   for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
-      if (model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)].text) continue;
-      std::string& p = patterns[static_cast<size_t>(row)][static_cast<size_t>(col)];
-      p.resize(static_cast<size_t>(8 * h));
-      for (int y = 0; y < h; ++y) {
-        const uint8_t* line = &model.pixels[static_cast<size_t>(row * h + y) * model.width_px + col * 8];
-        std::copy(line, line + 8, p.begin() + y * 8);
-      }
-      SpreadOverGrid(p, h, chafa_->grid);
-      if (!chafa_->matched.count(p)) {
-        chafa_->matched[p] = {};  // claimed, so that a pattern seen twice is matched once
-        unseen.push_back(&p);
-      }
-    }
+    for (int col = 0; col < kCols; ++col) inks[static_cast<size_t>(row)][static_cast<size_t>(col)] = InkOf(model, row, col);
   }
-  if (!unseen.empty()) chafa_->MatchNew(unseen, h);
-
+  auto ink_at = [&](int row, int col) -> const CellInk* {
+    if (row < 0 || row >= kRows || col < 0 || col >= kCols) return nullptr;
+    return &inks[static_cast<size_t>(row)][static_cast<size_t>(col)];
+  };
+  // The cells left to libchafa's ASCII match, by place.
+  std::vector<std::pair<int, int>> to_match;
+  std::vector<CellInk> unmatched;
   for (int row = 0; row < kRows; ++row) {
     for (int col = 0; col < kCols; ++col) {
       const Cell& source = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)];
@@ -251,20 +418,49 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
         cell = TerminalCell{kCp437[source.ch], TerminalColourOf(TextColourOf(model, row, col), colours_), 0, true};
         continue;
       }
-      const Chafa::Match& m = chafa_->matched.at(patterns[static_cast<size_t>(row)][static_cast<size_t>(col)]);
-      cell.ch = m.ch;
+      const CellInk& ink = *ink_at(row, col);
+      // Symbols are drawn in the foreground over the screen's black.
       cell.text = false;
-      // Symbols are drawn in the foreground over the screen's black (libchafa's fg-only mode).
       cell.bg = 0;
-      if (colours_ == TerminalColours::Sixteen) {
-        cell.fg = m.fg < 0 ? 0 : TerminalColourOf(NearestPaletteIndex(static_cast<uint32_t>(m.fg)), colours_);
-      } else if (colours_ == TerminalColours::Eight) {
-        cell.fg = static_cast<uint8_t>(std::clamp(m.fg, 0, 7));
-      } else {
-        cell.fg = 7;
-        cell.bg = 0;
+      cell.fg = colours_ == TerminalColours::Two ? 7 : TerminalColourOf(ink.colour, colours_);
+      if (ink.colour == 0) {
+        cell.ch = U' ';
+        continue;
+      }
+      EdgeInk edges;
+      if (const CellInk* above = ink_at(row - 1, col)) edges.above = above->rows[static_cast<size_t>(above->height - 1)];
+      if (const CellInk* below = ink_at(row + 1, col)) edges.below = below->rows[0];
+      const CellInk* left = ink_at(row, col - 1);
+      const CellInk* right = ink_at(row, col + 1);
+      // A horizontal line goes on beside the cell where the neighbour's row starts with a
+      // run of half a cell or more (a mark's last pixel is no line) ...
+      for (int y = 0; y < ink.height; ++y) {
+        if (left && (left->rows[static_cast<size_t>(y)] & 0xF0) == 0xF0) edges.left = static_cast<uint16_t>(edges.left | 1u << y);
+        if (right && (right->rows[static_cast<size_t>(y)] & 0x0F) == 0x0F) edges.right = static_cast<uint16_t>(edges.right | 1u << y);
+      }
+      // ... and is one thin line there, not the edge of a filled bar.
+      if (!ThinRows(edges.left)) edges.left = 0;
+      if (!ThinRows(edges.right)) edges.right = 0;
+      if (const unsigned arms = LineArms(ink, edges)) {
+        cell.ch = symbols_ == SymbolSet::Ascii ? AsciiLine(arms) : kLines[arms];
+        continue;
+      }
+      switch (symbols_) {
+        case SymbolSet::Sextants: cell.ch = SextantOf(ink); break;
+        case SymbolSet::Quadrants: cell.ch = kQuadrants[QuadrantsOf(ink)]; break;
+        case SymbolSet::Halves: cell.ch = kHalves[QuadrantsOf(ink)]; break;
+        case SymbolSet::Ascii:
+          to_match.emplace_back(row, col);
+          unmatched.push_back(ink);
+          break;
       }
     }
+  }
+  if (unmatched.empty()) return;
+  std::vector<char32_t> matched;
+  ascii_->Match(unmatched, matched);
+  for (size_t i = 0; i < to_match.size(); ++i) {
+    cells[static_cast<size_t>(to_match[i].first)][static_cast<size_t>(to_match[i].second)].ch = matched[i];
   }
 }
 

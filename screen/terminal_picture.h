@@ -1,7 +1,10 @@
-// Turning a graphics screen (mode 2 or 9) into what a terminal shows, through libchafa:
+// Turning a graphics screen (mode 2 or 9) into what a terminal shows:
 // - symbols: one terminal cell per screen cell. A cell that holds the program's text shows
-//   that character in its colour; every other cell shows the block (or sextant) symbol that
-//   libchafa matches to its 8 x 14 (8 x 8) pixels, in two of the terminal's colours.
+//   that character in its colour; a cell whose pixels are thin straight lines (a frame's
+//   edge, corner or tee) shows the line character; every other cell shows the block symbol
+//   whose parts (quadrants, sextants or halves) are lit where any of its 8 x 14 (8 x 8)
+//   pixels holds ink, in the colour drawn most there. Without UTF-8, ASCII characters that
+//   are neither letters nor digits, chosen by libchafa's matching.
 // - pixels: the whole screen as one image in the terminal's protocol (sixel, kitty, iTerm2),
 //   scaled by libchafa to the cells it is to cover.
 #pragma once
@@ -15,12 +18,16 @@
 
 namespace velmorance {
 
-// Which symbols a terminal's font can show.
+// Which symbols a terminal can show. Each set also draws the single lines ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼.
 enum class SymbolSet {
-  Sextants,  // block elements and sextants (a UTF-8 terminal)
-  Blocks,    // the half and full blocks only (the Linux console: its fonts have no sextants)
-  Ascii,     // a locale that is not UTF-8
+  Sextants,   // 2 x 3 sextants (U+1FB00..U+1FB3B): only where the terminal draws them itself
+  Quadrants,  // 2 x 2 quadrants and halves (U+2580..U+259F): what stock monospace fonts have
+  Halves,     // ▀ ▄ ▌ ▐ █ alone: what Liberation Mono and the Linux console's fonts have
+  Ascii,      // a locale that is not UTF-8: # | - _ = ' . : and the like, no letter or digit
 };
+
+// Every character a set can put in a cell that is not text, the blank included.
+std::u32string SymbolsOf(SymbolSet symbols);
 
 // The colours a terminal offers, as its terminfo says.
 enum class TerminalColours { Sixteen, Eight, Two };
@@ -48,8 +55,9 @@ class SymbolPicture {
   void Convert(const ScreenModel& model, TerminalCells& cells);
 
  private:
-  struct Chafa;
-  std::unique_ptr<Chafa> chafa_;
+  struct AsciiMatcher;
+  std::unique_ptr<AsciiMatcher> ascii_;  // with SymbolSet::Ascii
+  SymbolSet symbols_;
   TerminalColours colours_;
 };
 

@@ -44,9 +44,13 @@ constexpr const char* kHelp =
     "      the screen to use (default: a window where a display is there)\n"
     "  VELMORANCE_ADAPTER=ega|cga|mono\n"
     "      graphics modes: ega (default) 640x350 and 640x200, cga 640x200, mono none\n"
-    "  VELMORANCE_TERMINAL_GRAPHICS=auto|pixels|symbols|none\n"
+    "  VELMORANCE_TERMINAL_GRAPHICS=auto|pixels|symbols|sextants|quadrants|\n"
+    "                               halves|ascii|none\n"
     "      how a terminal shows the plots: auto (default) images where it shows\n"
-    "      them, else symbols; pixels always images; symbols; none (no plots)\n"
+    "      them, else symbols; pixels always images; symbols in the set the\n"
+    "      terminal is found to draw; sextants, quadrants, halves (half blocks\n"
+    "      and single lines: Liberation Mono, the Linux console) or ascii force\n"
+    "      a set; none (no plots)\n"
     "  VELMORANCE_RENDERER=software|accelerated\n"
     "      how the window draws (default software)\n"
     "  VELMORANCE_DRIVE_X=DIR\n"
@@ -160,7 +164,7 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(const std::string& shots_fold
   const char* graphics_text = std::getenv("VELMORANCE_TERMINAL_GRAPHICS");
   const auto graphics = ParseTerminalGraphics(graphics_text ? graphics_text : "auto");
   if (!graphics) {
-    *why = std::string("VELMORANCE_TERMINAL_GRAPHICS must be auto, pixels, symbols or none, not ") + graphics_text;
+    *why = std::string("VELMORANCE_TERMINAL_GRAPHICS must be auto, pixels, symbols, sextants, quadrants, halves, ascii or none, not ") + graphics_text;
     return nullptr;
   }
   if (auto b = OpenTerminalBackend(TerminalOptions{*adapter, *graphics}, &terminal_why)) return b;

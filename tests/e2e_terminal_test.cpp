@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +21,7 @@
 
 #include "screen/headless.h"
 #include "shell/shell.h"
+#include "support/demo_plot.h"
 #include "support/run_command.h"
 #include "support/tools.h"
 
@@ -50,7 +53,8 @@ std::u32string Decode(const std::string& s) {
   return out;
 }
 
-bool IsBlockSymbol(char32_t c) { return (c >= 0x2580 && c <= 0x259F) || (c >= 0x1FB00 && c <= 0x1FB3B); }
+// Box drawing, block elements and sextants.
+bool IsBlockSymbol(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || (c >= 0x1FB00 && c <= 0x1FB3B); }
 
 class Tmux {
  public:
@@ -194,24 +198,12 @@ void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalPlot : public ::testing::TestWithParam<PlotCase> {};
 
-// The same screen run headless, as the replay tool captures it, with its text cells.
-velmorance::ScreenModel HeadlessPlot(const std::string& key, bool mode9) {
-  using namespace velmorance;
-  HeadlessBackend backend(ParseKeyScript(" 7{Enter} " + key), mode9 ? std::set<int>{0, 2, 9} : std::set<int>{0, 2});
-  backend.KeepSnapshots(true);
-  const std::string cwd = Sh("pwd | tr -d '\\n'");
-  EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
-  RunProgram(backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
-  EXPECT_EQ(chdir(cwd.c_str()), 0);
-  return backend.snapshots().empty() ? ScreenModel{} : backend.snapshots().back();
-}
-
 // The plot as symbols: each text cell holds the character the replay tool captures there,
 // every other character of that capture was drawn over and shows as a symbol.
 TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
   VELMORANCE_NEED_TOOLS("tmux");
   const PlotCase& c = GetParam();
-  const velmorance::ScreenModel model = HeadlessPlot(c.key, std::string(c.adapter) == "ega");
+  const velmorance::ScreenModel model = velmorance::testing::DemoPlotScreen(c.key, std::string(c.adapter) == "ega");
   ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? 9 : 2);
   const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
   ASSERT_EQ(want.size(), 25u);
@@ -271,6 +263,79 @@ INSTANTIATE_TEST_SUITE_P(Plots, TerminalPlot,
                          ::testing::Values(PlotCase{"Weeks52Mode9", "W", "ega"}, PlotCase{"Days60Mode9", "D", "ega"},
                                            PlotCase{"Weeks52Mode2", "W", "cga"}, PlotCase{"Days60Mode2", "D", "CGA"}),
                          [](const ::testing::TestParamInfo<PlotCase>& info) { return std::string(info.param.name); });
+
+// The symbols a locale and a TERM give, as the terminal shows them: without UTF-8 no cell
+// that the replay's capture leaves blank holds a letter or a digit (nothing in a panel reads
+// as text); in UTF-8, on the Linux console's TERM as in tmux's own, the panels' frames keep
+// their corners.
+struct SymbolsCase {
+  const char* name;
+  const char* env;
+  bool utf8;
+};
+
+void PrintTo(const SymbolsCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalSymbols : public ::testing::TestWithParam<SymbolsCase> {};
+
+TEST_P(TerminalSymbols, PanelsDrawnWithTheLocalesCharacters) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const SymbolsCase& c = GetParam();
+  for (const char* key : {"W", "D"}) {
+    const velmorance::ScreenModel model = velmorance::testing::DemoPlotScreen(key, true);
+    const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
+    ASSERT_EQ(want.size(), 25u);
+    Tmux t;
+    t.Start(c.env);
+    ToDisplay(t, key);
+    ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+    const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
+    ASSERT_GE(shown.size(), 25u);
+    std::u32string drawn;    // the symbols of the cells the capture leaves blank
+    std::u32string figures;  // the symbols of every cell that is not text
+    for (size_t row = 0; row < 25; ++row) {
+      const std::u32string w = Decode(want[row]);
+      std::u32string s = Decode(shown[row]);
+      ASSERT_LE(s.size(), 80u) << row + 1 << ": " << shown[row];
+      s.resize(80, U' ');  // blanks the terminal was told to erase, not to write
+      for (size_t col = 0; col < 80; ++col) {
+        if (model.grid[row][col].text) {
+          EXPECT_EQ(s[col], w[col]) << key << " row " << row + 1 << " column " << col + 1;
+          continue;
+        }
+        figures += s[col];
+        if (w[col] == U' ') {
+          const char32_t ch = s[col];
+          EXPECT_FALSE(ch < 0x80 && std::isalnum(static_cast<int>(ch)))
+              << key << " row " << row + 1 << " column " << col + 1 << "\n" << t.Screen();
+          if (ch != U' ') drawn += ch;
+        }
+      }
+    }
+    EXPECT_GT(drawn.size(), 300u) << key << ": the frames, the bars and the marks\n" << t.Screen();
+    // The frames keep their corners: each corner is a line's corner, or a tee where a tick
+    // or a label's dash meets it there.
+    const std::u32string corners[] = {c.utf8 ? U"┌┬├┼" : U"+", c.utf8 ? U"┐┬┤┼" : U"+", c.utf8 ? U"└┴├┼" : U"+",
+                                      c.utf8 ? U"┘┴┤┼" : U"+"};
+    for (const std::u32string& corner : corners) {
+      const auto n = std::count_if(figures.begin(), figures.end(),
+                                   [&](char32_t ch) { return corner.find(ch) != std::u32string::npos; });
+      EXPECT_GE(n, c.utf8 ? 1 : 4) << key << " U+" << std::hex << static_cast<int>(corner[0]) << "\n" << t.Screen();
+    }
+    if (!c.utf8) {
+      for (char32_t ch : drawn) EXPECT_LT(ch, 0x80u) << key;
+    }
+    t.Key("x");
+    EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LocalesAndTerms, TerminalSymbols,
+    ::testing::Values(SymbolsCase{"NotUtf8", "LANG=C LC_ALL=C", false},
+                      SymbolsCase{"LinuxConsoleTerm", "TERM=linux", true},
+                      SymbolsCase{"TmuxTermSymbols", "VELMORANCE_TERMINAL_GRAPHICS=symbols", true}),
+    [](const ::testing::TestParamInfo<SymbolsCase>& info) { return std::string(info.param.name); });
 
 TEST(Terminal, At80x24APlotTakesTheChoosersFallback) {
   VELMORANCE_NEED_TOOLS("tmux");

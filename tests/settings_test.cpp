@@ -31,6 +31,9 @@ TEST(Settings, TerminalGraphicsNamesInAnyCaseAndNothingElse) {
       {"symbols", TerminalGraphics::Symbols}, {"none", TerminalGraphics::None},
       {"AUTO", TerminalGraphics::Auto},       {"Pixels", TerminalGraphics::Pixels},
       {"sYmBoLs", TerminalGraphics::Symbols}, {"NONE", TerminalGraphics::None},
+      {"sextants", TerminalGraphics::Sextants}, {"Quadrants", TerminalGraphics::Quadrants},
+      {"HALVES", TerminalGraphics::Halves},     {"ascii", TerminalGraphics::Ascii},
+      {"sextant", std::nullopt},                {"blocks", std::nullopt},
       {"", std::nullopt},                     {"sixel", std::nullopt},
       {"pixel", std::nullopt},                {" none", std::nullopt},
   };

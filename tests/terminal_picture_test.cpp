@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 
 #include "screen/console.h"
 #include "screen/graphics.h"
 #include "screen/headless.h"
+#include "support/demo_plot.h"
 
 namespace velmorance {
 namespace {
@@ -166,35 +168,143 @@ TEST_F(SymbolScreen, FrameCellsAreBlocksInTheFramesColour) {
   }
 }
 
+constexpr SymbolSet kAllSets[] = {SymbolSet::Sextants, SymbolSet::Quadrants, SymbolSet::Halves, SymbolSet::Ascii};
+
 TEST_F(SymbolScreen, EachSymbolSetKeepsToItsCharacters) {
   Enter(9);
   g.DrawLine(300, 100, 400, 180, 3, -1, 0);  // a slope, so that many shapes are asked for
   g.DrawCircle(500, 250, 30, 12);
-  auto is_block = [](char32_t ch) {
-    return ch == U' ' || ch == U'\u2580' || ch == U'\u2584' || ch == U'\u258C' || ch == U'\u2590' || ch == U'\u2588';
-  };
-  struct Case {
-    SymbolSet set;
-    std::function<bool(char32_t)> allowed;
-  };
-  const Case cases[] = {
-      {SymbolSet::Ascii, [](char32_t ch) { return ch >= 0x20 && ch < 0x7F; }},
-      {SymbolSet::Blocks, is_block},
-      {SymbolSet::Sextants,
-       [&](char32_t ch) { return is_block(ch) || (ch >= 0x2580 && ch <= 0x259F) || (ch >= 0x1FB00 && ch <= 0x1FB3B); }},
-  };
-  for (const Case& k : cases) {
-    SymbolPicture picture(k.set, TerminalColours::Sixteen);
+  for (SymbolSet set : kAllSets) {
+    const std::u32string allowed = SymbolsOf(set);
+    SymbolPicture picture(set, TerminalColours::Sixteen);
     picture.Convert(model, cells);
     int symbols = 0;
     for (const auto& row : cells) {
       for (const TerminalCell& cell : row) {
         if (cell.text) continue;
-        EXPECT_TRUE(k.allowed(cell.ch)) << static_cast<int>(k.set) << ": U+" << std::hex << static_cast<int>(cell.ch);
+        EXPECT_NE(allowed.find(cell.ch), std::u32string::npos)
+            << static_cast<int>(set) << ": U+" << std::hex << static_cast<int>(cell.ch);
         symbols += cell.ch != U' ';
       }
     }
-    EXPECT_GT(symbols, 20) << static_cast<int>(k.set);
+    EXPECT_GT(symbols, 20) << static_cast<int>(set);
+  }
+  for (char32_t ch : SymbolsOf(SymbolSet::Ascii)) {
+    EXPECT_TRUE(ch < 0x7F && !std::isalnum(static_cast<int>(ch))) << static_cast<char>(ch);
+  }
+}
+
+// The frame of the fixture runs through the middle of its cells: edges, corners as lines.
+TEST_F(SymbolScreen, FramesAreLinesWithTheirCorners) {
+  struct Case {
+    SymbolSet set;
+    std::u32string top_left_top_edge_top_right, left_edge, bottom_left_bottom_right;
+  };
+  const Case cases[] = {
+      {SymbolSet::Sextants, U"┌─┐", U"│", U"└┘"},
+      {SymbolSet::Quadrants, U"┌─┐", U"│", U"└┘"},
+      {SymbolSet::Halves, U"┌─┐", U"│", U"└┘"},
+      {SymbolSet::Ascii, U"+-+", U"|", U"++"},
+  };
+  for (int mode : {9, 2}) {
+    Enter(mode);
+    for (const Case& k : cases) {
+      SymbolPicture picture(k.set, TerminalColours::Sixteen);
+      picture.Convert(model, cells);
+      const std::string what = "mode " + std::to_string(mode) + " set " + std::to_string(static_cast<int>(k.set));
+      EXPECT_EQ(cells[3][9].ch, k.top_left_top_edge_top_right[0]) << what;
+      for (int col = 10; col <= 18; ++col) EXPECT_EQ(cells[3][col].ch, k.top_left_top_edge_top_right[1]) << what;
+      EXPECT_EQ(cells[3][19].ch, k.top_left_top_edge_top_right[2]) << what;
+      for (int row = 4; row <= 6; ++row) {
+        EXPECT_EQ(cells[row][9].ch, k.left_edge[0]) << what;
+        EXPECT_EQ(cells[row][19].ch, k.left_edge[0]) << what;
+      }
+      EXPECT_EQ(cells[7][9].ch, k.bottom_left_bottom_right[0]) << what;
+      EXPECT_EQ(cells[7][19].ch, k.bottom_left_bottom_right[1]) << what;
+    }
+  }
+}
+
+// Any pixel drawn lights the part of the cell it lies in: a single mark never vanishes, and
+// the parts without ink stay dark. Pixels given within the cell at row 11, column 31.
+TEST_F(SymbolScreen, AnyInkLightsItsPart) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> pixels;  // x 0..7, y 0..h-1 (h = 14)
+    char32_t sextants, quadrants, halves;
+  };
+  const Case cases[] = {
+      {"one pixel top left", {{1, 1}}, U'\U0001FB00', U'▘', U'▀'},
+      {"one pixel bottom right", {{6, 13}}, U'\U0001FB1E', U'▗', U'▄'},
+      {"one pixel right, in the middle third", {{7, 6}}, U'\U0001FB07', U'▝', U'▀'},
+      {"a short stroke across the middle", {{2, 7}, {3, 7}, {4, 7}, {5, 7}}, U'\U0001FB0B', U'▄', U'▄'},
+      {"a dot in each half column", {{0, 0}, {7, 13}}, U'\U0001FB1F', U'▚', U'█'},
+      {"a slope", {{0, 13}, {1, 12}, {2, 10}, {3, 8}, {4, 6}, {5, 4}, {6, 2}, {7, 0}}, U'\U0001FB1C', U'▞', U'█'},
+  };
+  ASSERT_TRUE(g.SetScreenMode(9));
+  const int x0 = 30 * 8, y0 = 10 * 14;
+  for (const Case& k : cases) {
+    c.ClearScreen();
+    for (auto [x, y] : k.pixels) g.DrawLine(x0 + x, y0 + y, x0 + x, y0 + y, 12, -1, 0);
+    const std::pair<SymbolSet, char32_t> wants[] = {
+        {SymbolSet::Sextants, k.sextants}, {SymbolSet::Quadrants, k.quadrants}, {SymbolSet::Halves, k.halves}};
+    for (auto [set, want] : wants) {
+      SymbolPicture picture(set, TerminalColours::Sixteen);
+      picture.Convert(model, cells);
+      EXPECT_EQ(cells[10][30].ch, want) << k.what << ", set " << static_cast<int>(set) << ": U+" << std::hex
+                                        << static_cast<int>(cells[10][30].ch);
+      EXPECT_EQ(cells[10][30].fg, 9) << k.what << ": light red";
+      EXPECT_EQ(cells[10][29].ch, U' ');
+      EXPECT_EQ(cells[10][31].ch, U' ');
+    }
+    SymbolPicture ascii(SymbolSet::Ascii, TerminalColours::Sixteen);
+    ascii.Convert(model, cells);
+    EXPECT_NE(cells[10][30].ch, U' ') << k.what << " in ASCII";
+  }
+}
+
+// The colour drawn most in a cell is the symbol's: a grey mark on a cyan box.
+TEST_F(SymbolScreen, TheColourDrawnMostIsTheSymbols) {
+  ASSERT_TRUE(g.SetScreenMode(9));
+  const int x0 = 30 * 8, y0 = 10 * 14;
+  g.DrawLine(x0, y0, x0 + 5, y0 + 9, 3, -1, 2);       // a cyan box, 6 x 10
+  g.DrawLine(x0 + 6, y0 + 2, x0 + 7, y0 + 2, 7, -1, 0);  // a grey stroke beside it
+  for (SymbolSet set : kAllSets) {
+    SymbolPicture picture(set, TerminalColours::Sixteen);
+    picture.Convert(model, cells);
+    EXPECT_EQ(cells[10][30].fg, 6) << static_cast<int>(set);
+  }
+}
+
+// The plots as the program draws them: every cell with ink shows a symbol, every cell
+// without shows a blank, in every set.
+TEST(SymbolPlots, EveryInkedCellShowsASymbol) {
+  for (const std::string key : {"W", "D"}) {
+    for (bool mode9 : {true, false}) {
+      const ScreenModel model = testing::DemoPlotScreen(key, mode9);
+      ASSERT_NE(model.mode, 0) << key;
+      for (SymbolSet set : kAllSets) {
+        SymbolPicture picture(set, TerminalColours::Sixteen);
+        TerminalCells cells;
+        picture.Convert(model, cells);
+        const int h = model.CellHeightPx();
+        int inked = 0;
+        for (int row = 0; row < kRows; ++row) {
+          for (int col = 0; col < kCols; ++col) {
+            if (model.grid[row][col].text) continue;
+            bool ink = false;
+            for (int y = row * h; y < (row + 1) * h && !ink; ++y) {
+              for (int x = col * 8; x < col * 8 + 8 && !ink; ++x) ink = model.Pixel(x, y) != 0;
+            }
+            inked += ink;
+            EXPECT_EQ(cells[row][col].ch != U' ', ink)
+                << key << (mode9 ? " mode 9" : " mode 2") << " set " << static_cast<int>(set) << " row " << row + 1
+                << " column " << col + 1;
+          }
+        }
+        EXPECT_GT(inked, 300) << key;
+      }
+    }
   }
 }
 

@@ -213,10 +213,12 @@ void Convert(benchmark::State& state, char plot, SymbolSet symbols, TerminalColo
 }
 
 // The same screen again (a repaint), and a new screen each time (a held arrow key).
-void BM_Plot52WeeksRepaint(benchmark::State& s) { Convert(s, 'W', SymbolSet::Sextants, TerminalColours::Sixteen, false); }
-void BM_Plot52WeeksMoving(benchmark::State& s) { Convert(s, 'W', SymbolSet::Sextants, TerminalColours::Sixteen, true); }
-void BM_Plot60DaysMoving(benchmark::State& s) { Convert(s, 'D', SymbolSet::Sextants, TerminalColours::Sixteen, true); }
-void BM_Plot52WeeksMovingBlocks8(benchmark::State& s) { Convert(s, 'W', SymbolSet::Blocks, TerminalColours::Eight, true); }
+void BM_Plot52WeeksRepaint(benchmark::State& s) { Convert(s, 'W', SymbolSet::Quadrants, TerminalColours::Sixteen, false); }
+void BM_Plot52WeeksMoving(benchmark::State& s) { Convert(s, 'W', SymbolSet::Quadrants, TerminalColours::Sixteen, true); }
+void BM_Plot60DaysMoving(benchmark::State& s) { Convert(s, 'D', SymbolSet::Quadrants, TerminalColours::Sixteen, true); }
+void BM_Plot52WeeksMovingHalves8(benchmark::State& s) { Convert(s, 'W', SymbolSet::Halves, TerminalColours::Eight, true); }
+void BM_Plot52WeeksMovingSextants(benchmark::State& s) { Convert(s, 'W', SymbolSet::Sextants, TerminalColours::Sixteen, true); }
+void BM_Plot52WeeksMovingAscii(benchmark::State& s) { Convert(s, 'W', SymbolSet::Ascii, TerminalColours::Sixteen, true); }
 
 // The first conversion of a run: nothing matched before.
 void BM_Plot52WeeksFirst(benchmark::State& state) {
@@ -227,7 +229,7 @@ void BM_Plot52WeeksFirst(benchmark::State& state) {
   }
   TerminalCells cells;
   for (auto _ : state) {
-    SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
+    SymbolPicture picture(SymbolSet::Quadrants, TerminalColours::Sixteen);
     picture.Convert(screens[0], cells);
     benchmark::DoNotOptimize(cells);
   }
@@ -238,7 +240,9 @@ BENCHMARK(BM_Plot52WeeksFirst)->Unit(benchmark::kMicrosecond)->MeasureProcessCPU
 BENCHMARK(BM_Plot52WeeksRepaint)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Plot52WeeksMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_Plot60DaysMoving)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Plot52WeeksMovingBlocks8)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksMovingHalves8)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksMovingSextants)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Plot52WeeksMovingAscii)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 
 BENCHMARK(BM_HourlyListing)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest
   tmux xvfb xdotool x11-apps x11-xserver-utils numlockx xterm
   man-db imagemagick
+  fontconfig libfontconfig-dev fonts-dejavu-core fonts-noto-mono fonts-liberation
 )
 
 missing=()
