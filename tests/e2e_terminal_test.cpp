@@ -93,9 +93,9 @@ class Tmux {
     Open(24, dir, std::string(kNoDisplay) + " LANG=C.UTF-8 ESCDELAY=25 PS1='$ ' bash --norc --noprofile -i");
   }
   // Types the program's command line at the shell's prompt, without the Enter.
-  void TypeProgram() {
+  void TypeProgram(const std::string& env = "") {
     ASSERT_TRUE(WaitFor("$")) << Screen();
-    Type("VELMORANCE_DISPLAY=terminal " + Bin("velmorance"));
+    Type(env + (env.empty() ? "" : " ") + "VELMORANCE_DISPLAY=terminal " + Bin("velmorance"));
     ASSERT_TRUE(WaitFor("velmorance")) << Screen();
   }
   // A folder of the tmux run's own.
@@ -426,6 +426,7 @@ struct EndCase {
   const char* name;
   const char* key;  // typed, or
   int signal;       // sent to the program
+  const char* env;  // before the command line
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
@@ -434,12 +435,13 @@ class TerminalEndFromAShell : public ::testing::TestWithParam<EndCase> {};
 
 // Ended on a plot by Ctrl+C, kill or a closed terminal (HUP), the program leaves nothing of its
 // screens on the shell's: the alternate screen is left, and no row is written on the normal one.
+// A terminal without an alternate screen (the Linux console) is left blank.
 TEST_P(TerminalEndFromAShell, LeavesTheShellsScreenAsItWas) {
   VELMORANCE_NEED_TOOLS("tmux");
   const EndCase& c = GetParam();
   Tmux t;
   t.StartShell();
-  t.TypeProgram();
+  t.TypeProgram(c.env);
   const std::vector<std::string> before = Written(t.Screen());
   t.Key("Enter");
   ToDisplay(t, "W");
@@ -453,12 +455,18 @@ TEST_P(TerminalEndFromAShell, LeavesTheShellsScreenAsItWas) {
   }
   ASSERT_TRUE(t.WaitForPrompt()) << t.Screen();
   EXPECT_EQ(t.Modes(), "00\n");
-  ExpectOnlyTheShellAfter(before, t.Screen(), {"$"});
+  if (std::string(c.env).empty()) {
+    ExpectOnlyTheShellAfter(before, t.Screen(), {"$"});
+  } else {  // what the shell showed is gone with the program's first screen; nothing is left
+    const std::vector<std::string> lines = Written(t.Screen());
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], "") << t.Screen();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, TerminalEndFromAShell,
-                         ::testing::Values(EndCase{"CtrlC", "C-c", 0}, EndCase{"Kill", "", SIGTERM},
-                                           EndCase{"Hangup", "", SIGHUP}),
+                         ::testing::Values(EndCase{"CtrlC", "C-c", 0, ""}, EndCase{"Kill", "", SIGTERM, ""},
+                                           EndCase{"Hangup", "", SIGHUP, ""},
+                                           EndCase{"CtrlCWithoutAlternateScreen", "C-c", 0, "TERM=linux"}),
                          [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // A failure the program cannot go on from: its screen names it and waits for a key, then the
