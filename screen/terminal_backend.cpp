@@ -2,9 +2,9 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -47,6 +47,14 @@ enum class View { Text, Symbols, Image, TooSmall };
 // Shown below the chooser's "CAN'T OPEN GRAPHICS SCREEN MODE!" when plots are turned off here.
 constexpr const char* kPlotsOffHint = "Plots are off: VELMORANCE_TERMINAL_GRAPHICS=none. Unset it to see them.";
 
+// Text from outside (a file's name, TERM) as it may go to the terminal: no control characters.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
 bool HasCapability(const char* capability) {
   const char* s = tigetstr(const_cast<char*>(capability));
   return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
@@ -59,7 +67,7 @@ std::string TerminalProblem(int fd) {
   const char* term = std::getenv("TERM");
   const std::string needs = "the program needs a terminal with cursor addressing, such as xterm or tmux";
   if (term == nullptr || *term == '\0') return "TERM is not set; " + needs;
-  const std::string named = std::string("TERM=") + term;
+  const std::string named = "TERM=" + Printable(term);
   int err = 0;
   if (setupterm(term, fd, &err) != OK) {
     return named + (err == 1 ? " is a hardcopy terminal; " : " is not in the terminal database; ") + needs;
@@ -144,22 +152,20 @@ class TerminalBackend : public Backend {
 
   // Curses gives the screen back. After an end the program chose (X, the closing screen) the
   // rows up to the cursor are written once more on the normal screen, so they stay. After a
-  // signal nothing of the program stays: where there is no alternate screen to leave, the
-  // screen is cleared first. After a failure its line goes to standard error, where it is
-  // seen once the normal screen is back.
+  // signal or a failure nothing of the program stays (where there is no alternate screen to
+  // leave, the screen is cleared first), and a failure's line goes to standard error, where
+  // it is seen once the normal screen is back.
   void Finish(const ScreenModel& model) override {
     if (!active_) return;
     const bool ended_by_signal = terminal_signals::EndSignal() != 0;
-    if (ended_by_signal && !HasCapability("rmcup")) {
+    const bool keep_screen = !ended_by_signal && failure_.empty();
+    if (!keep_screen && !HasCapability("rmcup")) {
       erase();
       refresh();
     }
     Close();
-    if (!failure_.empty()) {
-      std::fprintf(stderr, "velmorance: %s\n", failure_.c_str());
-      return;
-    }
-    if (ended_by_signal) return;
+    if (!failure_.empty()) std::fprintf(stderr, "velmorance: %s\n", Printable(failure_).c_str());
+    if (!keep_screen) return;
     const int last = model.cursor_row - 1;
     for (int r = 0; r < kShownRows && r < last; ++r) {
       std::string line;
