@@ -95,8 +95,12 @@ class Tmux {
   // Types the program's command line at the shell's prompt, without the Enter.
   void TypeProgram(const std::string& env = "") {
     ASSERT_TRUE(WaitFor("$")) << Screen();
-    Type(env + (env.empty() ? "" : " ") + "VELMORANCE_DISPLAY=terminal " + Bin("velmorance"));
-    ASSERT_TRUE(WaitFor("velmorance")) << Screen();
+    const std::string command = env + (env.empty() ? "" : " ") + "VELMORANCE_DISPLAY=terminal " + Bin("velmorance");
+    Type(command);
+    ASSERT_TRUE(WaitUntil([&](std::string screen) {  // the line wraps at the pane's width
+      std::erase(screen, '\n');
+      return screen.find(command) != std::string::npos;
+    })) << Screen();
   }
   // A folder of the tmux run's own.
   const std::string& Dir() const { return dir_; }
