@@ -8,12 +8,16 @@
 //   a key arrives. Keys typed while the program is busy queue up and come back in the order
 //   typed. When no key will ever come again (the window was closed, a signal asked the program
 //   to end, the headless script is used up) it returns `end` instead, and keeps returning it.
+// - ReportFailure(line): the run is ending on a failure it cannot go on from; line is the one-line
+//   message the screen shows. A backend that gives its screen back at the end may repeat the line
+//   where it stays seen (the terminal writes it to standard error in Finish).
 // - Finish(model): called once when the program has ended, with the last screen in the model.
 //   A backend may keep that screen in view (the terminal leaves it on the normal screen, the
 //   window shows it a little longer); it gives the terminal or the window back before it returns.
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "screen/keys.h"
 #include "screen/model.h"
@@ -37,6 +41,7 @@ class Backend {
   virtual ~Backend() = default;
   virtual bool CanShowMode(int mode) const = 0;
   virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
+  virtual void ReportFailure(const std::string& line) { (void)line; }
   virtual void Finish(const ScreenModel& model) { (void)model; }
 };
 

@@ -4,9 +4,9 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +25,9 @@ namespace velmorance {
 
 namespace {
 
-constexpr int kTextRows = 24;  // the program never writes row 25 in text mode
+// The program never writes row 25 (only rows 1 to 24 scroll, and nothing is put below them),
+// so every view shows rows 1 to 24 and an 80 x 24 terminal loses nothing.
+constexpr int kShownRows = kTextAreaRows;
 constexpr int kQueryTimeoutMs = 500;  // the answer of a slow link; a terminal that answers ends it sooner
 constexpr int kAssumedCellWidthPx = 8, kAssumedCellHeightPx = 16;  // images forced, size unknown
 
@@ -41,6 +43,39 @@ PixelSize WindowSize(int fd) {
 
 // How the screen is shown at the moment.
 enum class View { Text, Symbols, Image, TooSmall };
+
+// Shown below the chooser's "CAN'T OPEN GRAPHICS SCREEN MODE!" when plots are turned off here.
+constexpr const char* kPlotsOffHint = "Plots are off: VELMORANCE_TERMINAL_GRAPHICS=none. Unset it to see them.";
+
+// Text from outside (a file's name, TERM) as it may go to the terminal: no control characters.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+bool HasCapability(const char* capability) {
+  const char* s = tigetstr(const_cast<char*>(capability));
+  return s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0';
+}
+
+// Why the terminal that TERM names cannot hold the screen, or "" when it can. Every screen is
+// drawn by moving the cursor to its cells: a terminal without cursor addressing only runs the
+// rows together.
+std::string TerminalProblem(int fd) {
+  const char* term = std::getenv("TERM");
+  const std::string needs = "the program needs a terminal with cursor addressing, such as xterm or tmux";
+  if (term == nullptr || *term == '\0') return "TERM is not set; " + needs;
+  const std::string named = "TERM=" + Printable(term);
+  int err = 0;
+  if (setupterm(term, fd, &err) != OK) {
+    return named + (err == 1 ? " is a hardcopy terminal; " : " is not in the terminal database; ") + needs;
+  }
+  const bool addressable = HasCapability("cup");
+  del_curterm(cur_term);
+  return addressable ? "" : named + " has no cursor addressing, which the program needs (xterm and tmux have it)";
+}
 
 class TerminalBackend : public Backend {
  public:
@@ -75,12 +110,16 @@ class TerminalBackend : public Backend {
   }
   ~TerminalBackend() override { Close(); }
 
+  // The size of the terminal does not matter here: a screen that does not fit waits in the
+  // too-small notice for a resize, whatever its mode.
   bool CanShowMode(int mode) const override {
     if (mode == 0) return true;
-    if (shows_.kind == GraphicsKind::None || !AdapterShowsMode(adapter_, mode)) return false;
-    int rows, cols;
-    getmaxyx(stdscr, rows, cols);
-    return cols >= kCols && rows >= RowsNeeded(mode);
+    if (!AdapterShowsMode(adapter_, mode)) return false;
+    if (shows_.kind == GraphicsKind::None) {
+      plots_off_refused_ = true;
+      return false;
+    }
+    return true;
   }
 
   KeyResult NextKey(const ScreenModel& model, bool wait) override {
@@ -102,17 +141,33 @@ class TerminalBackend : public Backend {
         continue;
       }
       KeyText k = TerminalKeyText(ch);
-      if (!k.empty() && view_ != View::TooSmall) return KeyResult{std::move(k), std::nullopt};  // typed blind: dropped
+      if (!k.empty() && view_ != View::TooSmall) {  // typed blind: dropped
+        plots_off_refused_ = false;                 // the screen that followed the refusal is answered
+        return KeyResult{std::move(k), std::nullopt};
+      }
     }
   }
 
-  // Leaves the last screen in the terminal: curses gives the screen back, and the rows up
-  // to the cursor are written once more on the normal screen.
+  void ReportFailure(const std::string& line) override { failure_ = line; }
+
+  // Curses gives the screen back. After an end the program chose (X, the closing screen) the
+  // rows up to the cursor are written once more on the normal screen, so they stay. After a
+  // signal or a failure nothing of the program stays (where there is no alternate screen to
+  // leave, the screen is cleared first), and a failure's line goes to standard error, where
+  // it is seen once the normal screen is back.
   void Finish(const ScreenModel& model) override {
     if (!active_) return;
+    const bool ended_by_signal = terminal_signals::EndSignal() != 0;
+    const bool keep_screen = !ended_by_signal && failure_.empty();
+    if (!keep_screen && !HasCapability("rmcup")) {
+      erase();
+      refresh();
+    }
     Close();
+    if (!failure_.empty()) std::fprintf(stderr, "velmorance: %s\n", Printable(failure_).c_str());
+    if (!keep_screen) return;
     const int last = model.cursor_row - 1;
-    for (int r = 0; r < kRows && r < last; ++r) {
+    for (int r = 0; r < kShownRows && r < last; ++r) {
       std::string line;
       for (const Cell& c : model.grid[static_cast<size_t>(r)]) line += Glyph(kCp437[c.ch]);
       line.erase(line.find_last_not_of(' ') + 1);
@@ -122,10 +177,6 @@ class TerminalBackend : public Backend {
   }
 
  private:
-  int RowsNeeded(int mode) const {
-    return mode != 0 && shows_.kind == GraphicsKind::Symbols ? kRows : kTextRows;
-  }
-
   void Close() {
     if (!active_) return;
     endwin();
@@ -133,12 +184,20 @@ class TerminalBackend : public Backend {
     terminal_signals::Remove();
   }
 
-  // After Ctrl+Z and fg the handler has put the terminal's modes back; the screen is redrawn.
+  // After Ctrl+Z and fg the handler has put the terminal's modes back; the screen is redrawn,
+  // at the terminal's size of now (a resize while stopped reached the shell, not curses).
   void TakeResumed() {
     if (terminal_signals::TakeResumed()) {
       keypad(stdscr, TRUE);  // ncurses would turn it on only at the next key read
+      const PixelSize size = WindowSize(STDOUT_FILENO);
+      if (size.rows > 0 && size.cols > 0 && is_term_resized(size.rows, size.cols)) resize_term(size.rows, size.cols);
       repaint_ = true;
     }
+  }
+
+  static void ShowCursor(bool shown) {
+    curs_set(shown ? 1 : 0);
+    terminal_signals::NoteCursorShown(shown);
   }
 
   // Blocks (using no CPU) until a key, a resize or a signal comes.
@@ -154,7 +213,7 @@ class TerminalBackend : public Backend {
   }
 
   View ViewFor(const ScreenModel& model, int rows, int cols) const {
-    if (cols < kCols || rows < RowsNeeded(model.mode)) return View::TooSmall;
+    if (cols < kCols || rows < kShownRows) return View::TooSmall;
     if (model.mode == 0) return View::Text;
     return shows_.kind == GraphicsKind::Pixels ? View::Image : View::Symbols;
   }
@@ -173,41 +232,52 @@ class TerminalBackend : public Backend {
     view_ = view;
     if (view != View::Symbols || all_cells) erase();
     switch (view) {
-      case View::TooSmall: ShowTooSmall(model, rows, cols); break;
-      case View::Text: ShowText(model, rows); break;
+      case View::TooSmall: ShowTooSmall(rows, cols); break;
+      case View::Text: ShowText(model); break;
       case View::Symbols: ShowSymbols(model, all_cells); break;
       case View::Image: ShowImage(model, rows, cols); break;
     }
   }
 
-  void ShowTooSmall(const ScreenModel& model, int rows, int cols) {
-    curs_set(1);
+  void ShowTooSmall(int rows, int cols) {
+    ShowCursor(true);
     attrset(A_NORMAL);
-    mvprintw(0, 0, "Velmorance needs a terminal of at least 80 x %d;", RowsNeeded(model.mode));
+    mvprintw(0, 0, "Velmorance needs a terminal of at least %d x %d;", kCols, kShownRows);
     mvprintw(1, 0, "this one is %d x %d. Please make it larger.", cols, rows);
     refresh();
   }
 
-  void ShowText(const ScreenModel& model, int rows) {
+  void ShowText(const ScreenModel& model) {
     attrset(A_NORMAL);
-    const int shown = rows < kRows ? rows : kRows;
-    for (int r = 0; r < shown; ++r) {
+    for (int r = 0; r < kShownRows; ++r) {
       std::string line;
       for (const Cell& c : model.grid[static_cast<size_t>(r)]) line += Glyph(kCp437[c.ch]);
       mvaddstr(r, 0, line.c_str());
     }
-    const int cur_row = model.cursor_row - 1 < shown ? model.cursor_row - 1 : shown - 1;
+    // The refusal's message ends with the cursor on the line below it: the hint goes one
+    // further down, on a row the screen leaves blank.
+    if (plots_off_refused_ && model.cursor_row < kShownRows && RowIsBlank(model, model.cursor_row)) {
+      mvaddstr(model.cursor_row, 0, kPlotsOffHint);
+    }
+    const int cur_row = model.cursor_row - 1 < kShownRows ? model.cursor_row - 1 : kShownRows - 1;
     const int cur_col = model.cursor_col > kCols ? kCols - 1 : model.cursor_col - 1;
     move(cur_row, cur_col);
-    curs_set(1);
+    ShowCursor(true);
     refresh();
+  }
+
+  static bool RowIsBlank(const ScreenModel& model, int index) {
+    for (const Cell& c : model.grid[static_cast<size_t>(index)]) {
+      if (c.ch != ' ' && c.ch != 0) return false;
+    }
+    return true;
   }
 
   void ShowSymbols(const ScreenModel& model, bool all_cells) {
     shown_ = cells_;
     symbols_->Convert(model, cells_);
     const bool coloured = shows_.colours != TerminalColours::Two;
-    for (int r = 0; r < kRows; ++r) {
+    for (int r = 0; r < kShownRows; ++r) {
       for (int c = 0; c < kCols; ++c) {
         const TerminalCell& cell = cells_[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (!all_cells && cell == shown_[static_cast<size_t>(r)][static_cast<size_t>(c)]) continue;
@@ -219,7 +289,7 @@ class TerminalBackend : public Backend {
       }
     }
     attrset(A_NORMAL);
-    curs_set(0);
+    ShowCursor(false);
     refresh();
   }
 
@@ -232,20 +302,10 @@ class TerminalBackend : public Backend {
     }
     const ImagePlace place = FitPicture(cols, rows, cell_width_px_, cell_height_px_);
     const std::string image = pixels_->Encode(model, place);
-    curs_set(0);
+    ShowCursor(false);
     move(place.row, place.col);
     refresh();  // the screen as curses sees it (blank), the cursor at the picture's corner
-    WriteAll(image);
-  }
-
-  static void WriteAll(const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-      const ssize_t n = write(STDOUT_FILENO, s.data() + done, s.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return;
-      done += static_cast<size_t>(n);
-    }
+    terminal_signals::WriteAll(STDOUT_FILENO, image.data(), image.size());
   }
 
   Adapter adapter_;
@@ -253,6 +313,8 @@ class TerminalBackend : public Backend {
   bool utf8_ = false;
   bool active_ = false;
   bool repaint_ = false;
+  mutable bool plots_off_refused_ = false;  // a graphics mode was refused by the setting, not yet answered
+  std::string failure_;                     // the failure the run ends on, for standard error
   std::optional<uint64_t> presented_;
   View view_ = View::Text;
   int cell_width_px_ = 0, cell_height_px_ = 0;
@@ -289,6 +351,11 @@ KeyText TerminalKeyText(int ch) {
 std::unique_ptr<Backend> OpenTerminalBackend(const TerminalOptions& options, std::string* why) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     if (why) *why = "standard input and output are not a terminal";
+    return nullptr;
+  }
+  // Before anything is sent to the terminal, so that one it cannot use is told at once.
+  if (std::string problem = TerminalProblem(STDOUT_FILENO); !problem.empty()) {
+    if (why) *why = std::move(problem);
     return nullptr;
   }
   std::setlocale(LC_ALL, "");

@@ -22,27 +22,20 @@ termios g_program_modes{};  // as curses set it up
 bool g_have_program_modes = false;
 char g_leave[256] = {};  // sgr0 op cnorm rmkx rmcup
 char g_enter[128] = {};  // smcup smkx
+char g_hide_cursor[32] = {};  // civis, written after g_enter while the program hides the cursor
 int g_wake[2] = {-1, -1};
 void (*g_curses_winch)(int) = nullptr;
 
 volatile std::sig_atomic_t g_end_signal = 0;
 volatile std::sig_atomic_t g_resumed = 0;
 volatile std::sig_atomic_t g_released = 0;
+volatile std::sig_atomic_t g_cursor_shown = 1;
 
 constexpr int kFatal[] = {SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGUSR1, SIGUSR2, SIGPIPE,
                           SIGALRM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
 constexpr int kEnd[] = {SIGINT, SIGTERM, SIGHUP};
 
-void WriteAll(const char* s) {
-  size_t left = std::strlen(s);
-  while (left > 0) {
-    const ssize_t n = write(g_tty, s, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    s += n;
-    left -= static_cast<size_t>(n);
-  }
-}
+void WriteString(const char* s) { WriteAll(g_tty, s, std::strlen(s)); }
 
 void Wake() {
   const int saved = errno;
@@ -56,7 +49,7 @@ void Release() {
   if (g_tty < 0) return;
   const int saved = errno;
   tcsetattr(g_tty, TCSANOW, &g_shell_modes);
-  WriteAll(g_leave);
+  WriteString(g_leave);
   errno = saved;
 }
 
@@ -92,7 +85,8 @@ extern "C" void OnContinue(int) {
   const int saved = errno;
   if (g_released && g_have_program_modes) {
     tcsetattr(g_tty, TCSANOW, &g_program_modes);
-    WriteAll(g_enter);
+    WriteString(g_enter);
+    if (!g_cursor_shown) WriteString(g_hide_cursor);
     g_released = 0;
   }
   g_resumed = 1;
@@ -136,9 +130,10 @@ void Install(int tty_fd) {
 
 void SaveProgramModes() {
   g_have_program_modes = tcgetattr(g_tty, &g_program_modes) == 0;
-  g_leave[0] = g_enter[0] = '\0';
+  g_leave[0] = g_enter[0] = g_hide_cursor[0] = '\0';
   for (const char* cap : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) Append(g_leave, sizeof g_leave, cap);
   for (const char* cap : {"smcup", "smkx"}) Append(g_enter, sizeof g_enter, cap);
+  Append(g_hide_cursor, sizeof g_hide_cursor, "civis");
   struct sigaction old {};
   sigaction(SIGWINCH, nullptr, &old);
   if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN && old.sa_handler != OnWinch) {
@@ -152,6 +147,8 @@ void Remove() {
   for (int sig : kFatal) signal(sig, SIG_DFL);
   for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) signal(sig, SIG_DFL);
 }
+
+void NoteCursorShown(bool shown) { g_cursor_shown = shown ? 1 : 0; }
 
 int WakeFd() { return g_wake[0]; }
 
@@ -167,6 +164,16 @@ bool TakeResumed() {
   if (!g_resumed) return false;
   g_resumed = 0;
   return true;
+}
+
+void WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace velmorance::terminal_signals

@@ -43,10 +43,11 @@ RunOutcome EndOfInput(const InputEnd& end) {
 // A failure the program cannot go on from: one line naming it, then a key wait, exit status 1.
 RunOutcome ShowFatal(Screen& screen, const std::string& message) {
   try {
+    std::string line = message.substr(0, message.find('\n'));
+    screen.backend.ReportFailure(line);
     if (screen.graphics.InGraphicsMode()) screen.graphics.ResetViewport();
     screen.graphics.SetScreenMode(0);
     screen.console.ClearScreen();
-    std::string line = message.substr(0, message.find('\n'));
     if (line.size() > 80) line.resize(80);
     screen.console.PrintText(line, LineEnding::EndLine);
     screen.console.PrintText("Hit any key to return to system", LineEnding::EndLine);

@@ -1,7 +1,8 @@
-// The program in a real terminal: tmux at 80 x 25, keys sent as a person types them. The
-// plots are shown as symbols there (tmux shows no images); the text cells of a plot must hold
-// exactly the characters of the same screen captured by the replay tool. Signals and job
-// control must leave the terminal as it was. Without tmux the tests skip, or fail under CI.
+// The program in a real terminal: tmux at 80 x 24 (the size a new terminal opens at), keys
+// sent as a person types them. The plots are shown as symbols there (tmux shows no images);
+// the text cells of a plot must hold exactly the characters of the same screen captured by the
+// replay tool. Signals and job control must leave the terminal, and the shell's screen, as they
+// were. Without tmux the tests skip, or fail under CI.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -53,8 +55,15 @@ std::u32string Decode(const std::string& s) {
   return out;
 }
 
-// Box drawing, block elements and sextants.
+// The symbols the figures are drawn with: box drawing, block elements, sextants.
 bool IsBlockSymbol(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || (c >= 0x1FB00 && c <= 0x1FB3B); }
+
+// A capture's lines without the blank ones at its end.
+std::vector<std::string> Written(const std::string& screen) {
+  std::vector<std::string> lines = Lines(screen);
+  while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+  return lines;
+}
 
 class Tmux {
  public:
@@ -72,17 +81,32 @@ class Tmux {
   }
   // The program in a shell that records its pid, the exit status and the terminal's settings
   // after the end. The shell's trap keeps it alive through a Ctrl+C, which the program gets.
-  void Start(const std::string& env, int rows = 25) {
+  // There is no display, so that nothing but the terminal can be chosen.
+  void Start(const std::string& env, int rows = 24) {
     // The terminal's settings are saved before the status, and the status appears whole, so
     // whoever sees the status finds the settings there too.
-    const std::string shell = "trap : INT; echo $$ > " + dir_ + "/sh.pid; env LANG=C.UTF-8 ESCDELAY=25 " +
-                              "VELMORANCE_DISPLAY=terminal " + env + " " + Bin("velmorance") + "; s=$?; stty -a > " +
-                              dir_ + "/after.txt; echo $s > " + dir_ + "/status.new; mv " + dir_ + "/status.new " +
-                              dir_ + "/status";
-    Open(rows, "sh -c '" + shell + "'");
+    const std::string shell = "trap : INT; echo $$ > " + dir_ + "/sh.pid; " + kNoDisplay +
+                              " LANG=C.UTF-8 ESCDELAY=25 VELMORANCE_DISPLAY=terminal " + env + " " +
+                              Bin("velmorance") + "; s=$?; stty -a > " + dir_ + "/after.txt; echo $s > " + dir_ +
+                              "/status.new; mv " + dir_ + "/status.new " + dir_ + "/status";
+    Open(rows, VELMORANCE_DEMO_DIR, "sh -c '" + shell + "'");
   }
-  // An interactive shell for job control.
-  void StartShell() { Open(25, "env LANG=C.UTF-8 ESCDELAY=25 PS1='$ ' bash --norc --noprofile -i"); }
+  // An interactive shell, as a person has it: job control, and the program typed at its prompt.
+  void StartShell(const std::string& dir = VELMORANCE_DEMO_DIR) {
+    Open(24, dir, std::string(kNoDisplay) + " LANG=C.UTF-8 ESCDELAY=25 PS1='$ ' bash --norc --noprofile -i");
+  }
+  // Types the program's command line at the shell's prompt, without the Enter.
+  void TypeProgram(const std::string& env = "") {
+    ASSERT_TRUE(WaitFor("$")) << Screen();
+    const std::string command = env + (env.empty() ? "" : " ") + "VELMORANCE_DISPLAY=terminal " + Bin("velmorance");
+    Type(command);
+    ASSERT_TRUE(WaitUntil([&](std::string screen) {  // the line wraps at the pane's width
+      std::erase(screen, '\n');
+      return screen.find(command) != std::string::npos;
+    })) << Screen();
+  }
+  // A folder of the tmux run's own.
+  const std::string& Dir() const { return dir_; }
 
   std::string Screen() { return Cmd("capture-pane -p -t v"); }
   std::string Line(int row) {  // row from 1
@@ -97,18 +121,28 @@ class Tmux {
     return false;
   }
   bool WaitForChange(const std::string& before, int timeout_ms = 3000) {
+    return WaitUntil([&](const std::string& screen) { return screen != before; }, timeout_ms);
+  }
+  bool WaitUntil(const std::function<bool(const std::string&)>& done, int timeout_ms = 10000) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
-      if (Screen() != before) return true;
+      if (done(Screen())) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+  }
+  // Until the shell's prompt is back on the last written line.
+  bool WaitForPrompt() {
+    return WaitUntil([&](const std::string& screen) {
+      const std::vector<std::string> lines = Written(screen);
+      return !lines.empty() && (lines.back() == "$" || lines.back() == "$ ");
+    });
   }
   void Key(const std::string& name) { Cmd("send-keys -t v " + name); }
   void Type(const std::string& text) { Cmd("send-keys -t v -l '" + text + "'"); }
   // The program's exit status once it has ended, or "" after ten seconds (a loaded machine
   // running the sanitizer build is slow).
-  std::string WaitDead() {
-    for (int i = 0; i < 500; ++i) {
+  std::string WaitDead(int timeout_ms = 10000) {
+    for (int waited = 0; waited < timeout_ms; waited += 20) {
       std::string st = Sh("cat " + dir_ + "/status 2>/dev/null");
       if (!st.empty()) return st;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -116,17 +150,26 @@ class Tmux {
     return "";
   }
   std::string ProgramPid() { return Sh("ps -o pid= --ppid $(cat " + dir_ + "/sh.pid) | tr -d ' \\n'"); }
+  // The program started from the interactive shell: the pane's one child.
+  std::string ShellChildPid() {
+    return Sh("ps -o pid= --ppid $(" + std::string("LANG=C.UTF-8 tmux -S ") + sock_ +
+              " display -p -t v '#{pane_pid}') | tr -d ' \\n'");
+  }
+  // "1" while the terminal shows the text cursor, "0" while it is hidden.
+  std::string CursorShown() { return Cmd("display -p -t v '#{cursor_flag}'"); }
+  void Resize(int cols, int rows) { Cmd("resize-window -t v -x " + std::to_string(cols) + " -y " + std::to_string(rows)); }
   std::string SettingsAfter() { return Sh("cat " + dir_ + "/after.txt"); }
   // The terminal's modes as tmux knows them: alternate screen, keypad transmit.
   std::string Modes() { return Cmd("display -p -t v '#{alternate_on}#{keypad_cursor_flag}'"); }
 
  private:
-  void Open(int rows, const std::string& command) {
-    Cmd("-f /dev/null new-session -d -s v -x 80 -y " + std::to_string(rows) + " -c " + VELMORANCE_DEMO_DIR +
-        " -- " + command);
-    Cmd("set -g status off");
-    Cmd("set -g window-size manual");
-    Cmd("set -g remain-on-exit on");
+  static constexpr const char* kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR";
+
+  // The options go in the same tmux command as the session, so that they hold before the
+  // program's first output (or its end, for a program that ends at once).
+  void Open(int rows, const std::string& dir, const std::string& command) {
+    Cmd("-f /dev/null new-session -d -s v -x 80 -y " + std::to_string(rows) + " -c " + dir + " -- " + command +
+        " \\; set -g status off \\; set -g window-size manual \\; set -g remain-on-exit on");
   }
   std::string dir_, sock_;
 };
@@ -168,11 +211,16 @@ TEST(Terminal, TitleYearListListingAndClosingScreenAsAPersonSeesThem) {
   ASSERT_TRUE(t.WaitFor("Hit anything to continue")) << t.Screen();
   t.Key("Space");
   ASSERT_TRUE(t.WaitFor("Hit W, D or L:")) << t.Screen();
-  t.Key("w");  // no graphics: the message, a key, the listing
+  t.Key("w");  // no graphics: the message, the terminal's hint below it, a key, the listing
   ASSERT_TRUE(t.WaitFor("CAN'T OPEN GRAPHICS SCREEN MODE!")) << t.Screen();
+  EXPECT_EQ(t.Line(17), "CAN'T OPEN GRAPHICS SCREEN MODE!");
+  EXPECT_EQ(t.Line(18), "   Hit anything to continue.");
+  const std::string hint = "Plots are off: VELMORANCE_TERMINAL_GRAPHICS=none. Unset it to see them.";
+  EXPECT_EQ(t.Line(20), hint) << t.Screen();
   t.Key("Space");
   ASSERT_TRUE(t.WaitFor("Opening, then hourly DJIA:")) << t.Screen();
   const std::string before = t.Screen();
+  EXPECT_EQ(before.find(hint), std::string::npos) << before;
   t.Key("a");
   t.Key("Escape");
   t.Key("F3");
@@ -198,8 +246,9 @@ void PrintTo(const PlotCase& c, std::ostream* os) { *os << c.name; }
 
 class TerminalPlot : public ::testing::TestWithParam<PlotCase> {};
 
-// The plot as symbols: each text cell holds the character the replay tool captures there,
-// every other character of that capture was drawn over and shows as a symbol.
+// The plot as symbols at 80 x 24: each text cell of rows 1 to 24 holds the character the
+// replay tool captures there, every other character of that capture was drawn over and shows
+// as a symbol. Row 25 is blank in the capture: the terminal loses nothing.
 TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
   VELMORANCE_NEED_TOOLS("tmux");
   const PlotCase& c = GetParam();
@@ -207,15 +256,16 @@ TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
   ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? 9 : 2);
   const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
   ASSERT_EQ(want.size(), 25u);
+  EXPECT_EQ(want[24].find_first_not_of(' '), std::string::npos) << want[24];
 
   Tmux t;
-  t.Start(std::string("VELMORANCE_ADAPTER=") + c.adapter);
+  t.Start(std::string("VELMORANCE_TERMINAL_GRAPHICS=symbols VELMORANCE_ADAPTER=") + c.adapter);
   ToDisplay(t, c.key);
   ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
   const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
-  ASSERT_GE(shown.size(), 25u);
+  ASSERT_EQ(shown.size(), 24u);
   int symbols = 0, text_cells = 0;
-  for (size_t row = 0; row < 25; ++row) {
+  for (size_t row = 0; row < 24; ++row) {
     const std::u32string w = Decode(want[row]), s = Decode(shown[row]);
     ASSERT_EQ(s.size(), 80u) << row + 1 << ": " << shown[row];
     for (size_t col = 0; col < 80; ++col) {
@@ -290,10 +340,10 @@ TEST_P(TerminalSymbols, PanelsDrawnWithTheLocalesCharacters) {
     ToDisplay(t, key);
     ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
     const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
-    ASSERT_GE(shown.size(), 25u);
+    ASSERT_EQ(shown.size(), 24u);
     std::u32string drawn;    // the symbols of the cells the capture leaves blank
     std::u32string figures;  // the symbols of every cell that is not text
-    for (size_t row = 0; row < 25; ++row) {
+    for (size_t row = 0; row < 24; ++row) {
       const std::u32string w = Decode(want[row]);
       std::u32string s = Decode(shown[row]);
       ASSERT_LE(s.size(), 80u) << row + 1 << ": " << shown[row];
@@ -337,14 +387,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SymbolsCase{"TmuxTermSymbols", "VELMORANCE_TERMINAL_GRAPHICS=symbols", true}),
     [](const ::testing::TestParamInfo<SymbolsCase>& info) { return std::string(info.param.name); });
 
-TEST(Terminal, At80x24APlotTakesTheChoosersFallback) {
+// Smaller than 80 x 24 the terminal says the size it has and the size it needs, takes no key
+// typed blind, and shows the plot once it is large enough.
+TEST(Terminal, TooSmallSaysBothSizesAndWaitsForAResize) {
   VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
-  t.Start("", 24);
+  t.Start("VELMORANCE_TERMINAL_GRAPHICS=symbols");
   ToDisplay(t, "W");
-  ASSERT_TRUE(t.WaitFor("CAN'T OPEN GRAPHICS SCREEN MODE!")) << t.Screen();
-  t.Key("Space");
-  ASSERT_TRUE(t.WaitFor("Opening, then hourly DJIA:")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  t.Resize(80, 23);
+  ASSERT_TRUE(t.WaitFor("this one is 80 x 23")) << t.Screen();
+  EXPECT_EQ(t.Line(1), "Velmorance needs a terminal of at least 80 x 24;");
+  t.Key("Left");  // not seen: dropped
+  t.Resize(79, 30);
+  ASSERT_TRUE(t.WaitFor("this one is 79 x 30")) << t.Screen();
+  t.Resize(80, 24);
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  EXPECT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+  EXPECT_EQ(t.WaitDead(), "0\n");
 }
 
 struct SignalCase {
@@ -389,27 +451,170 @@ TEST(Terminal, CtrlCTypedEndsWith130) {
   ExpectRestored(t);
 }
 
-// Ctrl+Z gives the terminal back to the shell; after fg the very first arrow key moves.
-TEST(Terminal, CtrlZAndFgKeepTheKeys) {
+// Ctrl+Z gives the terminal back to the shell; after fg the screen is as it was, the cursor
+// still hidden over the plot, and the very first arrow key moves.
+TEST(Terminal, CtrlZAndFgGiveTheScreenBackAsItWas) {
   VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.StartShell();
-  ASSERT_TRUE(t.WaitFor("$")) << t.Screen();
-  t.Type("VELMORANCE_DISPLAY=terminal " + Bin("velmorance"));
+  t.TypeProgram();
   t.Key("Enter");
   ToDisplay(t, "W");
   ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  const std::string plot = t.Screen();
+  EXPECT_EQ(t.CursorShown(), "0\n");
   t.Key("C-z");
   ASSERT_TRUE(t.WaitFor("Stopped")) << t.Screen();
   EXPECT_EQ(t.Modes(), "00\n");
+  EXPECT_EQ(t.CursorShown(), "1\n") << "the shell's cursor";
   t.Type("fg");
   t.Key("Enter");
-  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  EXPECT_TRUE(t.WaitUntil([&](const std::string& screen) { return screen == plot; })) << t.Screen();
   EXPECT_EQ(t.Modes(), "11\n");
+  EXPECT_EQ(t.CursorShown(), "0\n");
   t.Key("Left");
   EXPECT_TRUE(t.WaitFor("Monday, 12-28-87")) << t.Screen();
+  EXPECT_EQ(t.CursorShown(), "0\n");
   t.Key("x");
   EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
 }
+
+// What the shell's screen shows after the program ended: the lines it showed before the start
+// (the prompt with the command line), then only what the shell itself writes.
+void ExpectOnlyTheShellAfter(const std::vector<std::string>& before, const std::string& after,
+                             const std::vector<std::string>& the_shells) {
+  const std::vector<std::string> lines = Written(after);
+  ASSERT_GT(lines.size(), before.size()) << after;
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(lines[i], before[i]) << "line " << i + 1;
+  std::vector<std::string> rest(lines.begin() + static_cast<long>(before.size()), lines.end());
+  EXPECT_EQ(rest, the_shells) << after;
+}
+
+struct EndCase {
+  const char* name;
+  const char* key;  // typed, or
+  int signal;       // sent to the program
+  const char* env;  // before the command line
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalEndFromAShell : public ::testing::TestWithParam<EndCase> {};
+
+// Ended on a plot by Ctrl+C, kill or a closed terminal (HUP), the program leaves nothing of its
+// screens on the shell's: the alternate screen is left, and no row is written on the normal one.
+// A terminal without an alternate screen (the Linux console) is left blank.
+TEST_P(TerminalEndFromAShell, LeavesTheShellsScreenAsItWas) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const EndCase& c = GetParam();
+  Tmux t;
+  t.StartShell();
+  t.TypeProgram(c.env);
+  const std::vector<std::string> before = Written(t.Screen());
+  t.Key("Enter");
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  if (c.key[0] != '\0') {
+    t.Key(c.key);
+  } else {
+    const std::string pid = t.ShellChildPid();
+    ASSERT_FALSE(pid.empty());
+    Sh("kill -" + std::to_string(c.signal) + " " + pid);
+  }
+  ASSERT_TRUE(t.WaitForPrompt()) << t.Screen();
+  EXPECT_EQ(t.Modes(), "00\n");
+  if (std::string(c.env).empty()) {
+    ExpectOnlyTheShellAfter(before, t.Screen(), {"$"});
+  } else {  // what the shell showed is gone with the program's first screen; nothing is left
+    const std::vector<std::string> lines = Written(t.Screen());
+    for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i], "") << t.Screen();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TerminalEndFromAShell,
+                         ::testing::Values(EndCase{"CtrlC", "C-c", 0, ""}, EndCase{"Kill", "", SIGTERM, ""},
+                                           EndCase{"Hangup", "", SIGHUP, ""},
+                                           EndCase{"CtrlCWithoutAlternateScreen", "C-c", 0, "TERM=linux"}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+// A failure the program cannot go on from: its screen names it and waits for a key, then the
+// same line is on the shell's screen (standard error, written once the alternate screen is
+// left), and nothing else of the program.
+TEST(Terminal, AFailureIsNamedOnTheShellsScreenAfterTheEnd) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  Tmux t;
+  const std::string data = t.Dir() + "/data";
+  Sh(std::string("mkdir ") + data + " && cp " + VELMORANCE_DEMO_DIR + "/*.DJA " + data);
+  t.StartShell(data);
+  t.TypeProgram();
+  const std::vector<std::string> before = Written(t.Screen());
+  t.Key("Enter");
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  Sh("rm " + data + "/DJ86N.DJA");
+  t.Key("PPage");  // the 52 weeks before January 1987 reach into 1986
+  ASSERT_TRUE(t.WaitFor("Hit any key to return to system")) << t.Screen();
+  const std::string line = "Cannot open DJ86N.DJA: No such file or directory";
+  EXPECT_EQ(t.Line(1), line);
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitForPrompt()) << t.Screen();
+  ExpectOnlyTheShellAfter(before, t.Screen(), {"velmorance: " + line, "$"});
+}
+
+// After X the closing screen stays on the shell's screen, above the prompt.
+TEST(Terminal, TheClosingScreenStaysOnTheShellsScreen) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  Tmux t;
+  t.StartShell();
+  t.TypeProgram();
+  const std::vector<std::string> before = Written(t.Screen());
+  t.Key("Enter");
+  ToDisplay(t, "L");
+  ASSERT_TRUE(t.WaitFor("Opening, then hourly DJIA:")) << t.Screen();
+  t.Key("x");
+  ASSERT_TRUE(t.WaitForPrompt()) << t.Screen();
+  const std::vector<std::string> lines = Written(t.Screen());
+  ASSERT_GT(lines.size(), before.size() + 3);
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(lines[i], before[i]) << "line " << i + 1;
+  EXPECT_NE(t.Screen().find("Thank you for using program Velmorance"), std::string::npos) << t.Screen();
+  EXPECT_NE(t.Screen().find("Good bye."), std::string::npos) << t.Screen();
+}
+
+struct UnusableCase {
+  const char* name;
+  const char* env;
+  const char* named;  // how the line names TERM
+};
+
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalUnusable : public ::testing::TestWithParam<UnusableCase> {};
+
+// A terminal the program cannot draw on is told so at once, before anything is sent to it:
+// one line that names TERM, exit status 1, and nothing else on the screen. The wait is bounded
+// at a second (a terminal query unanswered would take half of it, a key wait for ever).
+TEST_P(TerminalUnusable, OneLineNamingTermAndStatusOne) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const UnusableCase& c = GetParam();
+  Tmux t;
+  t.Start(c.env);
+  EXPECT_EQ(t.WaitDead(1000), "1\n");
+  std::vector<std::string> lines;  // the written lines of the pane and its history, wrapped ones joined
+  for (const std::string& line : Lines(t.Cmd("capture-pane -p -J -S - -t v"))) {
+    if (line.find_first_not_of(' ') != std::string::npos && line.rfind("Pane is dead", 0) != 0) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 1u) << t.Screen();
+  EXPECT_EQ(lines[0].rfind("velmorance: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("cursor addressing"), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, TerminalUnusable,
+    ::testing::Values(UnusableCase{"Dumb", "TERM=dumb", "TERM=dumb has no cursor addressing"},
+                      UnusableCase{"DumbAndNoDisplay", "VELMORANCE_DISPLAY= TERM=dumb", "and no terminal (TERM=dumb"},
+                      UnusableCase{"Unknown", "TERM=no-such-terminal", "TERM=no-such-terminal is not in the terminal"},
+                      UnusableCase{"Unset", "TERM=", "TERM is not set"}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
