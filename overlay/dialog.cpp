@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/plots.h"
+#include "display/displays.h"
 #include "overlay/userfile.h"
 
 namespace velmorance {
@@ -57,8 +57,8 @@ void ClearPromptRows(TextConsole& console) {
 
 void RestoreFooter(TextConsole& console, const DisplayState& display) {
   ClearPromptRows(console);
-  if (display.DspN == DisplayMode::Weeks52) Footer52Weeks(console, display.plot);
-  else if (display.DspN == DisplayMode::Days60) Footer60Days(console, display.plot);
+  const DisplayKind* shown = DisplayFor(display.DspN);
+  if (shown && shown->footer) shown->footer(console, display.plot);
 }
 
 std::string UserFilePathName(std::string_view data_path, std::string_view typed) {
@@ -68,7 +68,8 @@ std::string UserFilePathName(std::string_view data_path, std::string_view typed)
 }
 
 void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display) {
-  if (display.DspN == DisplayMode::List) return;  // the hourly listing has no overlay
+  const DisplayKind* shown = DisplayFor(display.DspN);
+  if (!shown || !shown->overlay) return;  // the hourly listing has no overlay
   TextConsole& t = screen.console;
 
   if (user.UserFileOpen) {
@@ -117,7 +118,7 @@ void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& sto
     if (host && user.file.Open(*host)) {
       user.UserFileOpen = true;
       // Over the plot on the screen, whose price panel is still in force.
-      MarkerHook(screen.graphics, user, store)(display.DspN);
+      if (const DisplayKind* shown = DisplayFor(display.DspN)) DrawMarkers(screen.graphics, user, store, *shown);
       RestoreFooter(t, display);
       return;
     }

@@ -1,6 +1,5 @@
 // The key loop, the moves with their end-of-data messages, and the display dispatch.
-#include "display/listing.h"
-#include "display/plots.h"
+#include "display/displays.h"
 #include "overlay/userfile.h"
 #include "shell/shell.h"
 #include "shell/texts.h"
@@ -32,9 +31,9 @@ void ShowAfterLastYear(TextConsole& con) {
 
 void MoveAndShow(RunState& run, int delta) {
   DataStore& store = run.store;
-  switch (MoveWeeks(store.cursor, store.catalogue, store.open.OpenYearNumber, delta)) {
+  switch (store.Move(delta)) {
     case MoveOutcome::Moved: break;
-    case MoveOutcome::BeforeFirstYear: ShowBeforeFirstYear(run.screen.console, store.open.OpenYearNumber); break;
+    case MoveOutcome::BeforeFirstYear: ShowBeforeFirstYear(run.screen.console, store.ReadYear()); break;
     case MoveOutcome::AfterLastYear: ShowAfterLastYear(run.screen.console); break;
   }
   ShowDisplay(run);
@@ -77,18 +76,14 @@ void KeyLoop(RunState& run) {
 }
 
 void ShowDisplay(RunState& run) {
-  DisplayState& d = run.display;
-  switch (d.DspN) {
-    case DisplayMode::List: return HourlyListing(run.screen.console, run.store);
-    case DisplayMode::Weeks52:
-      return Plot52Weeks(run.screen, run.store, d.plot, d.VerticalScale,
-                         MarkerHook(run.screen.graphics, run.user, run.store));
-    case DisplayMode::Days60:
-      return Plot60Days(run.screen, run.store, d.plot, d.VerticalScale,
-                        MarkerHook(run.screen.graphics, run.user, run.store));
+  const DisplayKind* shown = DisplayFor(run.display.DspN);
+  if (!shown) {
+    run.screen.console.PrintText("DspN% not properly defined!  ABNORMAL EXIT", LineEnding::EndLine);
+    throw ProgramExit{0};
   }
-  run.screen.console.PrintText("DspN% not properly defined!  ABNORMAL EXIT", LineEnding::EndLine);
-  throw ProgramExit{0};
+  // The display only reads; where its reading ended decides the next one-year move's carry.
+  run.store.ReadingEndedIn(shown->draw(run.screen, run.store, run.display));
+  DrawMarkers(run.screen.graphics, run.user, run.store, *shown);
 }
 
 }  // namespace velmorance

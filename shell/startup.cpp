@@ -24,7 +24,8 @@ void StartUp(RunState& run, const ProgramOptions& options) {
     }
   }
   store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
-  store.open.OpenYear = 0;
+  store.open.OpenYear = 0;  // a fresh catalogue: nothing of it is open or read yet
+  store.ReadingEndedIn(0);
   ShowHelpScreen(run);
 }
 

@@ -77,12 +77,8 @@ TEST_P(Moves, LandWhereTheCarryRulesSay) {
   const MoveCase& c = GetParam();
   Data d(*c.set);
   d.Show(c.entry, c.week);
-  if (c.open_entry != 0) {
-    // A plot walked back to an earlier entry, left its files open and restored the cursor.
-    d.s.store.cursor.CurYear = static_cast<int16_t>(c.open_entry);
-    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
-    d.s.store.cursor.CurYear = static_cast<int16_t>(c.entry);
-  }
+  // A plot's reading walked back to an earlier entry, and the shell handed that entry to the store.
+  if (c.open_entry != 0) d.s.store.ReadingEndedIn(static_cast<int16_t>(c.open_entry));
   MoveAndShow(d.s, c.delta);  // a message would ask for a key, and none is queued
   EXPECT_EQ(d.s.store.cursor.CurYear, c.to_entry);
   EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
