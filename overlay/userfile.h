@@ -94,9 +94,10 @@ inline void Rewind(UserFileState& user) { user.file.Rewind(); }
 void CloseUserFile(UserFileState& user);  // closes the file; UserFileOpen becomes false
 
 // The F2 dialog in rows 21 to 23 below a plot, and its parts. The plot stays on the screen;
-// a file opened is marked over it at once.
-void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
-void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+// a file opened is marked over it at once. Done, or the end of input during a question.
+Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store,
+                               const DisplayState& display);
 void ClearPromptRows(TextConsole& console);
 void RestoreFooter(TextConsole& console, const DisplayState& display);
 // The name as the dialog opens it: DataPath in front unless the name has a drive (":") or

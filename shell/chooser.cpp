@@ -1,5 +1,5 @@
-// The display-mode chooser: a line and a letter for each display of the table, the switch of
-// screen mode, and the first redraw.
+// The display-mode chooser: a line and a letter for each display of the table, and the switch
+// of screen mode; the display is then drawn again.
 #include <string>
 
 #include "display/displays.h"
@@ -22,7 +22,7 @@ std::string KeyList() {
 
 }  // namespace
 
-void ChooseDisplayMode(RunState& run) {
+Next ChooseDisplayMode(RunState& run) {
   TextConsole& c = run.screen.console;
   GraphicsScreen& g = run.screen.graphics;
   DisplayState& d = run.display;
@@ -39,7 +39,11 @@ void ChooseDisplayMode(RunState& run) {
   c.PrintText("                 Hit " + KeyList() + ": ", LineEnding::Stay);
 
   const DisplayKind* chosen = nullptr;
-  while (chosen == nullptr) chosen = DisplayForKey(c.WaitKey());  // any other key is ignored without echo
+  while (chosen == nullptr) {
+    const Answer<char> key = c.WaitKey();
+    if (key.ended()) return key.end();
+    chosen = DisplayForKey(*key);  // any other key is ignored without echo
+  }
   d.DspN = chosen->mode;
   c.PrintText(std::string(1, chosen->chooser_key), LineEnding::EndLine);
 
@@ -54,10 +58,10 @@ void ChooseDisplayMode(RunState& run) {
     c.PrintText("", LineEnding::EndLine);
     c.PrintText("CAN'T OPEN GRAPHICS SCREEN MODE!", LineEnding::EndLine);
     c.PrintText("   Hit anything to continue.", LineEnding::EndLine);
-    c.WaitKey();
+    if (const Answer<char> key = c.WaitKey(); key.ended()) return key.end();
     d.DspN = TextDisplay().mode;
   }
-  ShowDisplay(run);
+  return Next::Redraw();
 }
 
 }  // namespace velmorance
