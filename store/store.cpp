@@ -5,20 +5,18 @@
 
 namespace velmorance {
 
-namespace {
-
-// Where one pass's records lie in the answer's bytes, until the views are made.
-struct Pass {
-  size_t price_at, volume_at;
-  int weeks;
-  LayoutInfo layout;
-};
-
-}  // namespace
-
 WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
   WeeksRead out;
-  std::vector<Pass> passes;
+  if (count <= 0) return out;
+  // Room for the longest records of every week asked for, not cleared: the records are read
+  // into it in place, once, and each view is made as its records come.
+  const LayoutInfo longest = InfoForLayout(kLongLayout);
+  const size_t room = static_cast<size_t>(count) *
+                      static_cast<size_t>(longest.PriceRecordLength + longest.VolumeRecordLength);
+  out.bytes_ = std::make_unique_for_overwrite<uint8_t[]>(room);
+  const std::span<uint8_t> bytes(out.bytes_.get(), room);
+  size_t used = 0;
+  out.weeks.resize(static_cast<size_t>(count));  // by position, from 1; the empty ones go at the end
   WeekCursor reading = at;
   int remaining = count;  // the highest position not yet filled
   for (;;) {
@@ -26,13 +24,19 @@ WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
     const int last = reading.CurWeek;
     const int first = remaining < last ? last - remaining + 1 : 1;
     const int weeks = std::max(0, last - first + 1);
-    const RecordRange prices = open.price.ReadRecords(first + 1, weeks);  // record 1 holds the WeekCount
-    Pass pass{out.bytes_.size(), 0, weeks, InfoForLayout(catalogue[reading.CurYear].Layout)};
-    out.bytes_.insert(out.bytes_.end(), prices.bytes.begin(), prices.bytes.end());
-    const RecordRange volumes = open.volume.ReadRecords(first, weeks);
-    pass.volume_at = out.bytes_.size();
-    out.bytes_.insert(out.bytes_.end(), volumes.bytes.begin(), volumes.bytes.end());
-    passes.push_back(pass);
+    const LayoutInfo layout = InfoForLayout(catalogue[reading.CurYear].Layout);
+    const auto price_length = static_cast<size_t>(layout.PriceRecordLength);
+    const auto volume_length = static_cast<size_t>(layout.VolumeRecordLength);
+    const size_t prices_at = used, volumes_at = used + static_cast<size_t>(weeks) * price_length;
+    used = volumes_at + static_cast<size_t>(weeks) * volume_length;
+    open.price.ReadRecordsInto(first + 1, weeks, bytes.subspan(prices_at));  // record 1 holds the WeekCount
+    open.volume.ReadRecordsInto(first, weeks, bytes.subspan(volumes_at));
+    for (int w = 0; w < weeks; ++w) {
+      const auto i = static_cast<size_t>(w);
+      out.weeks[static_cast<size_t>(remaining - weeks + w)] =
+          WeekView(bytes.subspan(prices_at + i * price_length, price_length),
+                   bytes.subspan(volumes_at + i * volume_length, volume_length), layout);
+    }
     out.ended_in = reading.CurYear;
     remaining -= weeks;
     if (remaining <= 0) break;
@@ -43,19 +47,8 @@ WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
       continue;
     }
     out.empty = remaining;
+    out.weeks.erase(out.weeks.begin(), out.weeks.begin() + remaining);
     break;
-  }
-
-  // The views, oldest first, once the bytes no longer move.
-  const std::span<const uint8_t> bytes(out.bytes_);
-  out.weeks.reserve(static_cast<size_t>(count - out.empty));
-  for (auto p = passes.rbegin(); p != passes.rend(); ++p) {
-    const auto price_length = static_cast<size_t>(p->layout.PriceRecordLength);
-    const auto volume_length = static_cast<size_t>(p->layout.VolumeRecordLength);
-    for (size_t w = 0; w < static_cast<size_t>(p->weeks); ++w) {
-      out.weeks.emplace_back(bytes.subspan(p->price_at + w * price_length, price_length),
-                             bytes.subspan(p->volume_at + w * volume_length, volume_length), p->layout);
-    }
   }
   return out;
 }

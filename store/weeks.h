@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,28 +13,30 @@ namespace velmorance {
 
 // One week as its two records hold it: the PriceFile's opening and hourly values and the
 // VolumeFile's hourly volumes, each day after the other, Monday to Friday, and the WeekDate.
+// Both layouts' records hold exactly five days of values, so every day and hour is there.
 class WeekView {
  public:
+  WeekView() = default;  // holds no week
   WeekView(Record price, Record volume, const LayoutInfo& layout)
-      : price_(price), volume_(volume), prices_per_day_(layout.PricesPerDay), volumes_per_day_(layout.VolumesPerDay) {}
+      : price_(price.data()),
+        volume_(volume),
+        prices_per_day_(layout.PricesPerDay),
+        volumes_per_day_(layout.VolumesPerDay) {}
 
   int PricesPerDay() const { return prices_per_day_; }    // 7 or 8: the opening and the hours
   int VolumesPerDay() const { return volumes_per_day_; }  // 6 or 7
-  // Day 1..5, hour from 1; a value the record does not hold reads as 0.
-  float Price(int day, int hour) const { return ValueAt(price_, ValueCount(price_, 0), (day - 1) * prices_per_day_ + hour); }
-  float Volume(int day, int hour) const {
-    return ValueAt(volume_, ValueCount(volume_, 8), (day - 1) * volumes_per_day_ + hour);
-  }
+  // Day 1..5; hour 1..PricesPerDay() or 1..VolumesPerDay().
+  float Price(int day, int hour) const { return Value(price_, (day - 1) * prices_per_day_ + hour); }
+  float Volume(int day, int hour) const { return Value(volume_.data(), (day - 1) * volumes_per_day_ + hour); }
   std::string WeekDate() const { return RecordWeekDate(volume_); }
 
  private:
-  static int ValueCount(Record r, int tail) { return (static_cast<int>(r.size()) - tail) / 4; }
-  static float ValueAt(Record r, int count, int k) { return k >= 1 && k <= count ? RecordValue(r, k) : 0.0f; }
+  static float Value(const uint8_t* values, int k) { return DecodeSingle(values + 4 * (k - 1)); }
 
-  Record price_;
+  const uint8_t* price_ = nullptr;
   Record volume_;
-  int prices_per_day_;
-  int volumes_per_day_;
+  int prices_per_day_ = 0;
+  int volumes_per_day_ = 0;
 };
 
 // The answer of DataStore::WeeksEndingAt: the weeks found, oldest first, filling the newest
@@ -52,7 +55,7 @@ struct WeeksRead {
 
  private:
   friend struct DataStore;
-  std::vector<uint8_t> bytes_;  // the records, one pass after the other
+  std::unique_ptr<uint8_t[]> bytes_;  // the records, one pass after the other
 };
 
 }  // namespace velmorance

@@ -38,8 +38,6 @@ class WeeksEndingAt : public ::testing::Test {
       for (int h = 1; h <= prices; ++h) ASSERT_EQ(view.Price(d, h), Price(year, w, d, h)) << d << " " << h;
       for (int h = 1; h <= volumes; ++h) ASSERT_EQ(view.Volume(d, h), Volume(year, w, d, h)) << d << " " << h;
     }
-    EXPECT_EQ(view.Price(5, prices + 1), 0.0f);  // past the record
-    EXPECT_EQ(view.Volume(5, volumes + 1), 0.0f);
     EXPECT_EQ(view.WeekDate(), testing::DefaultDate(year, w));
   }
 
