@@ -1,11 +1,11 @@
 // The displays: the hourly listing of one week, the 52-week plot and the 60-day plot. Each
-// reads its weeks through the data store and draws through the screen services; the plots keep
-// their tables here. What is laid over a finished plot (the user's own numbers) reaches the
-// plot through a PlotHook that a higher layer fills, so the displays know nothing of it.
+// asks the data store for its weeks (it never moves the cursor) and draws through the screen
+// services; the plots keep their tables here. display/displays.h describes each display as a
+// row of one table; what is laid over a finished plot (the user's own numbers) is drawn by a
+// higher layer after the plot, so the displays know nothing of it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "display/plot_tables.h"
 
@@ -19,8 +19,5 @@ struct DisplayState {
   float VerticalScale = 1.0f;  // 1 in mode 9, 200 / 350 in mode 2
   PlotTables plot;
 };
-
-// Called when a plot is drawn, with its price panel's viewport and world window in force.
-using PlotHook = std::function<void(DisplayMode plotted)>;
 
 }  // namespace velmorance

@@ -12,7 +12,7 @@ inline constexpr std::string_view kDayHeader = "     MON        TUES         WED
 inline constexpr std::string_view kPricePicture = "######,.## #######,.## #######,.## #######,.## #######,.##";
 inline constexpr std::string_view kVolumePicture = "########,.   #######,.   #######,.   #######,.   #######,.";
 
-// Lists the cursor's week, opening its year's pair first when another one is open.
-void HourlyListing(TextConsole& console, DataStore& store);
+// Lists the cursor's week; returns the entry its reading ended in (the cursor's).
+int16_t HourlyListing(TextConsole& console, const DataStore& store);
 
 }  // namespace velmorance

@@ -13,44 +13,31 @@ constexpr int kWeeks = 12;
 constexpr int kDays = 5;
 constexpr int kSlots = kWeeks * kDays;
 
-void GatherDays60(DataStore& store, PlotTables& t) {
+void GatherDays60(const WeeksRead& read, PlotTables& t) {
   for (int slot = 1; slot <= kSlots; ++slot) t.VolumeTable[static_cast<size_t>(slot)] = 0;
-  const int empty_weeks = plot::GatherWeeks(
-      store, kWeeks,
-      [&](int position, const OpenPair& o, Record price, Record volume) {
-        const int day_base = (position - 1) * kDays;
-        const int per_day = o.PricesPerDay < kMaxBarValues ? o.PricesPerDay : kMaxBarValues;
-        // Each day's values in time order; the last one filled from the day's own hours only.
-        const int values = o.PriceRecordLength / 4;
-        for (int day = 1; day <= kDays; ++day) {
-          for (int hour = 1; hour <= per_day; ++hour) {
-            const int k = (day - 1) * o.PricesPerDay + hour;  // the record holds the days one after the other
-            if (k <= values) {
-              t.BarTable[static_cast<size_t>(day_base + day)][static_cast<size_t>(hour)] = RecordValue(price, k);
-            }
-          }
-        }
-        for (int d = 1; d <= kDays; ++d) {
-          auto& bar = t.BarTable[static_cast<size_t>(day_base + d)];
-          plot::FillLastHour(bar.data(), per_day);
-          bar[0] = static_cast<float>(per_day);
-        }
-        const int volumes = (o.VolumeRecordLength - 8) / 4;
-        for (int day = 1; day <= kDays; ++day) {
-          float& sum = t.VolumeTable[static_cast<size_t>(day_base + day)];
-          for (int hour = 1; hour <= o.VolumesPerDay; ++hour) {
-            const int k = (day - 1) * o.VolumesPerDay + hour;
-            if (k <= volumes) sum = sum + RecordValue(volume, k);
-          }
-        }
-        if (day_base + kDays == kSlots) t.PlotDate = RecordWeekDate(volume);
-      });
-  plot::ClearSlots(t, empty_weeks * kDays);
+  int position = read.empty;
+  for (const WeekView& week : read.weeks) {
+    const int day_base = position++ * kDays;
+    const int per_day = week.PricesPerDay() < kMaxBarValues ? week.PricesPerDay() : kMaxBarValues;
+    // Each day's values in time order; the last one filled from the day's own hours only.
+    for (int day = 1; day <= kDays; ++day) {
+      auto& bar = t.BarTable[static_cast<size_t>(day_base + day)];
+      for (int hour = 1; hour <= per_day; ++hour) bar[static_cast<size_t>(hour)] = week.Price(day, hour);
+      plot::FillLastHour(bar.data(), per_day);
+      bar[0] = static_cast<float>(per_day);
+    }
+    for (int day = 1; day <= kDays; ++day) {
+      float& sum = t.VolumeTable[static_cast<size_t>(day_base + day)];
+      for (int hour = 1; hour <= week.VolumesPerDay(); ++hour) sum = sum + week.Volume(day, hour);
+    }
+    if (day_base + kDays == kSlots) t.PlotDate = week.WeekDate();
+  }
+  plot::ClearSlots(t, read.empty * kDays);
 }
 
 const plot::PlotKind kPlot60{
-    DisplayMode::Days60,
     "Reading files for 60-day plot . . .",
+    kWeeks,
     GatherDays60,
     MonthLine60,
     {kSlots, 56, 536, 61.0f, 0.7f, 0.12f, true, 60},
@@ -59,8 +46,8 @@ const plot::PlotKind kPlot60{
 
 }  // namespace
 
-void Plot60Days(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over) {
-  plot::DrawPlot(kPlot60, screen, store, tables, vertical_scale, over);
+int16_t Plot60Days(Screen& screen, const DataStore& store, PlotTables& tables, float vertical_scale) {
+  return plot::DrawPlot(kPlot60, screen, store, tables, vertical_scale);
 }
 
 void Footer60Days(TextConsole& console, const PlotTables& tables) {

@@ -1,6 +1,5 @@
 #include "display/plot_common.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "display/plots.h"
@@ -31,32 +30,6 @@ void ShowWaitScreen(Screen& screen, std::string_view reading_text) {
   c.PrintText("Please wait . . .", LineEnding::EndLine);
   c.MoveCursor(11, 15);
   c.PrintText(reading_text, LineEnding::EndLine);
-}
-
-int GatherWeeks(DataStore& store, int weeks, const TakeWeek& take) {
-  WeekCursor& cur = store.cursor;
-  OpenPair& open = store.open;
-  int remaining = weeks;  // the highest position not yet filled
-  for (;;) {
-    store.OpenCursorYear();
-    const int last = cur.CurWeek;
-    const int first = remaining < last ? last - remaining + 1 : 1;
-    if (last >= first) {
-      const RecordRange prices = open.price.ReadRecords(first + 1, last - first + 1);
-      const RecordRange volumes = open.volume.ReadRecords(first, last - first + 1);
-      for (int w = first; w <= last; ++w) take(remaining - last + w, open, prices[w - first], volumes[w - first]);
-    }
-    remaining -= std::max(0, last - first + 1);
-    if (remaining <= 0) return 0;
-    // Only the same year (the two parts of 1985) or the year before continues the plot;
-    // after a gap the older positions stay empty.
-    if (cur.CurYear > 1 && open.OpenYearNumber - store.catalogue[cur.CurYear - 1].Year < 2) {
-      cur.CurYear = static_cast<int16_t>(cur.CurYear - 1);
-      cur.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(cur.CurYear));
-      continue;
-    }
-    return remaining;
-  }
 }
 
 void ClearSlots(PlotTables& tables, int count) {
@@ -138,16 +111,15 @@ void PrintFooter(TextConsole& c, const PlotTables& tables, std::string_view firs
   c.PrintText("Left/Right = 1 week  -  Up/Down = 4 weeks  -  Page Up/Down = 1 year", LineEnding::EndLine);
 }
 
-void DrawPlot(const PlotKind& kind, Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale,
-              const PlotHook& over) {
+int16_t DrawPlot(const PlotKind& kind, Screen& screen, const DataStore& store, PlotTables& tables,
+                 float vertical_scale) {
   ShowWaitScreen(screen, kind.reading_text);
-  const WeekCursor saved = store.cursor;
-  kind.gather(store, tables);
+  const WeeksRead read = store.WeeksEndingAt(store.cursor, kind.weeks);
+  kind.gather(read, tables);
   ScalePlotAxes(tables, kind.layout.slots);
   DrawPanels(screen, tables, vertical_scale, kind.layout, kind.month_line(tables.PlotDate, kMonthNames));
-  store.cursor = saved;  // OpenYear stays where the reading ended
   kind.footer(screen.console, tables);
-  if (over) over(kind.mode);
+  return read.ended_in;
 }
 
 }  // namespace velmorance::plot

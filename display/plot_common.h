@@ -1,10 +1,8 @@
 // What the 52-week and the 60-day plot share: the one body of a plot with their differences as
-// data, the wait screen, the walk back through the catalogue that gathers their weeks, the
-// drawing of both panels and the footer.
+// data, the wait screen, the drawing of both panels and the footer.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,18 +20,6 @@ int ScaledY(float vertical_scale, int design_y);
 
 // ResetViewport, ClearScreen and the two wait lines (the second names the plot).
 void ShowWaitScreen(Screen& screen, std::string_view reading_text);
-
-// One week handed to a plot while gathering: its position among the wanted weeks (1..weeks,
-// `weeks` being the cursor's week), the open pair it came from, and its two records.
-using TakeWeek = std::function<void(int position, const OpenPair& open, Record price, Record volume)>;
-
-// Gathers the `weeks` weeks that end with the cursor's week: one pass per catalogue entry,
-// newest first, each pass reading its weeks in ascending order (the first by record number,
-// the others as the next records: each pass is one read of each file). The walk goes on to the entry before only while that
-// entry holds the same year or the year before. The cursor is left on the last entry read
-// and OpenYear where the reading ended. Returns how many of the oldest positions
-// (1..result) no data could fill.
-int GatherWeeks(DataStore& store, int weeks, const TakeWeek& take);
 
 // Slots 1..count hold no data: count 0 and no volume.
 void ClearSlots(PlotTables& tables, int count);
@@ -66,16 +52,18 @@ void PrintFooter(TextConsole& console, const PlotTables& tables, std::string_vie
 
 // Everything in which the two plots differ.
 struct PlotKind {
-  DisplayMode mode;
   std::string_view reading_text;
-  void (*gather)(DataStore& store, PlotTables& tables);
+  int weeks;  // asked of the store: the weeks that end with the cursor's week
+  // Fills the tables from the weeks read (positions 1..weeks, the first `read.empty` empty).
+  void (*gather)(const WeeksRead& read, PlotTables& tables);
   std::string (*month_line)(std::string_view plot_date, const MonthNameTable& names);
   PanelLayout layout;
   void (*footer)(TextConsole& console, const PlotTables& tables);
 };
 
-// The one body of both plots: wait screen, gathering, scaling, panels, footer, then `over`.
-void DrawPlot(const PlotKind& kind, Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale,
-              const PlotHook& over);
+// The one body of both plots: wait screen, the store's weeks, scaling, panels, footer. The
+// price panel's viewport and world window stay in force. Returns the entry the reading ended in.
+int16_t DrawPlot(const PlotKind& kind, Screen& screen, const DataStore& store, PlotTables& tables,
+                 float vertical_scale);
 
 }  // namespace velmorance::plot

@@ -8,10 +8,11 @@
 namespace velmorance {
 
 void ScalePlotAxes(PlotTables& tables, int slots);  // over slots 1..slots
-// Each plot reads its weeks through the store (opening earlier years as it goes; OpenYear stays
-// where the reading ended, the cursor is restored), draws, prints its footer, then calls `over`.
-void Plot52Weeks(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over);
-void Plot60Days(Screen& screen, DataStore& store, PlotTables& tables, float vertical_scale, const PlotHook& over);
+// Each plot asks the store for the weeks that end with the cursor's week, draws and prints its
+// footer, leaving its price panel's viewport and world window in force for what is laid over
+// it. Returns the catalogue entry the reading ended in (the earliest read).
+int16_t Plot52Weeks(Screen& screen, const DataStore& store, PlotTables& tables, float vertical_scale);
+int16_t Plot60Days(Screen& screen, const DataStore& store, PlotTables& tables, float vertical_scale);
 void Footer52Weeks(TextConsole& console, const PlotTables& tables);
 void Footer60Days(TextConsole& console, const PlotTables& tables);
 

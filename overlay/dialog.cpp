@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/plots.h"
+#include "display/displays.h"
 #include "overlay/userfile.h"
 
 namespace velmorance {
@@ -15,10 +15,10 @@ namespace {
 constexpr int kPromptRow = 21;
 
 // WaitKey until the key is one of `accepted`; others are ignored without any output.
-char WaitForOneOf(TextConsole& console, std::string_view accepted) {
+Answer<char> WaitForOneOf(TextConsole& console, std::string_view accepted) {
   for (;;) {
-    const char k = console.WaitKey();
-    if (k != '\0' && accepted.find(k) != std::string_view::npos) return k;
+    const Answer<char> k = console.WaitKey();
+    if (k.ended() || (*k != '\0' && accepted.find(*k) != std::string_view::npos)) return k;
   }
 }
 
@@ -57,8 +57,8 @@ void ClearPromptRows(TextConsole& console) {
 
 void RestoreFooter(TextConsole& console, const DisplayState& display) {
   ClearPromptRows(console);
-  if (display.DspN == DisplayMode::Weeks52) Footer52Weeks(console, display.plot);
-  else if (display.DspN == DisplayMode::Days60) Footer60Days(console, display.plot);
+  const DisplayKind* shown = DisplayFor(display.DspN);
+  if (shown && shown->footer) shown->footer(console, display.plot);
 }
 
 std::string UserFilePathName(std::string_view data_path, std::string_view typed) {
@@ -67,8 +67,9 @@ std::string UserFilePathName(std::string_view data_path, std::string_view typed)
   return std::string(data_path) + std::string(typed);
 }
 
-void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display) {
-  if (display.DspN == DisplayMode::List) return;  // the hourly listing has no overlay
+Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display) {
+  const DisplayKind* shown = DisplayFor(display.DspN);
+  if (!shown || !shown->overlay) return Done{};  // the hourly listing has no overlay
   TextConsole& t = screen.console;
 
   if (user.UserFileOpen) {
@@ -77,38 +78,44 @@ void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store,
     t.PrintText(user.UserFileName, LineEnding::Stay);
     t.PrintText(" open.", LineEnding::EndLine);
     t.PrintText("Do you want to Close it (C) or Replace it (R)? ", LineEnding::Stay);
-    const char k = WaitForOneOf(t, "CcRr");
+    const Answer<char> k = WaitForOneOf(t, "CcRr");
+    if (k.ended()) return k.end();
     CloseUserFile(user);  // the markers drawn stay until the plot is next redrawn
-    if (k == 'C' || k == 'c') {
+    if (*k == 'C' || *k == 'c') {
       RestoreFooter(t, display);
-      return;
+      return Done{};
     }
   }
 
   ClearPromptRows(t);
-  user.AlignmentYear = t.ReadNumber("Enter year of data alignment (88, 89, etc.): ");
+  const Answer<int16_t> year = t.ReadNumber("Enter year of data alignment (88, 89, etc.): ");
+  if (year.ended()) return year.end();
+  user.AlignmentYear = *year;
   const int entry = store.catalogue.EntryOfYear(user.AlignmentYear);
   if (entry == 0) {
     t.PrintText("Year isn't included in data set.  Hit anything to continue.", LineEnding::EndLine);
-    t.WaitKey();
+    if (const Answer<char> k = t.WaitKey(); k.ended()) return k.end();
     RestoreFooter(t, display);
-    return;
+    return Done{};
   }
   PrintYearInformation(t, store.catalogue, user.AlignmentYear, entry);
 
   t.PrintText("Is userfile Daily (D) or Weekly (W) data?", LineEnding::Stay);
-  const char kind = WaitForOneOf(t, "DdWw");
-  user.Kind = (kind == 'D' || kind == 'd') ? UserFileKind::Daily : UserFileKind::Weekly;
-  EnterUserFileName(screen, user, store, display);
+  const Answer<char> kind = WaitForOneOf(t, "DdWw");
+  if (kind.ended()) return kind.end();
+  user.Kind = (*kind == 'D' || *kind == 'd') ? UserFileKind::Daily : UserFileKind::Weekly;
+  return EnterUserFileName(screen, user, store, display);
 }
 
-void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display) {
+Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store,
+                               const DisplayState& display) {
   TextConsole& t = screen.console;
   for (;;) {
     ClearPromptRows(t);
     t.PrintText("Enter name of userfile (include path", LineEnding::EndLine);
-    const std::string typed = t.ReadLine("if different from data files): ");
-    user.UserFileName = UserFilePathName(store.DataPath, typed);
+    const Answer<std::string> typed = t.ReadLine("if different from data files): ");
+    if (typed.ended()) return typed.end();
+    user.UserFileName = UserFilePathName(store.DataPath, *typed);
 
     // Any failure to open (no such file, a bad name, an unmapped drive) asks again. The file
     // may have been made since its folder was last looked at.
@@ -117,18 +124,19 @@ void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& sto
     if (host && user.file.Open(*host)) {
       user.UserFileOpen = true;
       // Over the plot on the screen, whose price panel is still in force.
-      MarkerHook(screen.graphics, user, store)(display.DspN);
+      if (const DisplayKind* shown = DisplayFor(display.DspN)) DrawMarkers(screen.graphics, user, store, *shown);
       RestoreFooter(t, display);
-      return;
+      return Done{};
     }
 
     t.PrintText("File ", LineEnding::Stay);
     t.PrintText(user.UserFileName, LineEnding::Stay);
     t.PrintText(" not found.  Want to try again (Y/N)?", LineEnding::EndLine);
-    const char k = WaitForOneOf(t, "YyNn");
-    if (k == 'N' || k == 'n') {
+    const Answer<char> k = WaitForOneOf(t, "YyNn");
+    if (k.ended()) return k.end();
+    if (*k == 'N' || *k == 'n') {
       RestoreFooter(t, display);
-      return;
+      return Done{};
     }
   }
 }

@@ -11,8 +11,7 @@ namespace {
 constexpr float kMarkerRadius = 0.4f;  // world x units: 4 pixels on the 52-week plot, 3 on the 60-day plot
 constexpr float kMarkerOffset = 0.3f;  // the centre stands a little right of the slot's left edge
 constexpr int kMarkerColour = 12;
-constexpr int kWeekSlots = 52;
-constexpr int kDaySlots = 60;
+constexpr int kDaysAWeek = 5;
 
 // Weeks of the entries from..to (none when to < from).
 int WeeksBetween(const YearCatalogue& c, int from, int to) {
@@ -29,7 +28,7 @@ void Marker(GraphicsScreen& graphics, int slot, float value) {
 
 Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_t alignment_year,
                         int back_weeks) {
-  constexpr Alignment kNoMarker{kWeekSlots + 1, 1};
+  const Alignment no_marker{back_weeks + 2, 1};  // the week after the plot's newest
 
   // The first plotted week, walked back through every entry (both parts of 1985 included).
   int first_week = cursor.CurWeek - back_weeks;
@@ -42,7 +41,7 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
   // The file starts at week 1 of the first entry of the alignment year. The dialog opens no
   // file for a year outside the catalogue; should there be none, nothing is marked.
   const int a = c.EntryOfYear(alignment_year);
-  if (a == 0) return kNoMarker;
+  if (a == 0) return no_marker;
 
   if (first_week >= 1) {
     if (c[first_entry].Year >= alignment_year) {
@@ -54,18 +53,18 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
   }
   // The plot begins before the first catalogue entry (first_entry is 1).
   if (c[1].Year == alignment_year) return {2 - first_week, 1};
-  return kNoMarker;
+  return no_marker;
 }
 
-void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store) {
-  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, kWeekSlots - 1);
-  if (al.FirstSlot > kWeekSlots) return;  // nothing of the file falls on the plot: nothing is read
-  const int values_per_week = user.Kind == UserFileKind::Daily ? 5 : 1;
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
+  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots - 1);
+  if (al.FirstSlot > slots) return;  // nothing of the file falls on the plot: nothing is read
+  const int values_per_week = user.Kind == UserFileKind::Daily ? kDaysAWeek : 1;
   // The file weeks before SkipCount are not shown; their values are passed over at once.
   user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * values_per_week));
   int slot = al.FirstSlot;
   float value = 0.0f;
-  while (!AtEnd(user) && slot <= kWeekSlots) {
+  while (!AtEnd(user) && slot <= slots) {
     // A daily file's week shows its fifth (Friday) value, or the last one read when the file
     // ends inside the week.
     for (int k = 0; k < values_per_week; ++k) {
@@ -76,15 +75,15 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataSt
   }
 }
 
-void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store) {
-  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, kDaySlots / 5 - 1);
-  const int day_step = user.Kind == UserFileKind::Daily ? 1 : 5;
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
+  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots / kDaysAWeek - 1);
+  const int day_step = user.Kind == UserFileKind::Daily ? 1 : kDaysAWeek;
   // The Monday of week slot FirstSlot for a daily file, its Friday for a weekly file.
-  int slot = 5 * al.FirstSlot + day_step - 5;
-  if (slot > kDaySlots) return;  // nothing of the file falls on the plot: nothing is read
+  int slot = kDaysAWeek * al.FirstSlot + day_step - kDaysAWeek;
+  if (slot > slots) return;  // nothing of the file falls on the plot: nothing is read
   // The file weeks before SkipCount are not shown; their values are passed over at once.
-  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (5 / day_step)));
-  while (!AtEnd(user) && slot <= kDaySlots) {
+  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (kDaysAWeek / day_step)));
+  while (!AtEnd(user) && slot <= slots) {
     Marker(graphics, slot, NextValue(user));
     slot += day_step;
   }

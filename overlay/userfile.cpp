@@ -1,4 +1,4 @@
-// Closing the run's UserFile, and the hook through which the plots draw its markers.
+// Closing the run's UserFile, and its markers over the display just drawn.
 #include "overlay/userfile.h"
 
 namespace velmorance {
@@ -8,13 +8,14 @@ void CloseUserFile(UserFileState& user) {
   user.UserFileOpen = false;
 }
 
-PlotHook MarkerHook(GraphicsScreen& graphics, UserFileState& user, const DataStore& store) {
-  return [&graphics, &user, &store](DisplayMode plotted) {
-    if (!user.UserFileOpen) return;
-    if (plotted == DisplayMode::Weeks52) DrawWeekMarkers(graphics, user, store);
-    if (plotted == DisplayMode::Days60) DrawDayMarkers(graphics, user, store);
-    Rewind(user);
-  };
+void DrawMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, const DisplayKind& shown) {
+  if (!user.UserFileOpen || !shown.overlay) return;
+  switch (shown.slot_kind) {
+    case SlotKind::Week: DrawWeekMarkers(graphics, user, store, shown.slots); break;
+    case SlotKind::Day: DrawDayMarkers(graphics, user, store, shown.slots); break;
+    case SlotKind::None: break;
+  }
+  Rewind(user);
 }
 
 }  // namespace velmorance

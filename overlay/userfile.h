@@ -1,7 +1,7 @@
 // The user overlay: a UserFile of the user's own numbers laid over the plots as small circles.
 // It owns the open UserFile and its reader, asks for the file in the F2 dialog below a plot,
-// aligns the file's weeks with the plotted weeks, and draws the markers through the PlotHook
-// that the displays call when a plot is done.
+// aligns the file's weeks with the plotted weeks, and draws the markers over a plot that is
+// done, one routine for each kind of slot a display's table row names.
 #pragma once
 
 #include <array>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "display/displays.h"
 #include "screen/screen.h"
 #include "store/store.h"
 
@@ -93,9 +94,10 @@ inline void Rewind(UserFileState& user) { user.file.Rewind(); }
 void CloseUserFile(UserFileState& user);  // closes the file; UserFileOpen becomes false
 
 // The F2 dialog in rows 21 to 23 below a plot, and its parts. The plot stays on the screen;
-// a file opened is marked over it at once.
-void UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
-void EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+// a file opened is marked over it at once. Done, or the end of input during a question.
+Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display);
+Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataStore& store,
+                               const DisplayState& display);
 void ClearPromptRows(TextConsole& console);
 void RestoreFooter(TextConsole& console, const DisplayState& display);
 // The name as the dialog opens it: DataPath in front unless the name has a drive (":") or
@@ -104,18 +106,19 @@ std::string UserFilePathName(std::string_view data_path, std::string_view typed)
 
 // Which file week goes to which plotted week slot.
 struct Alignment {
-  int FirstSlot = 0;  // the week slot that receives file week SkipCount; beyond the plot: no marker
+  int FirstSlot = 0;  // the week slot that receives file week SkipCount; past the plot's weeks: no marker
   int SkipCount = 0;  // the file week (from 1) shown in slot FirstSlot
 };
 Alignment AlignUserFile(const YearCatalogue& catalogue, const WeekCursor& cursor, int16_t alignment_year,
                         int back_weeks);
 
-// The markers on the price panel of the plot on the screen (its viewport and window in force).
-// They read the file from its first byte; the caller rewinds it.
-void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
-void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
+// The markers on the price panel of the plot on the screen (its viewport and window in force),
+// for a plot of `slots` weeks or `slots` trading days that end with the cursor's week. They read
+// the file from its first byte; the caller rewinds it.
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots);
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots);
 
-// The hook the plots call when they are drawn: the markers of the open file, then Rewind.
-PlotHook MarkerHook(GraphicsScreen& graphics, UserFileState& user, const DataStore& store);
+// The markers of the open file over the display just drawn, by the kind of its slots, then Rewind.
+void DrawMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, const DisplayKind& shown);
 
 }  // namespace velmorance

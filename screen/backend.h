@@ -2,12 +2,18 @@
 // headless backend of the tests and the replay tool. The model never knows which it has.
 //
 // - CanShowMode(mode): whether SetScreenMode(mode) may succeed. Mode 0 is always possible.
-// - NextKey(model, wait): first presents the model when its version changed since the last
-//   present; then returns the oldest queued key text. With wait = false it never blocks and
-//   returns an empty key when none is queued; with wait = true it blocks, using no CPU, until
-//   a key arrives. Keys typed while the program is busy queue up and come back in the order
-//   typed. When no key will ever come again (the window was closed, a signal asked the program
-//   to end, the headless script is used up) it returns `end` instead, and keeps returning it.
+// - Present(model): shows the model when its version changed since the last present. The
+//   program presents right before each key wait, so a screen drawn and replaced between two
+//   waits is never shown. A backend may pass over a present while a key is already queued
+//   (the terminal does, so that a held arrow key builds no backlog of pictures): the key is
+//   answered at once and the screen it leads to is presented instead.
+// - NextKey(model, wait): returns the oldest queued key text; it shows nothing new. With
+//   wait = false it never blocks and returns an empty key when none is queued; with wait = true
+//   it blocks, using no CPU, until a key arrives, and meanwhile shows the presented screen
+//   again when the device lost it (a resize, an exposed window, the terminal after Ctrl+Z).
+//   Keys typed while the program is busy queue up and come back in the order typed. When no
+//   key will ever come again (the window was closed, a signal asked the program to end, the
+//   headless script is used up) it returns `end` instead, and keeps returning it.
 // - ReportFailure(line): the run is ending on a failure it cannot go on from; line is the one-line
 //   message the screen shows. A backend that gives its screen back at the end may repeat the line
 //   where it stays seen (the terminal writes it to standard error in Finish).
@@ -40,6 +46,7 @@ class Backend {
  public:
   virtual ~Backend() = default;
   virtual bool CanShowMode(int mode) const = 0;
+  virtual void Present(const ScreenModel& model) = 0;
   virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
   virtual void ReportFailure(const std::string& line) { (void)line; }
   virtual void Finish(const ScreenModel& model) { (void)model; }

@@ -132,7 +132,7 @@ void TextConsole::PrintExactUsing(std::string_view picture, LineEnding ending) {
   if (ending == LineEnding::EndLine) Newline();
 }
 
-std::string TextConsole::EditLine() {
+Answer<std::string> TextConsole::EditLine() {
   // For each character entered: where the cursor stood before it and the cell it went to,
   // so Backspace can undo it even after the echo wrapped or scrolled the TextArea.
   struct Echo {
@@ -145,9 +145,10 @@ std::string TextConsole::EditLine() {
   };
 
   for (;;) {
-    const KeyText key = TakeKey(true);
-    if (key.size() != 1) continue;  // extended keys (and an empty text) do nothing here
-    const uint8_t c = static_cast<uint8_t>(key[0]);
+    const Answer<KeyText> key = TakeKey(true);
+    if (key.ended()) return key.end();
+    if (key->size() != 1) continue;  // extended keys (and an empty text) do nothing here
+    const uint8_t c = static_cast<uint8_t>((*key)[0]);
     if (c == kEnter) return line;
     if (c == kBackspace) {
       if (line.empty()) continue;
@@ -179,24 +180,26 @@ std::string TextConsole::EditLine() {
   }
 }
 
-std::string TextConsole::ReadLine(std::string_view prompt) {
+Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
-    const std::string answer = EditLine();
+    const Answer<std::string> answer = EditLine();
+    if (answer.ended()) return answer.end();
     Newline();
-    if (std::optional<std::string> result = ScanLineAnswer(answer)) return *result;
+    if (std::optional<std::string> result = ScanLineAnswer(*answer)) return *result;
     Newline();
     WriteRaw("Redo from start");
     Newline();
   }
 }
 
-int16_t TextConsole::ReadNumber(std::string_view prompt) {
+Answer<int16_t> TextConsole::ReadNumber(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
-    const std::string answer = EditLine();
+    const Answer<std::string> answer = EditLine();
+    if (answer.ended()) return answer.end();
     Newline();
-    const NumberAnswer result = ScanNumberAnswer(answer);
+    const NumberAnswer result = ScanNumberAnswer(*answer);
     if (result.verdict == NumberAnswer::Verdict::Ok) return result.value;
     Newline();
     if (result.verdict == NumberAnswer::Verdict::Overflow) {
@@ -208,22 +211,25 @@ int16_t TextConsole::ReadNumber(std::string_view prompt) {
   }
 }
 
-KeyText TextConsole::TakeKey(bool wait) {
+Answer<KeyText> TextConsole::TakeKey(bool wait) {
+  // What the user sees while the program waits: the screen as it stands now.
+  if (wait) backend_.Present(model_);
   for (;;) {
     KeyResult r = backend_.NextKey(model_, wait);
-    if (r.end) throw InputEnded{*r.end};
+    if (r.end) return *r.end;
     if (!r.key.empty() || !wait) return std::move(r.key);
   }
 }
 
-char TextConsole::WaitKey() {
-  const KeyText key = TakeKey(true);
-  return IsExtended(key) ? '\0' : key[0];
+Answer<char> TextConsole::WaitKey() {
+  const Answer<KeyText> key = TakeKey(true);
+  if (key.ended()) return key.end();
+  return IsExtended(*key) ? '\0' : (*key)[0];
 }
 
-KeyText TextConsole::PollKey() { return TakeKey(false); }
+Answer<KeyText> TextConsole::PollKey() { return TakeKey(false); }
 
-KeyText TextConsole::NextKeyBlocking() { return TakeKey(true); }
+Answer<KeyText> TextConsole::NextKeyBlocking() { return TakeKey(true); }
 
 void TextConsole::SetColour(int foreground, int background) {
   if (foreground < 0 || foreground > 255 || background < 0 || background > 255) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/answer.h"
 #include "screen/backend.h"
 #include "screen/keys.h"
 #include "screen/model.h"
@@ -19,12 +20,6 @@ namespace velmorance {
 class GraphicsScreen;
 
 enum class LineEnding { Stay, EndLine };
-
-// Thrown by the key reads when the backend says no key will come again; the program's entry
-// turns it into the program's end.
-struct InputEnded {
-  InputEnd end;
-};
 
 class TextConsole {
  public:
@@ -50,11 +45,13 @@ class TextConsole {
   void PrintLines(std::initializer_list<std::string_view> lines) {
     PrintLines(std::span<const std::string_view>(lines.begin(), lines.size()));
   }
-  std::string ReadLine(std::string_view prompt);
-  int16_t ReadNumber(std::string_view prompt);
-  char WaitKey();      // NUL for an extended key, whose scan code is dropped
-  KeyText PollKey();   // empty when no key is waiting
-  KeyText NextKeyBlocking();  // the key loop's wait: like PollKey, but blocks until a key comes
+  // The keyboard. Each wait first presents the screen (Backend::Present), then takes the key;
+  // each gives the end of input instead when no key will come again.
+  Answer<std::string> ReadLine(std::string_view prompt);
+  Answer<int16_t> ReadNumber(std::string_view prompt);
+  Answer<char> WaitKey();          // NUL for an extended key, whose scan code is dropped
+  Answer<KeyText> NextKeyBlocking();  // the key loop's wait: the whole key text
+  Answer<KeyText> PollKey();       // presents nothing and never waits; empty when no key is queued
   void SetColour(int foreground, int background);
   // Scrolls of the TextArea so far: a caller can tell whether its text moved what stood above.
   uint64_t scrolls() const { return scrolls_; }
@@ -64,13 +61,13 @@ class TextConsole {
   void Newline();
 
  private:
-  KeyText TakeKey(bool wait);  // the backend's next key; InputEnded at the end of input
+  Answer<KeyText> TakeKey(bool wait);  // the backend's next key, presenting first when it waits
   void WriteRaw(std::string_view text);
   void PrintExactUsing(std::string_view picture, LineEnding ending);  // PrintUsing of exact_
   void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels
   void BlankGrid();
-  std::string EditLine();
+  Answer<std::string> EditLine();
 
   ScreenModel& model_;
   GraphicsScreen& graphics_;

@@ -27,6 +27,8 @@ class HeadlessBackend : public Backend {
                            std::optional<std::string> out_dir = std::nullopt);
 
   bool CanShowMode(int mode) const override { return modes_.count(mode) != 0; }
+  // Nothing is shown; the version presented is kept, so a test can tell what a user would see.
+  void Present(const ScreenModel& model) override { presented_ = model.version; }
   // The next scripted key. With the script used up a wait ends the input; so does a poll,
   // since nothing more will come, unless EndOnEmptyPoll(false) makes it return no key.
   KeyResult NextKey(const ScreenModel& model, bool wait) override;
@@ -44,6 +46,8 @@ class HeadlessBackend : public Backend {
   // The first capture that could not be written; no capture is tried after it.
   const std::optional<std::string>& capture_error() const { return capture_error_; }
   int keys_taken() const { return taken_; }
+  // The model version last presented; nothing before the first present.
+  std::optional<uint64_t> presented() const { return presented_; }
 
  private:
   void Capture(const ScreenModel& model, const std::string& stem);
@@ -57,6 +61,7 @@ class HeadlessBackend : public Backend {
   std::optional<std::string> capture_error_;
   int taken_ = 0;
   bool finished_ = false;
+  std::optional<uint64_t> presented_;
 };
 
 }  // namespace velmorance

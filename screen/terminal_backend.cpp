@@ -13,6 +13,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "screen/cp437.h"
 #include "screen/terminal_caps.h"
@@ -122,29 +123,24 @@ class TerminalBackend : public Backend {
     return true;
   }
 
+  // A key already typed comes first: the screen is presented once no key waits, so that a
+  // held arrow key builds no backlog of pictures.
+  void Present(const ScreenModel& model) override {
+    if (pending_.empty()) pending_ = TakeTypedKey();
+    if (pending_.empty()) Show(model);
+  }
+
   KeyResult NextKey(const ScreenModel& model, bool wait) override {
     for (;;) {
       if (const int sig = terminal_signals::EndSignal()) return KeyResult{{}, InputEnd{InputEnd::Why::Signal, sig}};
-      TakeResumed();
-      // A key already typed comes first: the screen is presented once no key waits, so that
-      // a held arrow key builds no backlog of pictures.
-      nodelay(stdscr, TRUE);
-      const int ch = getch();
-      if (ch == ERR) {
-        Present(model);
-        if (!wait) return {};
-        WaitForInput();
-        continue;
-      }
-      if (ch == KEY_RESIZE) {
-        repaint_ = true;
-        continue;
-      }
-      KeyText k = TerminalKeyText(ch);
-      if (!k.empty() && view_ != View::TooSmall) {  // typed blind: dropped
-        plots_off_refused_ = false;                 // the screen that followed the refusal is answered
+      KeyText k = pending_.empty() ? TakeTypedKey() : std::exchange(pending_, KeyText{});
+      if (!k.empty()) {
+        plots_off_refused_ = false;  // the screen that followed the refusal is answered
         return KeyResult{std::move(k), std::nullopt};
       }
+      if (!wait) return {};
+      if (repaint_) Show(model);  // resized, or back after Ctrl+Z
+      WaitForInput();
     }
   }
 
@@ -184,6 +180,23 @@ class TerminalBackend : public Backend {
     terminal_signals::Remove();
   }
 
+  // The oldest key typed, without waiting; empty when none is queued. A resize on the way asks
+  // for a repaint; a key typed while the terminal is too small is dropped (typed blind).
+  KeyText TakeTypedKey() {
+    for (;;) {
+      TakeResumed();
+      nodelay(stdscr, TRUE);
+      const int ch = getch();
+      if (ch == ERR) return {};
+      if (ch == KEY_RESIZE) {
+        repaint_ = true;
+        continue;
+      }
+      KeyText k = TerminalKeyText(ch);
+      if (!k.empty() && view_ != View::TooSmall) return k;
+    }
+  }
+
   // After Ctrl+Z and fg the handler has put the terminal's modes back; the screen is redrawn,
   // at the terminal's size of now (a resize while stopped reached the shell, not curses).
   void TakeResumed() {
@@ -218,7 +231,7 @@ class TerminalBackend : public Backend {
     return shows_.kind == GraphicsKind::Pixels ? View::Image : View::Symbols;
   }
 
-  void Present(const ScreenModel& model) {
+  void Show(const ScreenModel& model) {
     if (presented_ == model.version && !repaint_) return;
     int rows, cols;
     getmaxyx(stdscr, rows, cols);
@@ -316,6 +329,7 @@ class TerminalBackend : public Backend {
   mutable bool plots_off_refused_ = false;  // a graphics mode was refused by the setting, not yet answered
   std::string failure_;                     // the failure the run ends on, for standard error
   std::optional<uint64_t> presented_;
+  KeyText pending_;  // a key Present found queued, for the NextKey that follows
   View view_ = View::Text;
   int cell_width_px_ = 0, cell_height_px_ = 0;
   std::unique_ptr<SymbolPicture> symbols_;

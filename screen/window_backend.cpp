@@ -331,11 +331,15 @@ class WindowBackend final : public Backend {
 
   bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
 
-  KeyResult NextKey(const ScreenModel& model, bool wait) override {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event, model);
-    RestoreTitleWhenDue();
+  // The window shows each screen presented, keys queued or not: a picture costs it little.
+  void Present(const ScreenModel& model) override {
+    TakeEvents(model);
     PresentIfNeeded(model);
+  }
+
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
+    TakeEvents(model);
+    SDL_Event event;
     while (keys_.empty() && !ended_ && wait) {
       // Sleep in SDL until an event comes, or until the title message is due to go.
       int got;
@@ -352,7 +356,7 @@ class WindowBackend final : public Backend {
         while (SDL_PollEvent(&event)) Handle(event, model);
       }
       RestoreTitleWhenDue();
-      PresentIfNeeded(model);
+      if (dirty_) PresentIfNeeded(model);  // exposed, resized, or the renderer was reset
     }
     // A close or Ctrl+C ends the input at once, even with keys still queued.
     if (ended_) return KeyResult{{}, ended_};
@@ -391,6 +395,13 @@ class WindowBackend final : public Backend {
   }
 
  private:
+  // The events queued so far (keys into keys_), and the title put back when its time is up.
+  void TakeEvents(const ScreenModel& model) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, model);
+    RestoreTitleWhenDue();
+  }
+
   static bool IsRepaintEvent(Uint8 window_event) {
     switch (window_event) {
       case SDL_WINDOWEVENT_EXPOSED:
@@ -477,10 +488,10 @@ class WindowBackend final : public Backend {
   }
 
   void PresentIfNeeded(const ScreenModel& model) {
-    if (dirty_ || !presented_version_ || *presented_version_ != model.version) Present(model);
+    if (dirty_ || !presented_version_ || *presented_version_ != model.version) Show(model);
   }
 
-  void Present(const ScreenModel& model) {
+  void Show(const ScreenModel& model) {
     IndexedImage image = RenderScreen(model);
     DrawTextCursor(model, image);
     presented_version_ = model.version;

@@ -1,34 +1,53 @@
-// The display-mode chooser: W, D or L, the switch of screen mode, and the first redraw.
+// The display-mode chooser: a line and a letter for each display of the table, and the switch
+// of screen mode; the display is then drawn again.
+#include <string>
+
+#include "display/displays.h"
 #include "shell/shell.h"
 
 namespace velmorance {
 
-void ChooseDisplayMode(RunState& run) {
+namespace {
+
+// "W, D or L": the displays' letters as the chooser's last line asks for them.
+std::string KeyList() {
+  const auto displays = Displays();
+  std::string list;
+  for (size_t i = 0; i < displays.size(); ++i) {
+    if (i > 0) list += i + 1 == displays.size() ? " or " : ", ";
+    list += displays[i].chooser_key;
+  }
+  return list;
+}
+
+}  // namespace
+
+Next ChooseDisplayMode(RunState& run) {
   TextConsole& c = run.screen.console;
   GraphicsScreen& g = run.screen.graphics;
   DisplayState& d = run.display;
-  if (d.DspN == DisplayMode::Weeks52 || d.DspN == DisplayMode::Days60) g.ResetViewport();
+  const DisplayKind* before = DisplayFor(d.DspN);
+  if (before && before->graphics) g.ResetViewport();
   c.ClearScreen();
   c.MoveCursor(10, 1);
   c.PrintText("                    CHOOSE NEW DISPLAY MODE", LineEnding::EndLine);
-  c.PrintText("                      Plot 52 Weeks (hit W)", LineEnding::EndLine);
-  c.PrintText("                      Plot 60 Days (hit D)", LineEnding::EndLine);
-  c.PrintText("                      List hourly data (hit L)", LineEnding::EndLine);
-  c.PrintText("", LineEnding::EndLine);
-  c.PrintText("                 Hit W, D or L: ", LineEnding::Stay);
-
-  char echo = 0;
-  while (echo == 0) {
-    switch (c.WaitKey()) {
-      case 'W': case 'w': d.DspN = DisplayMode::Weeks52; echo = 'W'; break;
-      case 'D': case 'd': d.DspN = DisplayMode::Days60; echo = 'D'; break;
-      case 'L': case 'l': d.DspN = DisplayMode::List; echo = 'L'; break;
-      default: break;  // any other key is ignored without echo
-    }
+  for (const DisplayKind& shown : Displays()) {
+    c.PrintText("                      " + std::string(shown.chooser_label) + " (hit " + shown.chooser_key + ")",
+                LineEnding::EndLine);
   }
-  c.PrintText(std::string(1, echo), LineEnding::EndLine);
+  c.PrintText("", LineEnding::EndLine);
+  c.PrintText("                 Hit " + KeyList() + ": ", LineEnding::Stay);
 
-  if (echo == 'L') {
+  const DisplayKind* chosen = nullptr;
+  while (chosen == nullptr) {
+    const Answer<char> key = c.WaitKey();
+    if (key.ended()) return key.end();
+    chosen = DisplayForKey(*key);  // any other key is ignored without echo
+  }
+  d.DspN = chosen->mode;
+  c.PrintText(std::string(1, chosen->chooser_key), LineEnding::EndLine);
+
+  if (!chosen->graphics) {
     g.SetScreenMode(0);
   } else if (g.SetScreenMode(9)) {
     d.VerticalScale = 1.0f;
@@ -39,10 +58,10 @@ void ChooseDisplayMode(RunState& run) {
     c.PrintText("", LineEnding::EndLine);
     c.PrintText("CAN'T OPEN GRAPHICS SCREEN MODE!", LineEnding::EndLine);
     c.PrintText("   Hit anything to continue.", LineEnding::EndLine);
-    c.WaitKey();
-    d.DspN = DisplayMode::List;
+    if (const Answer<char> key = c.WaitKey(); key.ended()) return key.end();
+    d.DspN = TextDisplay().mode;
   }
-  ShowDisplay(run);
+  return Next::Redraw();
 }
 
 }  // namespace velmorance

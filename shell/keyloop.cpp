@@ -1,7 +1,8 @@
-// The key loop, the moves with their end-of-data messages, and the display dispatch.
-#include "display/listing.h"
-#include "display/plots.h"
+// The key loop, the commands of its keys with their end-of-data notices, and the display
+// dispatch.
+#include "display/displays.h"
 #include "overlay/userfile.h"
+#include "shell/key_table.h"
 #include "shell/shell.h"
 #include "shell/texts.h"
 
@@ -9,86 +10,89 @@ namespace velmorance {
 
 namespace {
 
-void ShowBeforeFirstYear(TextConsole& con, int16_t open_year_number) {
+// The notices end with a key wait; after it the display is drawn again.
+Next AfterKey(TextConsole& con) {
+  const Answer<char> key = con.WaitKey();
+  if (key.ended()) return key.end();
+  return Next::Redraw();
+}
+
+Next ShowBeforeFirstYear(TextConsole& con, int16_t read_year) {
   con.PrintLines({"", "No data for year prior to present display is in the active drive.", ""});
-  if (open_year_number == 82) {
+  if (read_year == 82) {
     con.PrintLines({"No data prior to May, 1982 is presently available."});
   } else {
     con.PrintLines(texts::kContactBlock);
     con.PrintLines({"", "For hourly DJIA data back to May 1982.", ""});
   }
   con.PrintLines({"Hit any key to continue."});
-  con.WaitKey();
+  return AfterKey(con);
 }
 
-void ShowAfterLastYear(TextConsole& con) {
+Next ShowAfterLastYear(TextConsole& con) {
   con.PrintLines({"", "No data following the next display is in the active drive.", ""});
   con.PrintLines(texts::kContactBlock);
   con.PrintLines({"", "For hourly DJIA data up to the present time.", "", "Hit any key to continue."});
-  con.WaitKey();
+  return AfterKey(con);
 }
 
 }  // namespace
 
-void MoveAndShow(RunState& run, int delta) {
+Next MoveBy(RunState& run, int delta) {
   DataStore& store = run.store;
-  switch (MoveWeeks(store.cursor, store.catalogue, store.open.OpenYearNumber, delta)) {
+  switch (store.Move(delta)) {
     case MoveOutcome::Moved: break;
-    case MoveOutcome::BeforeFirstYear: ShowBeforeFirstYear(run.screen.console, store.open.OpenYearNumber); break;
-    case MoveOutcome::AfterLastYear: ShowAfterLastYear(run.screen.console); break;
+    case MoveOutcome::BeforeFirstYear: return ShowBeforeFirstYear(run.screen.console, store.ReadYear());
+    case MoveOutcome::AfterLastYear: return ShowAfterLastYear(run.screen.console);
   }
-  ShowDisplay(run);
+  return Next::Redraw();
 }
 
-void ShowUserFileDialog(RunState& run) {
+Next ShowUserFileDialog(RunState& run) {
   // A long answer, or "Redo from start", can scroll the plot up a row under the dialog; the
   // markers would then stand a row off, so the display is drawn again.
   const uint64_t scrolls = run.screen.console.scrolls();
-  UserFileDialog(run.screen, run.user, run.store, run.display);
-  if (run.screen.console.scrolls() != scrolls) ShowDisplay(run);
+  const Answer<Done> done = UserFileDialog(run.screen, run.user, run.store, run.display);
+  if (done.ended()) return done.end();
+  return run.screen.console.scrolls() != scrolls ? Next::Redraw() : Next::Stay();
 }
 
-void HandleKey(RunState& run, const KeyText& k) {
-  // The whole-text tests come first, so an extended key never matches a digit.
-  if (k == "X" || k == "x") ShowClosingScreen(run.screen);
-  if (k == "8") return MoveAndShow(run, -4);
-  if (k == "2") return MoveAndShow(run, +4);
-  if (k == "4") return MoveAndShow(run, -1);
-  if (k == "6") return MoveAndShow(run, +1);
-  if (k == "9") return MoveAndShow(run, -52);
-  if (k == "3") return MoveAndShow(run, +52);
-  if (k.size() < 2) return;
-  switch (k[1]) {
-    case scan::Up: return MoveAndShow(run, -4);
-    case scan::Down: return MoveAndShow(run, +4);
-    case scan::Left: return MoveAndShow(run, -1);
-    case scan::Right: return MoveAndShow(run, +1);
-    case scan::PgUp: return MoveAndShow(run, -52);
-    case scan::PgDn: return MoveAndShow(run, +52);
-    case scan::F1: return ChooseDisplayMode(run);
-    case scan::F2: return ShowUserFileDialog(run);
-    default: return;
+Next HandleKey(RunState& run, const KeyText& key) {
+  const KeyBinding* binding = BindingFor(key);
+  if (binding == nullptr) return Next::Stay();  // a key without meaning changes nothing
+  switch (binding->command) {
+    case Command::Exit: return ShowClosingScreen(run.screen);
+    case Command::MoveWeeks: return MoveBy(run, binding->weeks);
+    case Command::ChooseDisplay: return ChooseDisplayMode(run);
+    case Command::UserFile: return ShowUserFileDialog(run);
+  }
+  return Next::Stay();
+}
+
+Next Follow(RunState& run, const Next& next) {
+  return next.kind == Next::Kind::Redraw ? ShowDisplay(run) : next;
+}
+
+RunOutcome KeyLoop(RunState& run) {
+  // Each wait presents the screen the last key left, then blocks on the keyboard: an idle
+  // program uses no CPU.
+  for (;;) {
+    const Answer<KeyText> key = run.screen.console.NextKeyBlocking();
+    const Next next = key.ended() ? Next(key.end()) : Follow(run, HandleKey(run, *key));
+    if (next.ends()) return next.outcome;
   }
 }
 
-void KeyLoop(RunState& run) {
-  // Blocks on the keyboard between keys: an idle program uses no CPU.
-  for (;;) HandleKey(run, run.screen.console.NextKeyBlocking());
-}
-
-void ShowDisplay(RunState& run) {
-  DisplayState& d = run.display;
-  switch (d.DspN) {
-    case DisplayMode::List: return HourlyListing(run.screen.console, run.store);
-    case DisplayMode::Weeks52:
-      return Plot52Weeks(run.screen, run.store, d.plot, d.VerticalScale,
-                         MarkerHook(run.screen.graphics, run.user, run.store));
-    case DisplayMode::Days60:
-      return Plot60Days(run.screen, run.store, d.plot, d.VerticalScale,
-                        MarkerHook(run.screen.graphics, run.user, run.store));
+Next ShowDisplay(RunState& run) {
+  const DisplayKind* shown = DisplayFor(run.display.DspN);
+  if (!shown) {
+    run.screen.console.PrintText("DspN% not properly defined!  ABNORMAL EXIT", LineEnding::EndLine);
+    return Next::End(0);
   }
-  run.screen.console.PrintText("DspN% not properly defined!  ABNORMAL EXIT", LineEnding::EndLine);
-  throw ProgramExit{0};
+  // The display only reads; where its reading ended decides the next one-year move's carry.
+  run.store.ReadingEndedIn(shown->draw(run.screen, run.store, run.display));
+  DrawMarkers(run.screen.graphics, run.user, run.store, *shown);
+  return Next::Stay();
 }
 
 }  // namespace velmorance

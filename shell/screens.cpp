@@ -14,7 +14,7 @@ void PrintEmptyLines(TextConsole& c, int count) {
 
 }  // namespace
 
-void ShowTitleScreen(TextConsole& c) {
+Next ShowTitleScreen(TextConsole& c) {
   c.ClearScreen();
   // 24 lines from row 1: the newline after the last one scrolls the first (empty) line away.
   PrintEmptyLines(c, 1);
@@ -28,10 +28,11 @@ void ShowTitleScreen(TextConsole& c) {
   c.PrintLines(texts::kNoticeBlock);
   PrintEmptyLines(c, 1);
   c.PrintLines(texts::kTitleNoticeBlock);
-  c.WaitKey();
+  if (const Answer<char> key = c.WaitKey(); key.ended()) return key.end();
+  return Next::Stay();
 }
 
-void ShowHelpScreen(RunState& run) {
+Next ShowHelpScreen(RunState& run) {
   static constexpr std::string_view kLines[] = {
       "                              PROGRAM Velmorance",
       "",
@@ -55,11 +56,11 @@ void ShowHelpScreen(RunState& run) {
   TextConsole& c = run.screen.console;
   c.ClearScreen();
   c.PrintLines(kLines);
-  c.WaitKey();
-  ChooseDisplayMode(run);
+  if (const Answer<char> key = c.WaitKey(); key.ended()) return key.end();
+  return ChooseDisplayMode(run);
 }
 
-void ShowClosingScreen(Screen& screen) {
+Next ShowClosingScreen(Screen& screen) {
   TextConsole& c = screen.console;
   screen.graphics.SetScreenMode(0);
   c.ClearScreen();
@@ -73,7 +74,7 @@ void ShowClosingScreen(Screen& screen) {
   c.PrintText("                         Version 90-1, April 1990", LineEnding::EndLine);
   PrintEmptyLines(c, 1);
   c.PrintLines(texts::kClosingNoticeBlock);
-  throw ProgramExit{0};
+  return Next::End(0);
 }
 
 }  // namespace velmorance

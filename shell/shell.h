@@ -1,6 +1,12 @@
 // The program shell: the run from start-up to its end, the key loop, the display dispatch, the
 // fixed screens and the display-mode chooser. It owns the run's state and composes the
 // subsystems below it: screen <- store <- display <- overlay <- shell.
+//
+// The key loop: the console's wait presents the screen and takes a key; the key table
+// (shell/key_table.h) names the key's command; the command's handler returns what happens
+// next (Next: stay, redraw the display, or end the run with a status), and so does every
+// screen that asks something on the way (chooser, F2 dialog, end-of-data notices). The run
+// ends by returning its outcome; exceptions are left for faults, which end on the fatal path.
 #pragma once
 
 #include <optional>
@@ -25,20 +31,47 @@ RunOutcome RunProgram(Backend& backend, EnvLookup env, const ProgramOptions& opt
 // The same on a run state the caller keeps (the tests look at it afterwards).
 RunOutcome RunProgram(RunState& run, const ProgramOptions& options = {});
 
-// Thrown to end the program with an exit status; caught by RunProgram.
-struct ProgramExit {
-  int status;
+// The status of a run that ended because no key would come again: 128 + the signal's number
+// for a signal, else 0.
+RunOutcome EndOfInput(const InputEnd& end);
+
+// What happens next, as a key's command or a screen that asked something says it.
+struct Next {
+  enum class Kind {
+    Stay,    // the screen stays as it is; the loop waits for the next key
+    Redraw,  // the display is drawn again (the cursor moved, the mode changed, a dialog scrolled)
+    End,     // the run ends with `outcome`
+  };
+  Kind kind = Kind::Stay;
+  RunOutcome outcome;  // with End
+
+  Next() = default;
+  Next(const InputEnd& end) : kind(Kind::End), outcome(EndOfInput(end)) {}  // NOLINT: no key will come again
+  static Next Stay() { return Next(); }
+  static Next Redraw() {
+    Next next;
+    next.kind = Kind::Redraw;
+    return next;
+  }
+  static Next End(int status) {
+    Next next;
+    next.kind = Kind::End;
+    next.outcome.status = status;
+    return next;
+  }
+  bool ends() const { return kind == Kind::End; }
 };
 
-void StartUp(RunState& run, const ProgramOptions& options);  // steps up to the first display
-void ShowTitleScreen(TextConsole& console);
-void ShowHelpScreen(RunState& run);
-[[noreturn]] void KeyLoop(RunState& run);
-void HandleKey(RunState& run, const KeyText& key);  // one round of the key loop
-void MoveAndShow(RunState& run, int delta);           // MoveWeeks, its end-of-data message, the redraw
-void ShowDisplay(RunState& run);
-void ShowUserFileDialog(RunState& run);  // the F2 dialog, and a redraw when it scrolled the plot
-[[noreturn]] void ShowClosingScreen(Screen& screen);
-void ChooseDisplayMode(RunState& run);
+Next StartUp(RunState& run, const ProgramOptions& options);  // steps up to the first display
+Next ShowTitleScreen(TextConsole& console);
+Next ShowHelpScreen(RunState& run);
+RunOutcome KeyLoop(RunState& run);                 // until a command or the input ends the run
+Next HandleKey(RunState& run, const KeyText& key);  // the key's command, by the key table
+Next Follow(RunState& run, const Next& next);        // the loop's part: a Redraw draws the display
+Next MoveBy(RunState& run, int delta);               // the move, and its end-of-data notice
+Next ShowDisplay(RunState& run);                     // Stay, or End for a DspN no display has
+Next ShowUserFileDialog(RunState& run);  // the F2 dialog; Redraw when it scrolled the plot
+Next ShowClosingScreen(Screen& screen);  // ends the run with status 0
+Next ChooseDisplayMode(RunState& run);
 
 }  // namespace velmorance

@@ -8,29 +8,28 @@
 
 namespace velmorance {
 
-void StartUp(RunState& run, const ProgramOptions& options) {
+Next StartUp(RunState& run, const ProgramOptions& options) {
   DataStore& store = run.store;
   run.screen.graphics.SetScreenMode(0);
   store.DataPath = options.data_path.value_or("");
   run.user.UserFileOpen = false;
-  ShowTitleScreen(run.screen.console);
+  if (const Next title = ShowTitleScreen(run.screen.console); title.ends()) return title;
   for (;;) {
     store.catalogue = ScanDataPath(store.DataPath, store.host);
-    const StartChoice choice = SelectStartYear(run.screen.console, store.catalogue, store.DataPath);
-    if (choice.kind == StartChoice::Kind::ExitChosen) throw ProgramExit{0};
-    if (choice.kind == StartChoice::Kind::YearChosen) {
-      store.cursor.CurYear = choice.entry;
+    const Answer<StartChoice> choice = SelectStartYear(run.screen.console, store.catalogue, store.DataPath);
+    if (choice.ended()) return choice.end();
+    if (choice->kind == StartChoice::Kind::ExitChosen) return Next::End(0);
+    if (choice->kind == StartChoice::Kind::YearChosen) {
+      store.cursor.CurYear = choice->entry;
       break;
     }
   }
   store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
-  store.open.OpenYear = 0;
-  ShowHelpScreen(run);
+  store.open.OpenYear = 0;  // a fresh catalogue: nothing of it is open or read yet
+  store.ReadingEndedIn(0);
+  return ShowHelpScreen(run);
 }
 
-namespace {
-
-// The status of a run that ended because no key would come again.
 RunOutcome EndOfInput(const InputEnd& end) {
   switch (end.why) {
     case InputEnd::Why::Signal: return {128 + end.signal, end};
@@ -39,6 +38,8 @@ RunOutcome EndOfInput(const InputEnd& end) {
   }
   return {0, end};
 }
+
+namespace {
 
 // A failure the program cannot go on from: one line naming it, then a key wait, exit status 1.
 RunOutcome ShowFatal(Screen& screen, const std::string& message) {
@@ -51,11 +52,11 @@ RunOutcome ShowFatal(Screen& screen, const std::string& message) {
     if (line.size() > 80) line.resize(80);
     screen.console.PrintText(line, LineEnding::EndLine);
     screen.console.PrintText("Hit any key to return to system", LineEnding::EndLine);
-    screen.console.WaitKey();
-  } catch (const InputEnded& e) {
-    RunOutcome out = EndOfInput(e.end);
-    if (out.status == 0) out.status = 1;  // a closed window still ends as a failure
-    return out;
+    if (const Answer<char> key = screen.console.WaitKey(); key.ended()) {
+      RunOutcome out = EndOfInput(key.end());
+      if (out.status == 0) out.status = 1;  // a closed window still ends as a failure
+      return out;
+    }
   } catch (...) {
     // Nothing more can be shown; the status still says the run failed.
   }
@@ -72,12 +73,8 @@ RunOutcome RunProgram(Backend& backend, EnvLookup env, const ProgramOptions& opt
 RunOutcome RunProgram(RunState& run, const ProgramOptions& options) {
   RunOutcome outcome;
   try {
-    StartUp(run, options);
-    KeyLoop(run);
-  } catch (const ProgramExit& e) {
-    outcome.status = e.status;
-  } catch (const InputEnded& e) {
-    outcome = EndOfInput(e.end);
+    const Next first = Follow(run, StartUp(run, options));
+    outcome = first.ends() ? first.outcome : KeyLoop(run);
   } catch (const StoreError& e) {
     outcome = ShowFatal(run.screen, e.what());
   } catch (const std::bad_alloc&) {

@@ -66,7 +66,7 @@ YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host) 
 
 namespace {
 
-StartChoice NoDataScreen(TextConsole& con, std::string& data_path) {
+Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path) {
   con.ClearScreen();
   con.PrintText("", LineEnding::EndLine);
   con.PrintText(kTitleLine, LineEnding::EndLine);
@@ -78,18 +78,20 @@ StartChoice NoDataScreen(TextConsole& con, std::string& data_path) {
   con.PrintText(data_path, LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Please enter drive (path) where data files reside or X to eXit.", LineEnding::EndLine);
-  std::string entry = con.ReadLine("     Your entry: ");
+  const Answer<std::string> answer = con.ReadLine("     Your entry: ");
+  if (answer.ended()) return answer.end();
+  std::string entry = *answer;
 
-  if (entry == "X" || entry == "x") return {StartChoice::Kind::ExitChosen};
+  if (entry == "X" || entry == "x") return StartChoice{StartChoice::Kind::ExitChosen};
   // An empty entry keeps the present path and scans it again.
   if (!entry.empty()) {
     if (entry.back() != '\\') entry += '\\';
     data_path = entry;
   }
-  return {StartChoice::Kind::PathEntered};
+  return StartChoice{StartChoice::Kind::PathEntered};
 }
 
-int16_t YearList(TextConsole& con, const YearCatalogue& catalogue) {
+Answer<int16_t> YearList(TextConsole& con, const YearCatalogue& catalogue) {
   const int16_t n = catalogue.N();
   con.ClearScreen();
   con.PrintText(kTitleLine, LineEnding::EndLine);
@@ -110,21 +112,21 @@ int16_t YearList(TextConsole& con, const YearCatalogue& catalogue) {
     con.PrintText("Please enter a number 1 through", LineEnding::Stay);
     con.PrintNumber(n, LineEnding::Stay);
     con.PrintText(" to choose the starting year.", LineEnding::EndLine);
-    const int16_t answer = con.ReadNumber("Which year? ");
-    if (answer >= 1 && answer <= n) {
-      return answer;
-    }
+    const Answer<int16_t> answer = con.ReadNumber("Which year? ");
+    if (answer.ended() || (*answer >= 1 && *answer <= n)) return answer;
     con.PrintText("Your entry is OUT OF RANGE -- PLEASE RE-ENTER", LineEnding::EndLine);
   }
 }
 
 }  // namespace
 
-StartChoice SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path) {
+Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path) {
   const int16_t n = catalogue.N();
   if (n == 0) return NoDataScreen(console, data_path);
-  if (n == 1) return {StartChoice::Kind::YearChosen, 1};
-  return {StartChoice::Kind::YearChosen, YearList(console, catalogue)};
+  if (n == 1) return StartChoice{StartChoice::Kind::YearChosen, 1};
+  const Answer<int16_t> entry = YearList(console, catalogue);
+  if (entry.ended()) return entry.end();
+  return StartChoice{StartChoice::Kind::YearChosen, *entry};
 }
 
 }  // namespace velmorance

@@ -52,7 +52,7 @@ struct StartChoice {
 };
 
 // With one entry it is taken; with several the year list asks which; with none the no-data
-// screen asks for another DataPath.
-StartChoice SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path);
+// screen asks for another DataPath. The end of input when no key came for the question.
+Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path);
 
 }  // namespace velmorance

@@ -90,22 +90,28 @@ void RecordFile::Close() {
 Record RecordFile::Read(int record_number) { return ReadRecords(record_number, 1)[0]; }
 
 RecordRange RecordFile::ReadRecords(int first, int count) {
+  buffer_.resize(static_cast<size_t>(record_length_) * static_cast<size_t>(std::max(count, 0)));
+  ReadRecordsInto(first, count, buffer_);
+  return RecordRange{buffer_, record_length_};
+}
+
+void RecordFile::ReadRecordsInto(int first, int count, std::span<uint8_t> to) {
   if (fd_ < 0) throw StoreError("Data file " + name_ + " is not open");
   if (first < 1) throw StoreError("Bad record " + std::to_string(first) + " asked of " + name_);
-  const size_t length = static_cast<size_t>(record_length_);
-  buffer_.resize(length * static_cast<size_t>(std::max(count, 0)));
+  const size_t size = static_cast<size_t>(record_length_) * static_cast<size_t>(std::max(count, 0));
+  if (to.size() < size) throw std::length_error("ReadRecordsInto: no room for the records");
+  uint8_t* const bytes = to.data();
   const off_t offset = static_cast<off_t>(first - 1) * record_length_;
   size_t got = 0;
-  while (got < buffer_.size()) {
-    const ssize_t n = ::pread(fd_, buffer_.data() + got, buffer_.size() - got, offset + static_cast<off_t>(got));
+  while (got < size) {
+    const ssize_t n = ::pread(fd_, bytes + got, size - got, offset + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw StoreError("Cannot read " + name_ + ": " + std::strerror(errno));
     if (n == 0) break;  // the end of the file
     got += static_cast<size_t>(n);
   }
   // Past the end of the file a record reads as zero bytes.
-  std::fill(buffer_.begin() + static_cast<std::ptrdiff_t>(got), buffer_.end(), uint8_t{0});
-  return RecordRange{buffer_, record_length_};
+  std::fill(bytes + got, bytes + size, uint8_t{0});
 }
 
 std::string RecordWeekDate(Record record) {

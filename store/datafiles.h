@@ -85,6 +85,8 @@ class RecordFile {
   // Reads `count` consecutive records from `first` with one read of the file (a plot's pass
   // over a year takes its weeks this way). Valid until the next read of this file.
   RecordRange ReadRecords(int first, int count);
+  // The same read into `to`, which holds count records (and keeps them).
+  void ReadRecordsInto(int first, int count, std::span<uint8_t> to);
 
  private:
   int fd_ = -1;

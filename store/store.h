@@ -1,8 +1,12 @@
 // The data store: the year files on the DataPath, the catalogue of the years found there, the
-// WeekCursor that says which week is shown, and the one pair of files open for reading. It
-// reads data files and never writes one; it prints only its own questions (the year list and
-// the no-data screen); a move reports what it did and the caller shows the message and redraws;
-// a file that cannot be read raises StoreError, which the program turns into its fatal path.
+// WeekCursor that says which week is shown, and the files open for reading. It reads data files
+// and never writes one; it prints only its own questions (the year list and the no-data
+// screen); a move reports what it did and the caller shows the message and redraws; a file
+// that cannot be read raises StoreError, which the program turns into its fatal path.
+//
+// The displays only ask: WeeksEndingAt is const and leaves the cursor alone. The cursor changes
+// through the moves, and the entry a display's reading ended in is handed back by the shell
+// (ReadingEndedIn), since a one-year move through 1985 tests that entry's year.
 #pragma once
 
 #include <string>
@@ -11,6 +15,7 @@
 #include "store/cursor.h"
 #include "store/datafiles.h"
 #include "store/hostpath.h"
+#include "store/weeks.h"
 
 namespace velmorance {
 
@@ -21,12 +26,28 @@ struct DataStore {
   HostPaths host;
   YearCatalogue catalogue;
   WeekCursor cursor;
-  OpenPair open;
+  // The entry the last display's reading ended in (0 before the first): a plot reads back into
+  // earlier entries, and the next one-year move tests this entry's year (see MoveWeeks).
+  int16_t ReadEntry = 0;
+  // The pair last read and the one before it, kept open between queries. A cache only: what a
+  // query answers depends on the cursor asked about and the files, never on what is open, so
+  // the query stays const. It spares a redraw the opens of its pairs (a 52-week plot reaching
+  // into the year before goes from one pair to the other on every redraw), and OpenCurrentYear
+  // takes a kept pair up again only while its names lead to the same unchanged files.
+  mutable OpenPair open;
 
-  // Opens the pair of the cursor's entry when another one (or none) is open.
-  void OpenCursorYear() {
-    if (cursor.CurYear != open.OpenYear) OpenCurrentYear(open, catalogue, cursor, DataPath, host);
-  }
+  // The `count` weeks that end with the week at `at`: one pass per catalogue entry, newest
+  // first, each pass one read of each file. The walk goes on to the entry before only while
+  // that entry holds the same year (the two parts of 1985) or the year before; after a gap
+  // the oldest positions stay empty. Throws StoreError for a file that cannot be read.
+  WeeksRead WeeksEndingAt(const WeekCursor& at, int count) const;
+
+  // The shell's hand-over after a display: where its reading ended.
+  void ReadingEndedIn(int16_t entry) { ReadEntry = entry; }
+  // The Year of that entry, 0 before the first display.
+  int16_t ReadYear() const { return ReadEntry >= 1 && ReadEntry <= catalogue.N() ? catalogue[ReadEntry].Year : 0; }
+  // One of the six moves of the cursor, its carry tested by ReadYear.
+  MoveOutcome Move(int delta) { return MoveWeeks(cursor, catalogue, ReadYear(), delta); }
 };
 
 }  // namespace velmorance

@@ -274,7 +274,7 @@ TEST_F(ConsoleTest, BackspaceFollowsTheEchoBackAcrossTheRowEnd) {
 
 TEST_F(ConsoleTest, AnswersStopAt255Characters) {
   keys.Type(std::string(300, '7') + "\r");
-  EXPECT_EQ(c.ReadLine("").size(), 255u);
+  EXPECT_EQ(c.ReadLine("")->size(), 255u);
   ExpectCursor(5, 1);  // 255 characters fill three rows and 15 columns of the fourth
 }
 
@@ -303,7 +303,34 @@ TEST_F(ConsoleTest, PollKeyTexts) {
 TEST_F(ConsoleTest, NextKeyBlockingWaitsForTheBackend) {
   keys.Press(ExtendedKey(scan::PgDn));
   EXPECT_EQ(c.NextKeyBlocking(), ExtendedKey(scan::PgDn));
-  EXPECT_THROW(c.NextKeyBlocking(), InputEnded);  // the script backend's way to say "would block"
+  // The script backend's way to say "would block": the end of input, as an answer, every time.
+  for (int i = 0; i < 2; ++i) {
+    const Answer<KeyText> end = c.NextKeyBlocking();
+    ASSERT_TRUE(end.ended());
+    EXPECT_EQ(end.end().why, InputEnd::Why::ScriptUsedUp);
+  }
+}
+
+// Every question ends with the input: the key waits and the line editor give the end back
+// instead of an answer, partway through a line too.
+TEST_F(ConsoleTest, EveryReadGivesTheEndOfInput) {
+  EXPECT_TRUE(c.WaitKey().ended());
+  keys.Type("12");
+  EXPECT_TRUE(c.ReadNumber("N: ").ended());
+  keys.Type("ab");
+  EXPECT_TRUE(c.ReadLine("? ").ended());
+  EXPECT_EQ(keys.pending(), 0u);
+}
+
+// Each wait presents the screen as it stands, before it takes the key; a poll presents nothing.
+TEST_F(ConsoleTest, AWaitPresentsTheScreenFirst) {
+  keys.Type("ab");
+  c.PrintText("x", LineEnding::Stay);
+  ASSERT_TRUE(c.PollKey() == "a");
+  EXPECT_FALSE(keys.presented().has_value());
+  c.PrintText("y", LineEnding::Stay);
+  ASSERT_TRUE(c.WaitKey() == 'b');
+  EXPECT_EQ(keys.presented(), m.version);
 }
 
 TEST_F(ConsoleTest, MoveCursorOutsideTheGridFails) {

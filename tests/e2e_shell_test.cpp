@@ -204,6 +204,30 @@ TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
   EXPECT_EQ(lit, 0u);
 }
 
+// A backend that notes, at each key wait, whether the screen the key is taken on was presented.
+class PresentCheckingBackend : public HeadlessBackend {
+ public:
+  KeyResult NextKey(const ScreenModel& model, bool wait) override {
+    if (wait) (presented() == model.version ? shown : unshown)++;
+    return HeadlessBackend::NextKey(model, wait);
+  }
+  int shown = 0, unshown = 0;
+};
+
+// Whatever waits for a key, the key loop or a screen that asks (title, year list, help,
+// chooser, F2 dialog, an end-of-data notice, the line editor), the screen was presented first.
+TEST(KeyLoop, EveryKeyWaitComesAfterThePresentOfItsScreen) {
+  ASSERT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
+  PresentCheckingBackend backend;
+  for (const KeyText& k : ParseKeyScript(" 1{Enter} W{Left}{F2}83{Enter}wAVG10.DAT{Enter}{F1}L{PgUp}a{Right}x"))
+    backend.Press(k);
+  RunState s(backend, ProcessEnvironment());
+  EXPECT_EQ(RunProgram(s).status, 0);
+  EXPECT_EQ(backend.pending(), 0u);
+  EXPECT_GT(backend.shown, 20);
+  EXPECT_EQ(backend.unshown, 0);
+}
+
 // A backend that takes a year file away just before the program takes key number `at`.
 class VanishingFileBackend : public HeadlessBackend {
  public:
@@ -295,12 +319,10 @@ TEST(ShowDisplay, AnUndefinedDisplayModeEndsAtOnceWithStatusZero) {
   HeadlessBackend backend;
   RunState s(backend, ProcessEnvironment());
   s.display.DspN = static_cast<DisplayMode>(7);
-  try {
-    ShowDisplay(s);
-    FAIL() << "ShowDisplay returned";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.status, 0);
-  }
+  const Next next = ShowDisplay(s);
+  ASSERT_TRUE(next.ends());
+  EXPECT_EQ(next.outcome.status, 0);
+  EXPECT_FALSE(next.outcome.input_end.has_value());
   EXPECT_EQ(RowText(s.screen.model, 1), "DspN% not properly defined!  ABNORMAL EXIT");
 }
 

@@ -99,8 +99,8 @@ class MarkerPanel : public ::testing::Test {
   void File(const std::string& text) { s.user.file.OpenBytes(std::vector<uint8_t>(text.begin(), text.end())); }
 
   void Draw() {
-    if (s.display.DspN == DisplayMode::Weeks52) DrawWeekMarkers(s.screen.graphics, s.user, s.store);
-    else DrawDayMarkers(s.screen.graphics, s.user, s.store);
+    if (s.display.DspN == DisplayMode::Weeks52) DrawWeekMarkers(s.screen.graphics, s.user, s.store, Slots());
+    else DrawDayMarkers(s.screen.graphics, s.user, s.store, Slots());
   }
   int Slots() const { return static_cast<int>(s.display.DspN); }
 

@@ -47,7 +47,7 @@ TEST_F(Plot52, LastWeekOfAYearTakesAllSlotsFromThatYear) {
   Plot(2, 52);
   for (int slot = 1; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 52));
-  EXPECT_EQ(s.store.open.OpenYear, 2);  // no earlier entry was opened
+  EXPECT_EQ(s.store.ReadEntry, 2);  // no earlier entry was opened
   EXPECT_EQ(s.store.cursor.CurYear, 2);
   EXPECT_EQ(s.store.cursor.CurWeek, 52);
 }
@@ -59,8 +59,8 @@ TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
   for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot - 42);
   for (int slot = 1; slot <= 42; ++slot) ExpectWeek(slot, 83, ' ', slot + 10);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 10));
-  EXPECT_EQ(s.store.open.OpenYear, 1);  // left where the reading ended
-  EXPECT_EQ(s.store.open.OpenYearNumber, 83);
+  EXPECT_EQ(s.store.ReadEntry, 1);  // left where the reading ended
+  EXPECT_EQ(s.store.ReadYear(), 83);
   EXPECT_EQ(s.store.cursor.CurYear, 2);  // the cursor is put back
   EXPECT_EQ(s.store.cursor.CurWeek, 10);
 }
@@ -89,7 +89,7 @@ TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
       EXPECT_EQ(Volume(slot), 0) << slot;
     }
     for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, year, year <= 85 ? ' ' : 'N', slot - 42);
-    EXPECT_EQ(s.store.open.OpenYear, c.entry);
+    EXPECT_EQ(s.store.ReadEntry, c.entry);
     // The left part of both panels stays blank: slots 1..42 are columns 58..435.
     for (int y : {6, 100, 202, 230, 250, 272}) {
       for (int x = 58; x <= 435; ++x) ASSERT_EQ(Pixel(x, y), 0) << "x " << x << " y " << y;
@@ -113,7 +113,7 @@ TEST_F(Plot52, WalksThroughBothPartsOf1985) {
   for (int slot = 48; slot <= 52; ++slot) ExpectWeek(slot, 86, 'N', slot - 47);
   for (int slot = 35; slot <= 47; ++slot) ExpectWeek(slot, 85, 'N', slot - 34);
   for (int slot = 1; slot <= 34; ++slot) ExpectWeek(slot, 85, ' ', slot + 5);
-  EXPECT_EQ(s.store.open.OpenYear, 2);
+  EXPECT_EQ(s.store.ReadEntry, 2);
   EXPECT_EQ(s.store.open.PricesPerDay, 7);
 }
 

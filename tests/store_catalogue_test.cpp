@@ -47,12 +47,17 @@ class Catalogue : public ::testing::Test {
     Write(85, 'N', 13);
     for (int y = 86; y <= 90; ++y) Write(y, 'N', 52);
   }
-  // SelectStartYear on the run's pieces; a chosen entry becomes the cursor's year.
+  // SelectStartYear on the run's pieces; a chosen entry becomes the cursor's year. A question
+  // that finds no key queued ends the input, which no case here expects.
   StartChoice::Kind Select() {
-    const StartChoice choice = SelectStartYear(s.screen.console, s.store.catalogue, s.store.DataPath);
-    if (choice.kind == StartChoice::Kind::YearChosen) s.store.cursor.CurYear = choice.entry;
-    last = choice.kind;
-    return choice.kind;
+    const Answer<StartChoice> choice = SelectStartYear(s.screen.console, s.store.catalogue, s.store.DataPath);
+    if (choice.ended()) {
+      ADD_FAILURE() << "the input ended at a question";
+      return last = StartChoice::Kind::ExitChosen;
+    }
+    if (choice->kind == StartChoice::Kind::YearChosen) s.store.cursor.CurYear = choice->entry;
+    last = choice->kind;
+    return choice->kind;
   }
   bool PathEntered() const { return last == StartChoice::Kind::PathEntered; }
   void Keys(const std::string& script) {
@@ -144,7 +149,7 @@ TEST_F(Catalogue, OnePairIsTakenWithoutAQuestion) {
   Write(87, 'N', 20);
   s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
   const uint64_t version = s.screen.model.version;
-  Select();  // no key is queued: a question would end the run with InputEnded
+  Select();  // no key is queued: a question would end the input
   EXPECT_EQ(s.store.cursor.CurYear, 1);
   EXPECT_FALSE(PathEntered());
   EXPECT_EQ(s.screen.model.version, version);  // nothing shown

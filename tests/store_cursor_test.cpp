@@ -77,13 +77,10 @@ TEST_P(Moves, LandWhereTheCarryRulesSay) {
   const MoveCase& c = GetParam();
   Data d(*c.set);
   d.Show(c.entry, c.week);
-  if (c.open_entry != 0) {
-    // A plot walked back to an earlier entry, left its files open and restored the cursor.
-    d.s.store.cursor.CurYear = static_cast<int16_t>(c.open_entry);
-    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
-    d.s.store.cursor.CurYear = static_cast<int16_t>(c.entry);
-  }
-  MoveAndShow(d.s, c.delta);  // a message would ask for a key, and none is queued
+  // A plot's reading walked back to an earlier entry, and the shell handed that entry to the store.
+  if (c.open_entry != 0) d.s.store.ReadingEndedIn(static_cast<int16_t>(c.open_entry));
+  // A message would ask for a key, and none is queued: the input would end.
+  EXPECT_FALSE(Follow(d.s, MoveBy(d.s, c.delta)).ends());
   EXPECT_EQ(d.s.store.cursor.CurYear, c.to_entry);
   EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 0);
@@ -137,7 +134,7 @@ TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
   Data d(*c.set);
   d.Show(c.entry, c.week);
   d.backend.Press("a");
-  MoveAndShow(d.s, c.delta);
+  EXPECT_FALSE(Follow(d.s, MoveBy(d.s, c.delta)).ends());
   EXPECT_EQ(d.s.store.cursor.CurYear, c.entry);
   EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 1);

@@ -560,7 +560,7 @@ TEST_F(DummyWindowTest, PresentsThePictureIn4By3ThroughThePalette) {
     SCOPED_TRACE(kind == RendererKind::Software ? "software" : "accelerated");
     Open(Adapter::Ega, kind);
     SDL_SetWindowSize(window, 1200, 600);  // wide: pillarbox of 800 x 600 at x 200
-    backend->NextKey(model, false);
+    backend->Present(model);
     EXPECT_EQ(ShownAt(100, 300), 0x000000u);   // bar left of the picture
     EXPECT_EQ(ShownAt(400, 300), 0x0000AAu);   // left half: blue
     EXPECT_EQ(ShownAt(800, 300), 0xFF5555u);   // right half: light red
@@ -577,13 +577,15 @@ TEST_F(DummyWindowTest, PresentsOnlyWhenTheModelChanged) {
     model = Mode9Model();
     Open(Adapter::Ega, kind);
     SDL_SetWindowSize(window, 800, 600);
-    backend->NextKey(model, false);
+    backend->Present(model);
     ASSERT_EQ(ShownAt(200, 300), 0x0000AAu);
     for (auto& p : model.pixels) p = 14;  // changed without a new version: not presented again
-    backend->NextKey(model, false);
+    backend->Present(model);
     EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
     model.Touch();
-    backend->NextKey(model, false);
+    backend->NextKey(model, false);  // a key read shows nothing new
+    EXPECT_EQ(ShownAt(200, 300), 0x0000AAu);
+    backend->Present(model);
     EXPECT_EQ(ShownAt(200, 300), 0xFFFF55u);
     EXPECT_EQ(ShownAt(600, 300), 0xFFFF55u);
     backend.reset();
@@ -619,7 +621,7 @@ TEST_F(DummyWindowTest, FinishKeepsTheLastScreenUntilAKeyACloseOrTheTimeout) {
     SCOPED_TRACE(c.name);
     Open(Adapter::Ega, RendererKind::Software, c.wait_ms);
     SDL_SetWindowSize(window, 800, 600);
-    backend->NextKey(model, false);
+    backend->Present(model);
     for (auto& p : model.pixels) p = 14;  // the closing screen
     model.Touch();
     c.push();

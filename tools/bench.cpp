@@ -142,7 +142,7 @@ void LatePlot(benchmark::State& state, bool with_user_file) {
         store.cursor.CurYear = store.catalogue.N();
         store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
       } else {
-        MoveWeeks(store.cursor, store.catalogue, store.open.OpenYearNumber, -1);
+        store.Move(-1);
       }
       ShowDisplay(run);
       benchmark::DoNotOptimize(run.screen.model.version);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "display/displays.h"
 #include "display/plots.h"
 #include "overlay/userfile.h"
 #include "screen/headless.h"
@@ -51,14 +52,17 @@ class PlotFixture : public ::testing::Test {
   void PlaceCursor(int entry, int week) {
     s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
     s.store.open.OpenYear = 0;
+    s.store.ReadingEndedIn(0);
     s.store.cursor.CurYear = static_cast<int16_t>(entry);
     s.store.cursor.CurWeek = static_cast<int16_t>(week);
   }
-  // The plot of the display mode, with the overlay's markers when a UserFile is open.
+  // The plot of the display mode, with the overlay's markers when a UserFile is open, and the
+  // entry its reading ended in handed to the store, as the shell draws a display.
   void Draw() {
-    const PlotHook over = MarkerHook(s.screen.graphics, s.user, s.store);
-    if (s.display.DspN == DisplayMode::Weeks52) Plot52Weeks(s.screen, s.store, s.display.plot, s.display.VerticalScale, over);
-    else Plot60Days(s.screen, s.store, s.display.plot, s.display.VerticalScale, over);
+    const DisplayKind* shown = DisplayFor(s.display.DspN);
+    ASSERT_NE(shown, nullptr);
+    s.store.ReadingEndedIn(shown->draw(s.screen, s.store, s.display));
+    DrawMarkers(s.screen.graphics, s.user, s.store, *shown);
   }
   const std::array<float, kMaxBarValues + 1>& Bar(int slot) const {
     return s.display.plot.BarTable[static_cast<size_t>(slot)];

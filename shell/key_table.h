@@ -1,0 +1,24 @@
+// The key table: which key gives which command in the key loop, each binding written once.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "screen/keys.h"
+
+namespace velmorance {
+
+enum class Command { Exit, MoveWeeks, ChooseDisplay, UserFile };
+
+struct KeyBinding {
+  std::string_view chars;  // the plain keys that give the command, one character each
+  char scan;               // the extended key that gives it (its scan code), 0 for none
+  Command command;
+  int weeks = 0;           // with MoveWeeks: -52, -4, -1, +1, +4 or +52
+};
+
+std::span<const KeyBinding> KeyBindings();
+// The binding of a key text; null for a key without meaning.
+const KeyBinding* BindingFor(const KeyText& key);
+
+}  // namespace velmorance
