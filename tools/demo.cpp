@@ -187,8 +187,11 @@ void SynthesizePrices(Noise& noise, double previous, double close, float* out, i
 // about 30,000 in 1989, more in the first and last hours, and more on days of large moves.
 void SynthesizeVolumes(Noise& noise, Date day, double previous, double close, float* out,
                        int count) {
+  // One weight an hour, for the short layout's hours and the long layout's.
   static constexpr std::array<double, 6> kShortShape{1.35, 1.0, 0.85, 0.8, 0.9, 1.1};
   static constexpr std::array<double, 7> kLongShape{1.4, 1.05, 0.9, 0.8, 0.8, 0.95, 1.1};
+  if (count != int(kShortShape.size()) && count != int(kLongShape.size()))
+    Fail("internal error: no hourly shape for days of " + std::to_string(count) + " hours");
   const double years = double((day - kFirstMonday).count()) / 365.25;
   const double level = 12000.0 * std::pow(2.5, years / 7.66);
   const double move = std::fabs(std::log(close / previous));
