@@ -12,9 +12,27 @@
 
 namespace velmorance {
 
+namespace {
+
+constexpr LayoutInfo Layout(int prices_per_day, int volumes_per_day, const char* file_suffix, const char* name) {
+  return LayoutInfo{kDaysPerWeek * prices_per_day * kValueBytes,
+                    kDaysPerWeek * volumes_per_day * kValueBytes + kWeekDateBytes,
+                    prices_per_day,
+                    volumes_per_day,
+                    file_suffix,
+                    name};
+}
+
+// The long layout holds the 9:30 opening and one more hour a day.
+constexpr LayoutInfo kShortLayoutInfo = Layout(7, 6, "", "short");
+constexpr LayoutInfo kLongLayoutInfo = Layout(8, 7, "N", "long");
+static_assert(kShortLayoutInfo.PriceRecordLength == 140 && kShortLayoutInfo.VolumeRecordLength == 128);
+static_assert(kLongLayoutInfo.PriceRecordLength == 160 && kLongLayoutInfo.VolumeRecordLength == 148);
+
+}  // namespace
+
 LayoutInfo InfoForLayout(char layout_flag) {
-  if (layout_flag == kLongLayout) return LayoutInfo{160, 148, 8, 7, "N"};
-  return LayoutInfo{140, 128, 7, 6, ""};
+  return layout_flag == kLongLayout ? kLongLayoutInfo : kShortLayoutInfo;
 }
 
 std::string YearDigits(int year) {
@@ -115,8 +133,8 @@ void RecordFile::ReadRecordsInto(int first, int count, std::span<uint8_t> to) {
 }
 
 std::string RecordWeekDate(Record record) {
-  if (record.size() < 8) return std::string(8, '\0');
-  const Record date = record.last(8);
+  if (record.size() < kWeekDateBytes) return std::string(kWeekDateBytes, '\0');
+  const Record date = record.last(kWeekDateBytes);
   return std::string(date.begin(), date.end());
 }
 

@@ -22,12 +22,19 @@ struct StoreError : std::runtime_error {
 inline constexpr char kShortLayout = ' ';
 inline constexpr char kLongLayout = 'N';
 
+// A record holds five trading days, Monday first, each day's values one after the other, every
+// value an IEEE single; a VolumeFile record ends with the WeekDate.
+inline constexpr int kDaysPerWeek = 5;
+inline constexpr int kValueBytes = 4;
+inline constexpr int kWeekDateBytes = 8;
+
 struct LayoutInfo {
   int PriceRecordLength;   // 140 or 160
   int VolumeRecordLength;  // 128 or 148
   int PricesPerDay;        // 7 or 8
   int VolumesPerDay;       // 6 or 7
   const char* FileSuffix;  // "" or "N"
+  const char* Name;        // "short" or "long"
 };
 LayoutInfo InfoForLayout(char layout_flag);  // "N" is LongLayout, anything else ShortLayout
 
@@ -98,7 +105,7 @@ class RecordFile {
 };
 
 // Value k (from 1) of a record: the IEEE single at byte offset 4 * (k - 1).
-inline float RecordValue(Record record, int k) { return DecodeSingle(record.data() + 4 * (k - 1)); }
+inline float RecordValue(Record record, int k) { return DecodeSingle(record.data() + kValueBytes * (k - 1)); }
 // The WeekDate: the last 8 bytes of a VolumeFile record, as stored.
 std::string RecordWeekDate(Record record);
 

@@ -11,9 +11,9 @@
 // value, the hourly values and all volumes are synthesized from a fixed seed, so every run
 // writes the same bytes. A weekday without a close is a day without trading: all its values 0.
 //
-// The tool writes the record format itself and needs nothing beyond the standard library.
+// The records are written by the store's codec, the dates by the store's calendar of the year
+// files, the same as the data tool's.
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -30,34 +30,28 @@
 #include <string_view>
 #include <vector>
 
+#include "store/datafiles.h"
+#include "store/year_codec.h"
+#include "store/year_dates.h"
+
 namespace {
 
-using std::chrono::sys_days;
+using velmorance::Date;
+using velmorance::WeekValues;
+
 using Days = std::chrono::days;
 namespace chr = std::chrono;
 
 // The data set runs from the week of Monday 3 May 1982 to the last week of 1989. A week
 // belongs to the year of its Thursday; from the week of Monday 30 September 1985 on (the
 // exchange opened at 9:30 from then) the long layout holds one more reading a day.
-constexpr sys_days kFirstMonday = chr::year{1982} / chr::May / 3;
-constexpr sys_days kLongFrom = chr::year{1985} / chr::September / 30;
-constexpr int kLastYear = 1989;
+constexpr Date kFirstMonday = chr::year{1982} / chr::May / 3;
+constexpr int kLastDataYear = 1989;
 constexpr int kUserFileYear = 1983;  // AVG10.DAT starts with week 1 of this year
 constexpr int kAverageWeeks = 10;
 
-struct Layout {
-  const char* suffix;  // in the file names
-  const char* name;
-  int pricesPerDay;    // opening value, then the hourly values; the last is the close
-  int volumesPerDay;   // hourly volumes
-  int PriceRecordLength() const { return 20 * pricesPerDay; }
-  int VolumeRecordLength() const { return 20 * volumesPerDay + 8; }
-};
-constexpr Layout kShort{"", "short", 7, 6};
-constexpr Layout kLong{"N", "long", 8, 7};
-
 struct DayClose {
-  sys_days day;
+  Date day;
   double close;
 };
 
@@ -66,56 +60,19 @@ struct DayClose {
   std::exit(1);
 }
 
-int YearOf(sys_days d) { return int(chr::year_month_day{d}.year()); }
-unsigned WeekdayOf(sys_days d) { return chr::weekday{d}.iso_encoding(); }  // 1 Monday .. 7 Sunday
-
-std::string IsoText(sys_days d) {
-  const chr::year_month_day ymd{d};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
-                unsigned(ymd.day()));
-  return text;
-}
-
-// "MM-DD-YY", the form of a WeekDate.
-std::string WeekDateText(sys_days d) {
-  const chr::year_month_day ymd{d};
-  char text[16];
-  std::snprintf(text, sizeof text, "%02u-%02u-%02d", unsigned(ymd.month()), unsigned(ymd.day()),
-                int(ymd.year()) % 100);
-  return text;
-}
-
-std::optional<sys_days> ParseIsoDate(std::string_view s) {
-  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
-  auto number = [&](size_t from, size_t count) -> std::optional<int> {
-    int n = 0;
-    for (size_t i = from; i < from + count; ++i) {
-      if (s[i] < '0' || s[i] > '9') return std::nullopt;
-      n = n * 10 + (s[i] - '0');
-    }
-    return n;
-  };
-  const auto y = number(0, 4), m = number(5, 2), d = number(8, 2);
-  if (!y || !m || !d) return std::nullopt;
-  const chr::year_month_day ymd{chr::year{*y}, chr::month(unsigned(*m)), chr::day(unsigned(*d))};
-  if (!ymd.ok()) return std::nullopt;
-  return sys_days{ymd};
-}
-
 std::vector<DayClose> ReadCloses(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail(path + ": cannot open: " + std::strerror(errno));
   std::vector<DayClose> closes;
   std::string line;
-  int lineNumber = 0;
+  int line_number = 0;
   auto bad = [&](const std::string& what) {
-    Fail(path + ":" + std::to_string(lineNumber) + ": " + what);
+    Fail(path + ":" + std::to_string(line_number) + ": " + what);
   };
   while (std::getline(in, line)) {
-    ++lineNumber;
+    ++line_number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (lineNumber == 1) {
+    if (line_number == 1) {
       if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
       if (line != "date,close") bad("expected the header \"date,close\", found \"" + line + "\"");
       continue;
@@ -124,9 +81,9 @@ std::vector<DayClose> ReadCloses(const std::string& path) {
     const size_t comma = line.find(',');
     if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos)
       bad("expected \"YYYY-MM-DD,close\", found \"" + line + "\"");
-    const auto day = ParseIsoDate(std::string_view(line).substr(0, comma));
+    const auto day = velmorance::ParseIsoDate(std::string_view(line).substr(0, comma));
     if (!day) bad("not a date: \"" + line.substr(0, comma) + "\"");
-    if (WeekdayOf(*day) > 5) bad(IsoText(*day) + " is not a weekday");
+    if (velmorance::WeekdayOf(*day) > velmorance::kDaysPerWeek) bad(velmorance::IsoDate(*day) + " is not a weekday");
     const std::string field = line.substr(comma + 1);
     char* end = nullptr;
     errno = 0;
@@ -134,33 +91,29 @@ std::vector<DayClose> ReadCloses(const std::string& path) {
     if (field.empty() || *end != '\0' || errno != 0 || !std::isfinite(close) || close <= 0)
       bad("not a positive number: \"" + field + "\"");
     if (!closes.empty() && *day <= closes.back().day)
-      bad(IsoText(*day) + " does not come after " + IsoText(closes.back().day));
+      bad(velmorance::IsoDate(*day) + " does not come after " + velmorance::IsoDate(closes.back().day));
     closes.push_back({*day, close});
   }
   if (in.bad()) Fail(path + ": read error");
-  if (lineNumber == 0) Fail(path + ": empty file");
+  if (line_number == 0) Fail(path + ": empty file");
   return closes;
 }
 
 // One pair of year files: consecutive weeks of one year in one layout.
 struct Pair {
-  int year;
-  const Layout* layout;
-  sys_days firstMonday;
+  int year;     // 1982 ..
+  char layout;  // velmorance::kShortLayout or kLongLayout
+  Date first_monday;
   int weeks;
-  std::string PriceName() const {
-    return "DJ" + std::to_string(year % 100 + 100).substr(1) + layout->suffix + ".DJA";
-  }
-  std::string VolumeName() const {
-    return "VOL" + std::to_string(year % 100 + 100).substr(1) + layout->suffix + ".DJA";
-  }
+  std::string PriceName() const { return velmorance::PriceFileName("", year - 1900, layout); }
+  std::string VolumeName() const { return velmorance::VolumeFileName("", year - 1900, layout); }
 };
 
 std::vector<Pair> PlanPairs() {
   std::vector<Pair> pairs;
-  for (sys_days monday = kFirstMonday; YearOf(monday + Days{3}) <= kLastYear; monday += Days{7}) {
-    const int year = YearOf(monday + Days{3});
-    const Layout* layout = monday >= kLongFrom ? &kLong : &kShort;
+  for (Date monday = kFirstMonday; velmorance::WeekYear(monday) <= kLastDataYear; monday += Days{7}) {
+    const int year = velmorance::WeekYear(monday);
+    const char layout = velmorance::LayoutOfWeek(monday);
     if (pairs.empty() || pairs.back().year != year || pairs.back().layout != layout)
       pairs.push_back({year, layout, monday, 0});
     ++pairs.back().weeks;
@@ -175,9 +128,9 @@ void CheckWeekCounts(const std::vector<Pair>& pairs) {
   for (const Pair& p : pairs) planned[p.year] += p.weeks;
   for (const auto& [year, weeks] : planned) {
     int thursdays = 0;
-    const sys_days from = std::max(sys_days{chr::year{year} / 1 / 1}, kFirstMonday);
-    for (sys_days d = from; YearOf(d) == year; d += Days{1})
-      if (WeekdayOf(d) == 4) ++thursdays;
+    const Date from = std::max(Date{chr::year{year} / 1 / 1}, kFirstMonday);
+    for (Date d = from; velmorance::YearOf(d) == year; d += Days{1})
+      if (velmorance::WeekdayOf(d) == 4) ++thursdays;
     if (thursdays != weeks) {
       std::fprintf(stderr, "velmorance-demo: internal error: %d has %d Thursdays but %d weeks\n",
                    year, thursdays, weeks);
@@ -232,91 +185,75 @@ void SynthesizePrices(Noise& noise, double previous, double close, float* out, i
 
 // Hourly volumes in thousands of shares: a level rising from about 12,000 an hour in 1982 to
 // about 30,000 in 1989, more in the first and last hours, and more on days of large moves.
-void SynthesizeVolumes(Noise& noise, sys_days day, double previous, double close, float* out,
+void SynthesizeVolumes(Noise& noise, Date day, double previous, double close, float* out,
                        int count) {
+  // One weight an hour, for the short layout's hours and the long layout's.
   static constexpr std::array<double, 6> kShortShape{1.35, 1.0, 0.85, 0.8, 0.9, 1.1};
   static constexpr std::array<double, 7> kLongShape{1.4, 1.05, 0.9, 0.8, 0.8, 0.95, 1.1};
+  if (count != int(kShortShape.size()) && count != int(kLongShape.size()))
+    Fail("internal error: no hourly shape for days of " + std::to_string(count) + " hours");
   const double years = double((day - kFirstMonday).count()) / 365.25;
   const double level = 12000.0 * std::pow(2.5, years / 7.66);
   const double move = std::fabs(std::log(close / previous));
-  const double dayLevel = level * std::exp(0.12 * noise.Normal()) * (1.0 + 12.0 * move);
-  const double* shape = count == 6 ? kShortShape.data() : kLongShape.data();
+  const double day_level = level * std::exp(0.12 * noise.Normal()) * (1.0 + 12.0 * move);
+  const double* shape = count == int(kShortShape.size()) ? kShortShape.data() : kLongShape.data();
   for (int h = 0; h < count; ++h)
-    out[h] = float(std::max(1.0, std::round(dayLevel * shape[h] * std::exp(0.08 * noise.Normal()))));
+    out[h] = float(std::max(1.0, std::round(day_level * shape[h] * std::exp(0.08 * noise.Normal()))));
 }
 
-void PutU32(std::vector<unsigned char>& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = (unsigned char)(v >> (8 * i));
-}
-void PutFloat(std::vector<unsigned char>& bytes, size_t at, float v) {
-  PutU32(bytes, at, std::bit_cast<uint32_t>(v));
-}
-
-void WriteFile(const std::filesystem::path& path, const std::vector<unsigned char>& bytes) {
+void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) Fail(path.string() + ": cannot create: " + std::strerror(errno));
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int writeErrno = errno;
+  const int write_errno = errno;
   if (std::fclose(f) != 0 || !written)
-    Fail(path.string() + ": cannot write: " + std::strerror(written ? errno : writeErrno));
+    Fail(path.string() + ": cannot write: " + std::strerror(written ? errno : write_errno));
 }
 
 struct DataSet {
   std::vector<DayClose> closes;
-  std::map<sys_days, size_t> index;  // day -> position in closes
+  std::map<Date, size_t> index;  // day -> position in closes
 };
 
 // The close of the last trading day of the week of `monday` (its Friday close, or an earlier
 // day's when the Friday had no trading).
-std::optional<double> WeekClose(const DataSet& data, sys_days monday) {
+std::optional<double> WeekClose(const DataSet& data, Date monday) {
   std::optional<double> last;
-  for (int d = 0; d < 5; ++d)
+  for (int d = 0; d < velmorance::kDaysPerWeek; ++d)
     if (auto f = data.index.find(monday + Days{d}); f != data.index.end())
       last = data.closes[f->second].close;
   return last;
 }
 
-void WritePair(const std::filesystem::path& dir, const Pair& pair,
-                              const DataSet& data, Noise& noise) {
-  const Layout& lay = *pair.layout;
-  const size_t priceLen = lay.PriceRecordLength(), volumeLen = lay.VolumeRecordLength();
-  std::vector<unsigned char> prices((pair.weeks + 1) * priceLen, 0);
-  std::vector<unsigned char> volumes(pair.weeks * volumeLen, 0);
-  prices[0] = (unsigned char)(pair.weeks & 0xFF);
-  prices[1] = (unsigned char)((pair.weeks >> 8) & 0xFF);
-
-  int closedDays = 0;
-  std::vector<float> dayPrices(lay.pricesPerDay), dayVolumes(lay.volumesPerDay);
+void WritePair(const std::filesystem::path& dir, const Pair& pair, const DataSet& data, Noise& noise) {
+  const velmorance::LayoutInfo info = velmorance::InfoForLayout(pair.layout);
+  const int prices_per_day = info.PricesPerDay;    // the opening, then the hourly values; the last is the close
+  const int volumes_per_day = info.VolumesPerDay;  // hourly volumes
+  std::vector<WeekValues> weeks;
+  int closed_days = 0;
   for (int w = 1; w <= pair.weeks; ++w) {
-    const sys_days monday = pair.firstMonday + Days{7 * (w - 1)};
-    const size_t priceRecord = w * priceLen, volumeRecord = (w - 1) * volumeLen;
-    for (int d = 0; d < 5; ++d) {
+    const Date monday = pair.first_monday + Days{7 * (w - 1)};
+    WeekValues& week = weeks.emplace_back(velmorance::ClosedWeek(pair.layout));
+    for (int d = 0; d < velmorance::kDaysPerWeek; ++d) {
       const auto found = data.index.find(monday + Days{d});
       if (found == data.index.end()) {  // no close: a day without trading stays all zero
-        ++closedDays;
+        ++closed_days;
         continue;
       }
       const double close = data.closes[found->second].close;
       const double previous = data.closes[found->second - 1].close;  // exists: checked in main
-      SynthesizePrices(noise, previous, close, dayPrices.data(), lay.pricesPerDay);
-      SynthesizeVolumes(noise, monday + Days{d}, previous, close, dayVolumes.data(),
-                        lay.volumesPerDay);
-      for (int h = 0; h < lay.pricesPerDay; ++h)
-        PutFloat(prices, priceRecord + 4 * (d * lay.pricesPerDay + h), dayPrices[h]);
-      for (int h = 0; h < lay.volumesPerDay; ++h)
-        PutFloat(volumes, volumeRecord + 4 * (d * lay.volumesPerDay + h), dayVolumes[h]);
+      SynthesizePrices(noise, previous, close, &week.prices[size_t(d * prices_per_day)], prices_per_day);
+      SynthesizeVolumes(noise, monday + Days{d}, previous, close, &week.volumes[size_t(d * volumes_per_day)],
+                        volumes_per_day);
     }
-    const std::string date = WeekDateText(monday + Days{7});
-    std::memcpy(&volumes[volumeRecord + volumeLen - 8], date.data(), 8);
+    week.week_date = velmorance::WeekDateText(monday + Days{7});
   }
-  WriteFile(dir / pair.VolumeName(), volumes);
-  WriteFile(dir / pair.PriceName(), prices);
+  WriteFile(dir / pair.VolumeName(), velmorance::EncodeVolumeFile(pair.layout, weeks));
+  WriteFile(dir / pair.PriceName(), velmorance::EncodePriceFile(pair.layout, weeks));
 
-  const std::string first = WeekDateText(pair.firstMonday + Days{7});
-  const std::string last = WeekDateText(pair.firstMonday + Days{7 * pair.weeks});
   std::printf("%-9s %-10s %d %-5s layout %2d weeks, WeekDate %s to %s, %2d closed days\n",
-              pair.PriceName().c_str(), pair.VolumeName().c_str(), pair.year, lay.name,
-              pair.weeks, first.c_str(), last.c_str(), closedDays);
+              pair.PriceName().c_str(), pair.VolumeName().c_str(), pair.year, info.Name, pair.weeks,
+              weeks.front().week_date.c_str(), weeks.back().week_date.c_str(), closed_days);
 }
 
 }  // namespace
@@ -332,13 +269,13 @@ int main(int argc, char** argv) {
 
   const std::vector<Pair> pairs = PlanPairs();
   CheckWeekCounts(pairs);
-  const sys_days lastFriday = pairs.back().firstMonday + Days{7 * (pairs.back().weeks - 1) + 4};
+  const Date last_friday = pairs.back().first_monday + Days{7 * (pairs.back().weeks - 1) + 4};
   if (data.closes.empty() || data.closes.front().day >= kFirstMonday)
-    Fail(std::string(argv[1]) + ": needs a close before " + IsoText(kFirstMonday) +
+    Fail(std::string(argv[1]) + ": needs a close before " + velmorance::IsoDate(kFirstMonday) +
          " (the first day's values start from the previous close)");
-  if (data.closes.back().day < lastFriday)
-    Fail(std::string(argv[1]) + ": the closes end on " + IsoText(data.closes.back().day) +
-         ", before " + IsoText(lastFriday) + ", the last day of the data set");
+  if (data.closes.back().day < last_friday)
+    Fail(std::string(argv[1]) + ": the closes end on " + velmorance::IsoDate(data.closes.back().day) +
+         ", before " + velmorance::IsoDate(last_friday) + ", the last day of the data set");
 
   const std::filesystem::path dir = argv[2];
   std::error_code ec;
@@ -347,36 +284,36 @@ int main(int argc, char** argv) {
 
   // The weekly closes of the whole data set, and where week 1 of the user file's year lies.
   // A week without any trading day (none in the real data) repeats the previous week's close.
-  std::vector<double> weekCloses;
-  std::optional<size_t> userFirst;
+  std::vector<double> week_closes;
+  std::optional<size_t> user_first;
   for (const Pair& p : pairs) {
-    if (p.year == kUserFileYear && !userFirst) userFirst = weekCloses.size();
+    if (p.year == kUserFileYear && !user_first) user_first = week_closes.size();
     for (int w = 0; w < p.weeks; ++w) {
-      const auto close = WeekClose(data, p.firstMonday + Days{7 * w});
-      weekCloses.push_back(close ? *close : (weekCloses.empty() ? 0.0 : weekCloses.back()));
+      const auto close = WeekClose(data, p.first_monday + Days{7 * w});
+      week_closes.push_back(close ? *close : (week_closes.empty() ? 0.0 : week_closes.back()));
     }
   }
-  if (!userFirst || *userFirst + 1 < kAverageWeeks) Fail("internal error: user file start");
+  if (!user_first || *user_first + 1 < kAverageWeeks) Fail("internal error: user file start");
 
   // AVG10.DAT: the 10-week moving average of the weekly closes (the Friday close, or the last
   // close of a week whose Friday had no trading), one value per week from week 1 of 1983 to the
   // last week of the data set, one number a line with CR LF.
   std::string avg;
-  for (size_t i = *userFirst; i < weekCloses.size(); ++i) {
+  for (size_t i = *user_first; i < week_closes.size(); ++i) {
     double sum = 0;
-    for (size_t j = i + 1 - kAverageWeeks; j <= i; ++j) sum += weekCloses[j];
+    for (size_t j = i + 1 - kAverageWeeks; j <= i; ++j) sum += week_closes[j];
     char line[32];
     std::snprintf(line, sizeof line, "%.2f\r\n", sum / kAverageWeeks);
     avg += line;
   }
   // Written before the year files so that DJ89N.DJA, the build's mark of a finished data set,
   // comes last.
-  WriteFile(dir / "AVG10.DAT", std::vector<unsigned char>(avg.begin(), avg.end()));
+  WriteFile(dir / "AVG10.DAT", std::vector<uint8_t>(avg.begin(), avg.end()));
 
   Noise noise;
   for (const Pair& p : pairs) WritePair(dir, p, data, noise);
   std::printf("AVG10.DAT %zu weekly values from week 1 of %d: the %d-week moving average of the "
               "Friday closes\n",
-              weekCloses.size() - *userFirst, kUserFileYear, kAverageWeeks);
+              week_closes.size() - *user_first, kUserFileYear, kAverageWeeks);
   return 0;
 }

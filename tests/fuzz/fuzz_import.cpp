@@ -23,10 +23,12 @@
 #include "store/catalogue.h"
 #include "store/datafiles.h"
 #include "store/hostpath.h"
+#include "store/year_codec.h"
+#include "store/year_dates.h"
 #include "tools/data/import.h"
 #include "tools/data/info_checks.h"
 #include "tools/data/week_map.h"
-#include "tools/data/year_writer.h"
+#include "tools/data/whole_files.h"
 
 using velmorance::fuzz::Expect;
 namespace fs = std::filesystem;
@@ -37,17 +39,19 @@ namespace {
 // Three weeks of 1984, from Monday 1984-01-02, with sound values.
 void WriteThreeWeeks(const fs::path& folder) {
   dt::WeekMap weeks;
-  const dt::Date monday{std::chrono::year{1984} / std::chrono::January / std::chrono::day{2}};
+  const velmorance::Date monday{std::chrono::year{1984} / std::chrono::January / std::chrono::day{2}};
   for (int w = 0; w < 3; ++w) {
-    dt::WeekValues week = dt::ClosedWeek(' ');
+    velmorance::WeekValues week = velmorance::ClosedWeek(velmorance::kShortLayout);
     for (size_t k = 0; k < week.prices.size(); ++k) week.prices[k] = 1100.0f + static_cast<float>(w * 40 + k);
     for (size_t k = 0; k < week.volumes.size(); ++k) week.volumes[k] = 9000.0f + static_cast<float>(k);
     weeks.emplace(monday + std::chrono::days{7 * w}, week);
   }
-  const dt::YearPair pair = dt::PairOfWeeks({84, ' '}, weeks);
+  const dt::YearPair pair = dt::PairOfWeeks({84, velmorance::kShortLayout}, weeks);
   std::string why;
   if (!dt::WriteFilesWhole(
-          {{folder / "VOL84.DJA", dt::EncodeVolumeFile(pair)}, {folder / "DJ84.DJA", dt::EncodePriceFile(pair)}}, &why)) {
+          {{folder / "VOL84.DJA", velmorance::EncodeVolumeFile(pair.layout, pair.weeks)},
+           {folder / "DJ84.DJA", velmorance::EncodePriceFile(pair.layout, pair.weeks)}},
+          &why)) {
     velmorance::fuzz::Finding("cannot write the folder's first files");
   }
 }

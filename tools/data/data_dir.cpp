@@ -1,7 +1,6 @@
 // The directory of year files.
 #include "tools/data/data_dir.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -28,25 +27,6 @@ std::optional<std::string> HostDirectory(const std::string& dir, const HostPaths
 
 std::string HostName(const std::string& dos_name, const HostPaths& host) {
   return host.MapDosName(dos_name).value_or(dos_name);
-}
-
-std::string Quoted(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '\0') {
-      out += "\\0";
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c >= 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
 }
 
 }  // namespace velmorance::datatool

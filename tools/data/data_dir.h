@@ -18,7 +18,4 @@ std::optional<std::string> HostDirectory(const std::string& dir, const HostPaths
 // The host file a DOS-form name opens (the name itself when it cannot map), for messages.
 std::string HostName(const std::string& dos_name, const HostPaths& host);
 
-// Text with the bytes that are not printable ASCII written as \0 or \xNN, in double quotes.
-std::string Quoted(const std::string& text);
-
 }  // namespace velmorance::datatool

@@ -4,14 +4,14 @@
 #include <ostream>
 #include <vector>
 
-
-#include "store/datafiles.h"
-#include "tools/data/calendar.h"
 #include "store/catalogue.h"
+#include "store/datafiles.h"
+#include "store/year_dates.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/data_dir.h"
+#include "tools/data/quoted.h"
+#include "tools/data/whole_files.h"
 #include "tools/data/year_pair.h"
-#include "tools/data/year_writer.h"
 
 namespace velmorance::datatool {
 
@@ -67,7 +67,7 @@ void AppendRows(const YearPair& pair, const std::vector<Date>& week_dates, std::
   for (size_t w = 0; w < pair.weeks.size(); ++w) {
     const WeekValues& week = pair.weeks[w];
     const Date monday = week_dates[w] - days{7};
-    for (int d = 0; d < 5; ++d) {
+    for (int d = 0; d < kDaysPerWeek; ++d) {
       const std::string date = IsoDate(monday + days{d});
       for (int slot = 1; slot <= info.PricesPerDay; ++slot) {
         csv += date;

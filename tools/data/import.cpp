@@ -13,12 +13,15 @@
 
 #include "store/catalogue.h"
 #include "store/datafiles.h"
+#include "store/year_codec.h"
+#include "store/year_dates.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/import_rows.h"
 #include "tools/data/plural.h"
-#include "tools/data/year_writer.h"
+#include "tools/data/quoted.h"
+#include "tools/data/whole_files.h"
 
 namespace velmorance::datatool {
 
@@ -196,11 +199,11 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
       const PairKey& key = plan.key;
       const YearPair pair = PairOfWeeks(key, plan.weeks);
       // The VolumeFile first: the PriceFile's WeekCount completes the pair.
-      files.push_back({HostName(VolumeFileName(data_path, key.year, key.layout), host), EncodeVolumeFile(pair)});
-      files.push_back({HostName(PriceFileName(data_path, key.year, key.layout), host), EncodePriceFile(pair)});
+      files.push_back({HostName(VolumeFileName(data_path, key.year, key.layout), host), EncodeVolumeFile(pair.layout, pair.weeks)});
+      files.push_back({HostName(PriceFileName(data_path, key.year, key.layout), host), EncodePriceFile(pair.layout, pair.weeks)});
       summaries.push_back(files[files.size() - 1].path.filename().string() + " " +
                           files[files.size() - 2].path.filename().string() + ": " +
-                          std::to_string(1900 + key.year) + ", " + LayoutName(key.layout) + " layout, " +
+                          std::to_string(1900 + key.year) + ", " + InfoForLayout(key.layout).Name + " layout, " +
                           Plural(static_cast<long long>(pair.weeks.size()), "week", "weeks") + ", WeekDate " +
                           pair.weeks.front().week_date + " to " + pair.weeks.back().week_date +
                           (plan.replaced.empty() ? "" : "; " + plan.replaced));

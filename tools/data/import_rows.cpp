@@ -6,8 +6,8 @@
 
 #include "store/datafiles.h"
 #include "tools/data/csv_form.h"
-#include "tools/data/data_dir.h"
 #include "tools/data/plural.h"
+#include "tools/data/quoted.h"
 #include "tools/data/value_check.h"
 
 namespace velmorance::datatool {
@@ -70,7 +70,7 @@ void RowPlacer::Place(const CsvRecord& row) {
   if (!form->ok()) return Refuse(line, Quoted(f[0]) + " is " + NoSuchDay(*form), false);
   const Date date{*form};
   const int weekday = WeekdayOf(date);
-  if (weekday > 5) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday", false);
+  if (weekday > kDaysPerWeek) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday", false);
 
   const Date monday = MondayOf(date);
   const int year = WeekYear(monday);
@@ -87,7 +87,7 @@ void RowPlacer::Place(const CsvRecord& row) {
   const std::optional<int> slot = SlotAtMinutes(layout, *minutes);
   if (!slot) {
     return Refuse(line,
-                  ClockText(*minutes) + " is no reading of the " + LayoutName(layout) + " layout of " +
+                  ClockText(*minutes) + " is no reading of the " + InfoForLayout(layout).Name + " layout of " +
                       IsoDate(date) + " (" + SlotList(layout) + ")",
                   false);
   }

@@ -6,10 +6,11 @@
 #include <ostream>
 
 
-#include "store/datafiles.h"
 #include "store/catalogue.h"
+#include "store/datafiles.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/info_checks.h"
+#include "tools/data/quoted.h"
 
 namespace velmorance::datatool {
 
@@ -17,23 +18,9 @@ namespace {
 
 using Kind = Remark::Kind;
 
-// A JSON string. Stored WeekDates are bytes, not text: as_bytes writes each byte outside
-// printable ASCII as the character of that code, so any bytes give valid JSON.
+// A JSON string; a stored WeekDate's bytes as bytes.
 std::string Json(const std::string& text, bool as_bytes = false) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7F || (as_bytes && c >= 0x80)) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\u%04x", c);
-      out += code;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
+  return Quoted(text, as_bytes ? QuoteStyle::JsonBytes : QuoteStyle::Json);
 }
 
 int CalendarYear(int year_number) { return year_number + (year_number < 50 ? 2000 : 1900); }
@@ -60,7 +47,7 @@ void TextCatalogue(const std::string& data_path, const YearCatalogue& catalogue,
     const YearEntry& e = catalogue[i];
     char line[160];
     std::snprintf(line, sizeof line, "  %5d  %4d  %-6s  %5d  %-14s  %-13s  %s %s\n", i, CalendarYear(e.Year),
-                  e.Layout == kLongLayout ? "long" : "short", e.Weeks, Quoted(e.FirstDate).c_str(),
+                  InfoForLayout(e.Layout).Name, e.Weeks, Quoted(e.FirstDate).c_str(),
                   Quoted(e.LastDate).c_str(), PriceFileName("", e.Year, e.Layout).c_str(),
                   VolumeFileName("", e.Year, e.Layout).c_str());
     out << line;
@@ -86,7 +73,7 @@ void JsonReport(const std::string& data_path, const YearCatalogue& catalogue, co
   for (int i = 1; i <= catalogue.N(); ++i) {
     const YearEntry& e = catalogue[i];
     out << (i > 1 ? ",\n" : "\n") << "    {\"entry\": " << i << ", \"year\": " << CalendarYear(e.Year)
-        << ", \"year_number\": " << e.Year << ", \"layout\": " << Json(e.Layout == kLongLayout ? "long" : "short")
+        << ", \"year_number\": " << e.Year << ", \"layout\": " << Json(InfoForLayout(e.Layout).Name)
         << ", \"weeks\": " << e.Weeks << ", \"first_date\": " << Json(e.FirstDate, true)
         << ", \"last_date\": " << Json(e.LastDate, true)
         << ", \"price_file\": " << Json(PriceFileName("", e.Year, e.Layout))

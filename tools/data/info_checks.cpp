@@ -8,10 +8,12 @@
 
 #include "store/catalogue.h"
 #include "store/datafiles.h"
-#include "tools/data/calendar.h"
+#include "store/year_codec.h"
+#include "store/year_dates.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/plural.h"
+#include "tools/data/quoted.h"
 #include "tools/data/value_check.h"
 
 namespace velmorance::datatool {
@@ -121,12 +123,11 @@ class PairChecker {
       std::vector<float> p, v;
       if (volume_there) {
         const Record record = volumes.Read(w);
-        for (int k = 1; k <= 5 * info_.VolumesPerDay; ++k) v.push_back(RecordValue(record, k));
+        v = DecodeVolumes(record, layout_);
         week_date = CheckWeekDate(RecordWeekDate(record), w, previous);
       }
       if (price_there) {
-        const Record record = prices.Read(w + 1);
-        for (int k = 1; k <= 5 * info_.PricesPerDay; ++k) p.push_back(RecordValue(record, k));
+        p = DecodePrices(prices.Read(w + 1), layout_);
       }
       previous = week_date;
       CheckValues(p, price_name_, w + 1, w, info_.PricesPerDay, false);
@@ -171,7 +172,7 @@ class PairChecker {
   }
 
   void NoteClosedTimes(const std::vector<float>& p, const std::vector<float>& v, int w, std::optional<Date> week_date) {
-    for (int day = 1; day <= 5; ++day) {
+    for (int day = 1; day <= kDaysPerWeek; ++day) {
       std::string price_times, volume_times;
       int price_zeros = 0, volume_zeros = 0;
       for (int s = 0; s < info_.PricesPerDay; ++s) {

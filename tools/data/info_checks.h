@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "store/hostpath.h"
-#include "tools/data/calendar.h"
+#include "store/year_dates.h"
 
 namespace velmorance::datatool {
 

@@ -1,20 +1,12 @@
 // A pair's weeks by their Monday.
 #include "tools/data/week_map.h"
 
-#include "store/datafiles.h"
+#include "store/year_codec.h"
 #include "tools/data/info_checks.h"
 
 namespace velmorance::datatool {
 
 using std::chrono::days;
-
-WeekValues ClosedWeek(char layout) {
-  const LayoutInfo info = InfoForLayout(layout);
-  WeekValues week;
-  week.prices.assign(static_cast<size_t>(5 * info.PricesPerDay), 0.0f);
-  week.volumes.assign(static_cast<size_t>(5 * info.VolumesPerDay), 0.0f);
-  return week;
-}
 
 YearPair PairOfWeeks(const PairKey& key, const WeekMap& weeks) {
   YearPair pair{key.year, key.layout, {}};

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tools/data/calendar.h"
+#include "store/year_dates.h"
 #include "tools/data/year_pair.h"
 
 namespace velmorance::datatool {
@@ -14,14 +14,11 @@ namespace velmorance::datatool {
 // Which pair of year files: the two-digit year number (82..100) and the layout.
 struct PairKey {
   int year;
-  char layout;  // ' ' short, 'N' long
+  char layout;  // kShortLayout or kLongLayout
   auto operator<=>(const PairKey&) const = default;
 };
 
 using WeekMap = std::map<Date, WeekValues>;  // by Monday
-
-// A week without trading in the layout: every value 0.
-WeekValues ClosedWeek(char layout);
 
 // The pair that runs from the first week of the map to its last, the weeks between that the
 // map does not hold as weeks without trading, each week with its WeekDate.

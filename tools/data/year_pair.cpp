@@ -2,6 +2,7 @@
 #include "tools/data/year_pair.h"
 
 #include "store/datafiles.h"
+#include "store/year_codec.h"
 
 namespace velmorance::datatool {
 
@@ -16,8 +17,7 @@ YearPair ReadPair(const std::string& data_path, const YearEntry& entry, const Ho
     prices.OpenOrFail(PriceFileName(data_path, entry.Year, entry.Layout), info.PriceRecordLength, host);
     const RecordRange records = prices.ReadRecords(2, static_cast<int>(pair.weeks.size()));  // after the header
     for (size_t w = 0; w < pair.weeks.size(); ++w) {
-      const Record record = records[static_cast<int>(w)];
-      for (int k = 1; k <= 5 * info.PricesPerDay; ++k) pair.weeks[w].prices.push_back(RecordValue(record, k));
+      pair.weeks[w].prices = DecodePrices(records[static_cast<int>(w)], entry.Layout);
     }
   }
   RecordFile volumes;
@@ -25,7 +25,7 @@ YearPair ReadPair(const std::string& data_path, const YearEntry& entry, const Ho
   const RecordRange records = volumes.ReadRecords(1, static_cast<int>(pair.weeks.size()));
   for (size_t w = 0; w < pair.weeks.size(); ++w) {
     const Record record = records[static_cast<int>(w)];
-    for (int k = 1; k <= 5 * info.VolumesPerDay; ++k) pair.weeks[w].volumes.push_back(RecordValue(record, k));
+    pair.weeks[w].volumes = DecodeVolumes(record, entry.Layout);
     pair.weeks[w].week_date = RecordWeekDate(record);
   }
   return pair;

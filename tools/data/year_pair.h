@@ -6,19 +6,13 @@
 
 #include "store/catalogue.h"
 #include "store/hostpath.h"
+#include "store/year_codec.h"
 
 namespace velmorance::datatool {
 
-// One week: its PriceFile record and its VolumeFile record, decoded.
-struct WeekValues {
-  std::vector<float> prices;   // 5 x PricesPerDay, day-major (Monday's opening first)
-  std::vector<float> volumes;  // 5 x VolumesPerDay, day-major
-  std::string week_date;       // the 8 bytes as stored
-};
-
 struct YearPair {
   int year = 0;       // two-digit year number, 82..100
-  char layout = ' ';  // ' ' short, 'N' long
+  char layout = kShortLayout;  // or kLongLayout
   std::vector<WeekValues> weeks;  // week 1 first
 };
 

@@ -1,31 +1,18 @@
-// Writing year files.
-#include "tools/data/year_writer.h"
+// Files written whole before they take their names.
+#include "tools/data/whole_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "store/datafiles.h"
-
 namespace velmorance::datatool {
 
 namespace {
-
-// Little-endian, byte by byte, so the bytes do not depend on the host's byte order.
-void PutSingle(std::vector<uint8_t>& out, size_t at, float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
-  for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-void PutValues(std::vector<uint8_t>& out, size_t at, const std::vector<float>& values, size_t count) {
-  for (size_t k = 0; k < count && k < values.size(); ++k) PutSingle(out, at + 4 * k, values[k]);
-}
 
 std::string Reason(int error_number) { return std::strerror(error_number); }
 
@@ -74,32 +61,6 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> EncodePriceFile(const YearPair& pair) {
-  const LayoutInfo info = InfoForLayout(pair.layout);
-  const size_t length = static_cast<size_t>(info.PriceRecordLength);
-  std::vector<uint8_t> bytes(length * (pair.weeks.size() + 1), 0);
-  const uint16_t count = static_cast<uint16_t>(pair.weeks.size());
-  bytes[0] = static_cast<uint8_t>(count);
-  bytes[1] = static_cast<uint8_t>(count >> 8);
-  for (size_t w = 0; w < pair.weeks.size(); ++w) {
-    PutValues(bytes, length * (w + 1), pair.weeks[w].prices, length / 4);
-  }
-  return bytes;
-}
-
-std::vector<uint8_t> EncodeVolumeFile(const YearPair& pair) {
-  const LayoutInfo info = InfoForLayout(pair.layout);
-  const size_t length = static_cast<size_t>(info.VolumeRecordLength);
-  std::vector<uint8_t> bytes(length * pair.weeks.size(), 0);
-  for (size_t w = 0; w < pair.weeks.size(); ++w) {
-    const size_t base = length * w;
-    PutValues(bytes, base, pair.weeks[w].volumes, (length - 8) / 4);
-    const std::string& date = pair.weeks[w].week_date;
-    std::memcpy(&bytes[base + length - 8], date.data(), std::min<size_t>(date.size(), 8));
-  }
-  return bytes;
-}
 
 bool WriteFilesWhole(const std::vector<FileToWrite>& files, std::string* error) {
   std::vector<std::filesystem::path> temporaries;

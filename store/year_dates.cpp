@@ -1,12 +1,12 @@
-// Dates of the year files.
-#include "tools/data/calendar.h"
+// The dates and times of the year files, and their texts.
+#include "store/year_dates.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "store/datafiles.h"
 
-namespace velmorance::datatool {
+namespace velmorance {
 
 namespace chr = std::chrono;
 
@@ -143,6 +143,4 @@ const char* WeekdayName(int weekday) {
   return weekday >= 1 && weekday <= 7 ? kNames[weekday - 1] : "?";
 }
 
-const char* LayoutName(char layout) { return layout == kLongLayout ? "long" : "short"; }
-
-}  // namespace velmorance::datatool
+}  // namespace velmorance

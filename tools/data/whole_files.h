@@ -1,4 +1,5 @@
-// Writing year files: the records of a pair, and files written whole before they take their names.
+// Files written whole before they take their names: the year files import writes, the CSV
+// export writes.
 #pragma once
 
 #include <cstdint>
@@ -6,14 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/data/year_pair.h"
-
 namespace velmorance::datatool {
-
-// The PriceFile: record 1 holds the WeekCount and zero bytes after it, then one record a week.
-std::vector<uint8_t> EncodePriceFile(const YearPair& pair);
-// The VolumeFile: one record a week, the WeekDate in its last 8 bytes.
-std::vector<uint8_t> EncodeVolumeFile(const YearPair& pair);
 
 struct FileToWrite {
   std::filesystem::path path;

@@ -1,4 +1,6 @@
-// Dates of the year files: the WeekDate form, the week rule, the two layouts' clock times.
+// The dates and times of the year files, and their texts. A week runs Monday to Friday and
+// belongs to the year of its Thursday; its WeekDate, stored as "MM-DD-YY", is the Monday after
+// it. The tools name a day in the ISO form "YYYY-MM-DD" and a slot of a day by its clock time.
 #pragma once
 
 #include <chrono>
@@ -6,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmorance::datatool {
+namespace velmorance {
 
 using Date = std::chrono::sys_days;
 
@@ -24,7 +26,7 @@ int WeekdayOf(Date d);  // 1 Monday .. 7 Sunday
 Date MondayOf(Date d);  // the Monday of d's week
 // A week belongs to the year of its Thursday.
 int WeekYear(Date monday);
-char LayoutOfWeek(Date monday);  // ' ' short, 'N' long
+char LayoutOfWeek(Date monday);  // kShortLayout or kLongLayout
 
 // A stored WeekDate, "MM-DD-YY" (one-digit month and day allowed, blanks or NULs after it to
 // eight characters): years 82 to 99 are 19xx, 00 to 81 are 20xx. nullopt when it cannot be read.
@@ -47,6 +49,5 @@ std::string ClockText(int minutes);                          // "09:30"
 std::optional<int> ParseClock(std::string_view text);        // "9:30" or "09:30"
 
 const char* WeekdayName(int weekday);  // 1 "Monday" .. 7 "Sunday"
-const char* LayoutName(char layout);   // "short" or "long"
 
-}  // namespace velmorance::datatool
+}  // namespace velmorance
