@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "base/ascii.h"
 #include "display/listing.h"
 #include "display/plots.h"
-#include "screen/ascii.h"
 
 namespace velmorance {
 

@@ -1,6 +1,6 @@
 #include "screen/settings.h"
 
-#include "screen/ascii.h"
+#include "base/ascii.h"
 
 namespace velmorance {
 

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "screen/ascii.h"
+#include "base/ascii.h"
 
 namespace velmorance {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/shell.h"
+#include "shell/year_choice.h"
 
 namespace velmorance {
 

@@ -1,11 +1,10 @@
-// The YearCatalogue: which years lie on the DataPath, and the choice of the starting year.
+// The YearCatalogue: which years lie on the DataPath.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "screen/console.h"
 #include "store/hostpath.h"
 
 namespace velmorance {
@@ -39,20 +38,5 @@ std::vector<YearCandidate> YearCandidates();
 // A pair whose PriceFile holds a WeekCount below 1 is left out like a missing one. Throws
 // StoreError for a file that exists but cannot be read.
 YearCatalogue ScanDataPath(const std::string& data_path, const HostPaths& host);
-
-// What the start-up question ended with.
-struct StartChoice {
-  enum class Kind {
-    YearChosen,   // `entry` is the catalogue entry to start with
-    PathEntered,  // no data: a new DataPath was typed (or the old one kept), scan again
-    ExitChosen,   // no data, and X was typed
-  };
-  Kind kind;
-  int16_t entry = 0;
-};
-
-// With one entry it is taken; with several the year list asks which; with none the no-data
-// screen asks for another DataPath. The end of input when no key came for the question.
-Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path);
 
 }  // namespace velmorance

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "screen/ascii.h"
+#include "base/ascii.h"
 
 namespace velmorance {
 

@@ -1,5 +1,5 @@
-// The YearCatalogue: the scan of the candidates on the DataPath, the no-data screen and the
-// choice of the starting year.
+// The YearCatalogue: the scan of the candidates on the DataPath (the store), and the shell's
+// questions on it: the no-data screen and the choice of the starting year.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 
 #include "screen/headless.h"
 #include "shell/run_state.h"
+#include "shell/year_choice.h"
 #include "support/screen_rows.h"
 #include "support/year_files.h"
 

@@ -10,7 +10,7 @@
 #include <new>
 #include <utility>
 
-#include "screen/ascii.h"
+#include "base/ascii.h"
 
 namespace velmorance::datatool {
 
