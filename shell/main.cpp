@@ -16,9 +16,9 @@
 #include <optional>
 #include <string>
 
+#include "backends/terminal_backend.h"
+#include "backends/window_backend.h"
 #include "screen/settings.h"
-#include "screen/terminal_backend.h"
-#include "screen/window_backend.h"
 #include "shell/demo_path.h"
 #include "shell/main_guard.h"
 #include "shell/option_fault.h"

@@ -1,6 +1,6 @@
 // What a terminal is found to show: its answers to the two start-up queries, and the choice
 // between images, symbols and nothing that follows from them and from the setting.
-#include "screen/terminal_caps.h"
+#include "backends/terminal_caps.h"
 
 #include <gtest/gtest.h>
 

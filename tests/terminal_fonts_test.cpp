@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal_picture.h"
+#include "backends/terminal_picture.h"
 #include "support/tools.h"
 
 namespace velmorance {

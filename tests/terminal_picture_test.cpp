@@ -1,7 +1,7 @@
 // What a terminal without images shows of a graphics screen: the cells that text wrote (and
 // nothing drew over since) as their characters, every other cell as a block symbol; and where
 // a terminal that shows images puts the picture.
-#include "screen/terminal_picture.h"
+#include "backends/terminal_picture.h"
 
 #include <gtest/gtest.h>
 

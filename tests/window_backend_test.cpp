@@ -1,4 +1,4 @@
-#include "screen/window_backend.h"
+#include "backends/window_backend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

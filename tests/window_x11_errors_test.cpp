@@ -1,7 +1,7 @@
 // The X error the window passes over: an event sent to a window that has gone, and nothing else.
 #include <gtest/gtest.h>
 
-#include "screen/window_x11_errors.h"
+#include "backends/window_x11_errors.h"
 
 #if defined(VELMORANCE_HAVE_X11)
 #include <X11/Xlib.h>

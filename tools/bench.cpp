@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/terminal_picture.h"
 #include "screen/headless.h"
 #include "screen/render.h"
-#include "screen/terminal_picture.h"
 #include "shell/shell.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/window_backend.h"
+#include "backends/window_backend.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -15,9 +15,9 @@
 #include <deque>
 #include <filesystem>
 
+#include "backends/window_drawable.h"
+#include "backends/window_x11_errors.h"
 #include "screen/cp437.h"
-#include "screen/window_drawable.h"
-#include "screen/window_x11_errors.h"
 
 namespace velmorance {
 

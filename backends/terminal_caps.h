@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "backends/terminal_picture.h"
 #include "screen/settings.h"
-#include "screen/terminal_picture.h"
 
 namespace velmorance {
 

@@ -1,4 +1,4 @@
-#include "screen/terminal_picture.h"
+#include "backends/terminal_picture.h"
 
 #include <chafa.h>
 

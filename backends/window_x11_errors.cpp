@@ -1,4 +1,4 @@
-#include "screen/window_x11_errors.h"
+#include "backends/window_x11_errors.h"
 
 #if defined(VELMORANCE_HAVE_X11)
 #include <X11/Xlib.h>

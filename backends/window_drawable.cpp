@@ -1,4 +1,4 @@
-#include "screen/window_drawable.h"
+#include "backends/window_drawable.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

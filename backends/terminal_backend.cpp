@@ -1,4 +1,4 @@
-#include "screen/terminal_backend.h"
+#include "backends/terminal_backend.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
+#include "backends/terminal_caps.h"
+#include "backends/terminal_picture.h"
+#include "backends/terminal_signals.h"
 #include "screen/cp437.h"
-#include "screen/terminal_caps.h"
-#include "screen/terminal_picture.h"
-#include "screen/terminal_signals.h"
 
 extern char** environ;
 

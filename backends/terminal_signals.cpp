@@ -1,4 +1,4 @@
-#include "screen/terminal_signals.h"
+#include "backends/terminal_signals.h"
 
 #include <curses.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "screen/terminal_caps.h"
+#include "backends/terminal_caps.h"
 
 #include <chafa.h>
 #include <poll.h>

@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
+#include "backends/window_scale.h"
 #include "screen/backend.h"
 #include "screen/render.h"
 #include "screen/settings.h"
-#include "screen/window_scale.h"
 
 namespace velmorance {
 
