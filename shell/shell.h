@@ -1,6 +1,6 @@
 // The program shell: the run from start-up to its end, the key loop, the display dispatch, the
 // fixed screens and the display-mode chooser. It owns the run's state and composes the
-// subsystems below it: screen <- store <- display <- overlay <- shell.
+// subsystems below it: screen and store <- display <- overlay <- shell.
 //
 // The key loop: the console's wait presents the screen and takes a key; the key table
 // (shell/key_table.h) names the key's command; the command's handler returns what happens
