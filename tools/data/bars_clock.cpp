@@ -1,7 +1,9 @@
 // Intraday bars on the slot clock.
 #include "tools/data/bars_clock.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <numeric>
 #include <system_error>
 
@@ -41,7 +43,7 @@ DayBars::DayBars(char layout, bool bar_end)
     : layout_(layout), bar_end_(bar_end), slots_(InfoForLayout(layout).PricesPerDay) {
   const size_t stamps = static_cast<size_t>(Reading(slots_) - Opening() + 1);
   line_of_stamp_.assign(stamps, 0);
-  open_of_stamp_.assign(stamps, 0.0f);
+  open_of_stamp_.assign(std::min<size_t>(stamps, kBarLengths[std::size(kBarLengths) - 1] + 1), 0.0f);
   periods_.resize(static_cast<size_t>(slots_ - 1));
 }
 
@@ -67,7 +69,7 @@ std::optional<int> DayBars::Take(int minute, float open, float close, double sha
   int& line_of = line_of_stamp_[static_cast<size_t>(minute - Opening())];
   if (line_of != 0) return line_of;
   line_of = line;
-  open_of_stamp_[static_cast<size_t>(minute - Opening())] = open;
+  if (const size_t at = static_cast<size_t>(minute - Opening()); at < open_of_stamp_.size()) open_of_stamp_[at] = open;
   if (first_stamp_ < 0) {
     first_stamp_ = minute;
     first_line_ = line;
@@ -114,7 +116,7 @@ std::variant<DayBars::Placed, std::string> DayBars::Readings(int length) const {
 
   const int opening_stamp = Opening() + (bar_end_ ? length : 0);
   const size_t at = static_cast<size_t>(opening_stamp - Opening());
-  if (at < line_of_stamp_.size() && line_of_stamp_[at] != 0) day.readings[0] = open_of_stamp_[at];
+  if (at < open_of_stamp_.size() && line_of_stamp_[at] != 0) day.readings[0] = open_of_stamp_[at];
 
   for (size_t k = 0; k < periods_.size(); ++k) {
     const Period& p = periods_[k];

@@ -73,7 +73,7 @@ class DayBars {
   bool bar_end_;
   int slots_;
   std::vector<int> line_of_stamp_;  // from the opening minute to the last reading's, 0 for none
-  std::vector<float> open_of_stamp_;
+  std::vector<float> open_of_stamp_;  // the opens of the bars that can be the opening one
   std::vector<Period> periods_;
   int first_stamp_ = -1, first_line_ = 0, spacing_ = 0;
   long long bars_ = 0;
