@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libncurses-dev libsdl2-dev libpng-dev zlib1g-dev libchafa-dev libcsv-dev console-setup-linux
+  libhowardhinnant-date-dev tzdata  # time zones of intraday bars (libdate-tz reads /usr/share/zoneinfo)
   libglib2.0-dev  # libchafa's pkg-config file requires glib-2.0
   libgtest-dev googletest
   tmux xvfb xdotool x11-apps x11-xserver-utils numlockx xterm

@@ -1,0 +1,445 @@
+// Reading intraday bars: the timestamp forms and New York time, the slot clock, and whole files
+// of the made-up market of support/bars_fixture.h in the forms people download, checked against
+// readings and volumes the fixture works out on its own.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/bars_fixture.h"
+#include "tools/data/bars_clock.h"
+#include "tools/data/bars_reader.h"
+#include "tools/data/bars_time.h"
+
+namespace dt = velmorance::datatool;
+namespace vt = velmorance::testing;
+using std::chrono::days;
+
+namespace {
+
+dt::BarsRead Read(const std::string& csv, const dt::BarsOptions& options = {}) {
+  std::istringstream in(csv);
+  return dt::ReadBars(in, options);
+}
+
+std::string Report(const dt::BarsRead& read) {
+  std::ostringstream err;
+  dt::ReportBars(read, "bars.csv", err);
+  return err.str();
+}
+
+std::string Text(std::optional<float> value) { return value ? std::to_string(*value) : "closed"; }
+
+// Every day, reading and volume the same to the bit, and no other day.
+void ExpectReadings(const dt::BarsRead& read, const std::map<vt::Day, vt::ExpectedDay>& expected) {
+  ASSERT_TRUE(read.ok()) << Report(read);
+  ASSERT_EQ(read.days.size(), expected.size());
+  for (const auto& [day, want] : expected) {
+    const auto it = read.days.find(day);
+    ASSERT_NE(it, read.days.end()) << vt::DayText(day) << " is missing";
+    const dt::DayReadings& got = it->second;
+    ASSERT_EQ(got.layout, 'N');
+    ASSERT_EQ(got.readings.size(), 8u);
+    ASSERT_EQ(got.volumes.size(), 7u);
+    for (size_t k = 0; k < 8; ++k) {
+      EXPECT_EQ(Text(got.readings[k]), Text(want.readings[k])) << vt::DayText(day) << " reading " << k + 1;
+      if (got.readings[k] && want.readings[k]) {
+        EXPECT_EQ(std::bit_cast<uint32_t>(*got.readings[k]), std::bit_cast<uint32_t>(*want.readings[k]));
+      }
+    }
+    for (size_t k = 0; k < 7; ++k) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(got.volumes[k]), std::bit_cast<uint32_t>(want.volumes[k]))
+          << vt::DayText(day) << " volume " << k + 1 << ": " << got.volumes[k] << " against " << want.volumes[k];
+    }
+  }
+}
+
+long long OutsideHours(const std::vector<vt::Bar>& bars) {
+  long long n = 0;
+  for (const vt::Bar& b : bars) n += b.start < 9 * 60 + 30 || b.start + b.length > 16 * 60;
+  return n;
+}
+
+}  // namespace
+
+// ---- The timestamp forms, and New York time across the daylight-saving changes
+
+struct StampCase {
+  const char* zone;
+  const char* text;
+  const char* new_york;  // "YYYY-MM-DD HH:MM:SS", or the start of why it is refused
+};
+
+class BarsTimestamp : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(BarsTimestamp, ReadsAsNewYorkTime) {
+  const StampCase& c = GetParam();
+  std::string why;
+  const std::optional<dt::NewYorkClock> clock = dt::NewYorkClock::For(c.zone, &why);
+  ASSERT_TRUE(clock) << why;
+  const std::optional<dt::WrittenTime> written = dt::ParseTimestamp(c.text, &why);
+  std::optional<dt::NewYorkTime> ny;
+  if (written) ny = clock->Of(*written, &why);
+  if (!ny) {
+    EXPECT_EQ(why.substr(0, std::string(c.new_york).size()), c.new_york) << why;
+    return;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%s %02d:%02d:%02d", vt::DayText(ny->day).c_str(), ny->minute / 60,
+                ny->minute % 60, ny->second);
+  EXPECT_STREQ(text, c.new_york);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BarsTimestamp,
+    ::testing::Values(
+        StampCase{"America/New_York", "2024-03-04T09:30:00-05:00", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04 09:30:00-05:00", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04t09:30-0500", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04T09:30:00.000-05", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04T14:30:00Z", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04T15:30:00+01:00", "2024-03-04 09:30:00"},
+        StampCase{"America/New_York", "2024-03-04T20:15:00+05:45", "2024-03-04 09:30:00"},
+        // Friday before and Monday after the change to daylight time (Sunday 10 March 2024)
+        StampCase{"America/New_York", "2024-03-08T14:30:00Z", "2024-03-08 09:30:00"},
+        StampCase{"America/New_York", "2024-03-11T13:30:00Z", "2024-03-11 09:30:00"},
+        StampCase{"America/New_York", "2024-11-01T13:30:00Z", "2024-11-01 09:30:00"},
+        StampCase{"America/New_York", "2024-11-04T14:30:00Z", "2024-11-04 09:30:00"},
+        StampCase{"America/New_York", "1987-10-19T13:30:00Z", "1987-10-19 09:30:00"},  // daylight time to 25 October
+        StampCase{"America/New_York", "2024-03-11T09:30:00", "2024-03-11 09:30:00"},   // no offset: --tz
+        StampCase{"Europe/London", "2024-03-11T13:30", "2024-03-11 09:30:00"},         // 4 hours apart
+        StampCase{"Europe/London", "2024-04-02T14:30", "2024-04-02 09:30:00"},         // 5 again
+        StampCase{"Asia/Tokyo", "2024-03-05T23:30:00", "2024-03-05 09:30:00"},
+        StampCase{"UTC", "2024-03-04T00:00:00", "2024-03-03 19:00:00"},  // the day before in New York
+        StampCase{"America/New_York", "2024-03-04T09:30:15-05:00", "2024-03-04 09:30:15"},
+        StampCase{"Europe/London", "2024-03-31T01:30", "does not happen in Europe/London"},
+        StampCase{"Europe/London", "2024-10-27T01:30", "happens twice in Europe/London"},
+        StampCase{"America/New_York", "2024-03-04", "\"2024-03-04\" is not a timestamp"},
+        StampCase{"America/New_York", "2024/03/04 09:30", "\"2024/03/04\" is not a date (YYYY-MM-DD)"},
+        StampCase{"America/New_York", "2024-03-04T24:00", "\"2024-03-04T24:00\" is not a timestamp"},
+        StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
+        StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
+        StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"}));
+
+TEST(BarsZone, UnknownNamesAreRefusedAndNeverTakenAsPaths) {
+  for (const char* name : {"Mars/Olympus_Mons", "", "../../etc/passwd", "/usr/share/zoneinfo/UTC", "posixrules"}) {
+    std::string why;
+    EXPECT_FALSE(dt::NewYorkClock::For(name, &why)) << name;
+    EXPECT_NE(why.find("no time zone"), std::string::npos) << why;
+  }
+}
+
+// ---- Volumes: summed in shares, rounded once
+
+TEST(BarsVolume, ThousandsOfSharesRoundOnceToTheNearestValue) {
+  vt::FixtureRandom random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const long long shares = random.Below(i % 2 ? 1'000'000'000'000LL : 100'000'000LL);
+    EXPECT_EQ(std::bit_cast<uint32_t>(dt::ThousandsOfShares(static_cast<double>(shares))),
+              std::bit_cast<uint32_t>(vt::FloatOf(vt::ThousandsText(shares))))
+        << shares;
+  }
+  EXPECT_EQ(dt::ThousandsOfShares(0), 0.0f);
+}
+
+// ---- Whole files: the fixture's two weeks of March 2024, in each form
+
+struct FormCase {
+  vt::BarsForm form;
+  const char* zone;
+};
+
+class BarsFixtureForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(BarsFixtureForm, GivesTheReadingsAndVolumesOfEveryDay) {
+  const vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 20240304);
+  dt::BarsOptions options;
+  options.zone = GetParam().zone;
+  const dt::BarsRead read = Read(vt::BarsCsv(GetParam().form, bars), options);
+  const auto expected = vt::ExpectedReadings(bars);
+  ExpectReadings(read, expected);
+
+  // Nine trading days: the closed Wednesday has none; the half day's afternoon is closed.
+  EXPECT_EQ(read.days.size(), 9u);
+  EXPECT_EQ(read.days.count(vt::Day{std::chrono::March / 6 / 2024}), 0u);
+  const dt::DayReadings& friday = read.days.at(vt::Day{std::chrono::March / 15 / 2024});
+  for (size_t k = 5; k < 8; ++k) EXPECT_FALSE(friday.readings[k]) << "reading " << k + 1;
+  for (size_t k = 4; k < 7; ++k) EXPECT_EQ(friday.volumes[k], 0.0f) << "volume " << k + 1;
+  ASSERT_TRUE(friday.readings[4]);  // 13:00, the close of the bar 12:59 to 13:00
+
+  ASSERT_EQ(read.notes.size(), 1u);
+  EXPECT_EQ(read.notes[0], std::to_string(OutsideHours(bars)) +
+                               " bars outside the trading hours (9:30 to 16:00 New York time) passed over");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BarsFixtureForm,
+                         ::testing::Values(FormCase{vt::BarsForm::kOffsets, "America/New_York"},
+                                           FormCase{vt::BarsForm::kZulu, "America/New_York"},
+                                           FormCase{vt::BarsForm::kDatetimeAdjClose, "America/New_York"},
+                                           FormCase{vt::BarsForm::kDateAndTime, "America/New_York"},
+                                           FormCase{vt::BarsForm::kLondonDateAndTime, "Europe/London"}));
+
+TEST(BarsFixtureYear, AYearOfMinutesWithItsHolidaysAndHalfDays) {
+  const vt::BarsCalendar calendar = vt::Year2024();
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 2024);
+  const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kZulu, bars));
+  ExpectReadings(read, vt::ExpectedReadings(bars));
+  EXPECT_EQ(read.days.size(), 252u);  // the weekdays of 2024 less ten holidays
+  EXPECT_TRUE(read.notes.empty());
+  for (const vt::Day half : {vt::Day{std::chrono::July / 3 / 2024}, vt::Day{std::chrono::November / 29 / 2024}}) {
+    EXPECT_TRUE(read.days.at(half).readings[4]);
+    EXPECT_FALSE(read.days.at(half).readings[5]);
+  }
+}
+
+// ---- Longer bars, stamped with their start or (--bar-end) their end
+
+struct LengthCase {
+  int length;
+  bool bar_end;
+};
+
+class BarsLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(BarsLength, GiveTheReadingsOfTheBarsThatEndWithinEachPeriod) {
+  const vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  const std::vector<vt::Bar> bars = vt::LongerBars(vt::MinuteBars(calendar, 99), GetParam().length);
+  dt::BarsOptions options;
+  options.bar_end = GetParam().bar_end;
+  const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars, GetParam().bar_end), options);
+  ExpectReadings(read, vt::ExpectedReadings(bars));
+  if (GetParam().length == 60) {  // no hourly bar lies within 9:30 to 10:00
+    for (const auto& [day, readings] : read.days) EXPECT_FALSE(readings.readings[0] || readings.readings[1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BarsLength,
+                         ::testing::Values(LengthCase{5, false}, LengthCase{5, true}, LengthCase{15, false},
+                                           LengthCase{15, true}, LengthCase{30, false}, LengthCase{30, true},
+                                           LengthCase{60, false}, LengthCase{60, true}));
+
+TEST(BarsLength, AHalfHourThenHourlyBarsGiveEveryReading) {
+  // 9:30 to 10:00, then 10:00 to 11:00 ... 15:00 to 16:00: the bars are 30 minutes apart.
+  std::string csv = "timestamp,open,high,low,close,volume\n";
+  for (int start : {570, 600, 660, 720, 780, 840, 900}) {
+    csv += "2024-03-04T" + vt::ClockText(start, true) + "-05:00," + std::to_string(start) + ".5,0,0," +
+           std::to_string(start) + ".25," + std::to_string(start) + "000\n";
+  }
+  const dt::BarsRead read = Read(csv);
+  ASSERT_TRUE(read.ok()) << Report(read);
+  const dt::DayReadings& day = read.days.at(vt::Day{std::chrono::March / 4 / 2024});
+  EXPECT_EQ(*day.readings[0], 570.5f);
+  const int starts[] = {570, 600, 660, 720, 780, 840, 900};
+  for (size_t k = 0; k < 7; ++k) {
+    EXPECT_EQ(*day.readings[k + 1], static_cast<float>(starts[k]) + 0.25f);
+    EXPECT_EQ(day.volumes[k], static_cast<float>(starts[k]));
+  }
+}
+
+TEST(BarsLength, HourlyBarsStampedAtHalfPastAreRefusedSayingWhy) {
+  std::string csv = "Datetime,Open,High,Low,Close,Volume\n";
+  for (const char* day : {"2024-03-04", "2024-03-05"}) {
+    for (int start = 570; start < 960; start += 60) {
+      csv += std::string(day) + " " + vt::ClockText(start, true) + "-05:00,1,1,1,1,100\n";
+    }
+  }
+  const dt::BarsRead read = Read(csv);
+  EXPECT_FALSE(read.ok());
+  const std::string why =
+      ": 60-minute bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ..., not at the hourly readings' times "
+      "(10:00, 11:00, ... 16:00); hourly bars start on the hour (--bar-end reads bars stamped with the end of their "
+      "interval)\n";
+  EXPECT_EQ(Report(read), "bars.csv:2: 2024-03-04" + why + "bars.csv:9: 2024-03-05" + why +
+                              "velmorance-data: 14 rows cannot be placed; nothing written\n");
+
+  dt::BarsOptions end;  // the same stamps read as ends: the bars still end at half past
+  end.bar_end = true;
+  EXPECT_NE(Report(Read(csv, end)).find("60-minute bars ending at 10:30, 11:30, ... (--bar-end) do not end at the "
+                                        "hourly readings' times"),
+            std::string::npos);
+}
+
+TEST(BarsLength, FiveMinuteBarsOffTheGridAreRefused) {
+  std::string csv = "timestamp,open,high,low,close,volume\n";
+  for (int start = 572; start < 620; start += 5) csv += "2024-03-04T" + vt::ClockText(start, true) + "-05:00,1,1,1,1,1\n";
+  EXPECT_NE(Report(Read(csv)).find("5-minute bars starting at 09:32, 09:37, ... end at 09:37, 09:42, ..., not at"),
+            std::string::npos);
+}
+
+TEST(BarsLength, ADayOfOneBarTakesTheLengthOfTheOthers) {
+  const std::string header = "date,time,open,high,low,close,volume\n";
+  const std::string two_days = header +
+                               "2024-03-04,09:30,10,0,0,11,5000\n"
+                               "2024-03-04,09:31,12,0,0,13,5000\n"
+                               "2024-03-05,09:59,20,0,0,21,7000\n";
+  dt::BarsRead read = Read(two_days);
+  ASSERT_TRUE(read.ok()) << Report(read);
+  const dt::DayReadings& tuesday = read.days.at(vt::Day{std::chrono::March / 5 / 2024});
+  EXPECT_FALSE(tuesday.readings[0]);  // no bar starts at 9:30
+  EXPECT_EQ(*tuesday.readings[1], 21.0f);
+  EXPECT_EQ(tuesday.volumes[0], 7.0f);
+
+  read = Read(header + "2024-03-04,09:30,10,0,0,11,5000\n");
+  EXPECT_EQ(Report(read),
+            "bars.csv:2: 2024-03-04: a bar whose length cannot be told: no day holds two bars, and bars of 1, 5, 15, "
+            "30 or 60 minutes are read\nvelmorance-data: 1 row cannot be placed; nothing written\n");
+}
+
+// ---- Columns
+
+TEST(BarsColumns, AFileWithoutVolumesGivesVolume0WithANote) {
+  const dt::BarsRead read = Read(
+      "TIME , Open,DATE,Close,Trades\n"
+      "09:30,38000.5,2024-03-04,38001.25,17\n"
+      "09:31,38001.25,2024-03-04,37999,3\n");
+  ASSERT_TRUE(read.ok()) << Report(read);
+  const dt::DayReadings& day = read.days.begin()->second;
+  EXPECT_EQ(*day.readings[0], 38000.5f);
+  EXPECT_EQ(*day.readings[1], 37999.0f);
+  for (float v : day.volumes) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(read.notes, std::vector<std::string>{"no volume column: every volume is 0"});
+}
+
+TEST(BarsColumns, ADateColumnAloneHoldsTimestamps) {
+  const dt::BarsRead read = Read("Date,Open,High,Low,Close,Volume\n2024-03-04 09:30:00-05:00,1,1,1,2,1500\n"
+                                 "2024-03-04 09:31:00-05:00,2,2,2,3,1500\n");
+  ASSERT_TRUE(read.ok()) << Report(read);
+  EXPECT_EQ(read.days.begin()->second.volumes[0], 3.0f);
+}
+
+// ---- What cannot be placed, by line
+
+struct BadCase {
+  const char* name;
+  const char* rows;    // after a header and two good bars (lines 2 and 3)
+  const char* report;  // the first line of the report
+};
+
+class BarsBadRow : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BarsBadRow, IsListedByItsLine) {
+  const std::string csv = std::string("timestamp,open,high,low,close,volume\n") +
+                          "2024-03-04T09:30:00-05:00,10,10,10,10,100\n"
+                          "2024-03-04T09:31:00-05:00,10,10,10,10,100\n" +
+                          GetParam().rows;
+  const dt::BarsRead read = Read(csv);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.refused.rows(), 1);
+  const std::string report = Report(read);
+  EXPECT_EQ(report.substr(0, report.find('\n')), GetParam().report);
+  EXPECT_EQ(report.substr(report.find('\n') + 1), "velmorance-data: 1 row cannot be placed; nothing written\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BarsBadRow,
+    ::testing::Values(
+        BadCase{"FieldCount", "2024-03-04T09:32:00-05:00,1,2,3\n",
+                "bars.csv:4: expected 6 fields, as the header names, found 4"},
+        BadCase{"Semicolons", "2024-03-04T09:32:00-05:00;1;2;3;4;5\n",
+                "bars.csv:4: expected 6 fields, as the header names, found 1: the fields seem to be separated by ';' "
+                "where this form takes ','"},
+        BadCase{"NoTimestamp", "yesterday,1,1,1,1,1\n",
+                "bars.csv:4: \"yesterday\" is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as "
+                "-05:00, or neither for a time of the --tz zone)"},
+        BadCase{"PartMinute", "2024-03-04T09:32:00.5-05:00,1,1,1,1,1\n",
+                "bars.csv:4: \"2024-03-04T09:32:00.5-05:00\" (2024-03-04 09:32 New York time) is not on a whole "
+                "minute; bars of 1, 5, 15, 30 or 60 minutes are"},
+        BadCase{"SecondBar", "2024-03-04T14:31:00Z,1,1,1,1,1\n",
+                "bars.csv:4: a second bar at 2024-03-04 09:31 New York time (the first is on line 3)"},
+        BadCase{"Saturday", "2024-03-09T10:00:00-05:00,1,1,1,1,1\n",
+                "bars.csv:4: 2024-03-09 10:00 New York time is on a Saturday, not a weekday"},
+        BadCase{"EmptyOpen", "2024-03-04T09:32:00-05:00,,1,1,1,1\n", "bars.csv:4: open is empty"},
+        BadCase{"WordClose", "2024-03-04T09:32:00-05:00,1,1,1,n/a,1\n", "bars.csv:4: close \"n/a\" is not a number"},
+        BadCase{"ZeroClose", "2024-03-04T09:32:00-05:00,1,1,1,0,1\n", "bars.csv:4: close \"0\" is not above 0"},
+        BadCase{"NanOpen", "2024-03-04T09:32:00-05:00,nan,1,1,1,1\n", "bars.csv:4: open \"nan\" is not finite"},
+        BadCase{"NegativeVolume", "2024-03-04T09:32:00-05:00,1,1,1,1,-5\n", "bars.csv:4: volume \"-5\" is negative"},
+        BadCase{"HugeVolume", "2024-03-04T09:32:00-05:00,1,1,1,1,1e16\n",
+                "bars.csv:4: volume \"1e16\" is more shares than a bar can hold (10^15)"},
+        BadCase{"Year2050", "2050-01-04T10:00:00-05:00,1,1,1,1,1\n",
+                "bars.csv:4: 1 row (line 4) lies in a week of 2050 (a week belongs to the year of its Thursday); the "
+                "program looks only for 1982 to 2049"},
+        BadCase{"Year1981", "1982-01-01T10:00:00-05:00,1,1,1,1,1\n",
+                "bars.csv:4: 1 row (line 4) lies in a week of 1981 (a week belongs to the year of its Thursday); the "
+                "program looks only for 1982 to 2049"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BarsBadRow, OutsideTheHoursBarsArePassedOverUnread) {
+  // Bad values in a bar before 9:30 or from 16:00 do not matter: it is not read.
+  const dt::BarsRead read = Read(
+      "timestamp,open,high,low,close,volume\n"
+      "2024-03-04T09:29:00-05:00,x,x,x,x,x\n"
+      "2024-03-04T09:30:00-05:00,1,1,1,2,1000\n"
+      "2024-03-04T09:31:00-05:00,2,2,2,3,1000\n"
+      "2024-03-04T16:00:00-05:00,x,x,x,x,x\n");
+  ASSERT_TRUE(read.ok()) << Report(read);
+  EXPECT_EQ(read.notes, std::vector<std::string>{
+                            "2 bars outside the trading hours (9:30 to 16:00 New York time) passed over"});
+}
+
+TEST(BarsBadRow, TheFirst20AreListedThenACount) {
+  std::string csv = "timestamp,open,high,low,close,volume\n";
+  for (int i = 0; i < 30; ++i) csv += "2024-03-04T10:" + std::to_string(10 + i) + ":00-05:00,1,1,1,1,oops\n";
+  const std::string report = Report(Read(csv));
+  EXPECT_NE(report.find("bars.csv:21: volume \"oops\" is not a number\n"), std::string::npos);
+  EXPECT_EQ(report.find("bars.csv:22:"), std::string::npos);
+  EXPECT_NE(report.find("bars.csv: and 10 more refused rows (the first 20 reasons are listed)\n"
+                        "velmorance-data: 30 rows cannot be placed; nothing written\n"),
+            std::string::npos);
+}
+
+// ---- Files that cannot be read at all
+
+struct FailCase {
+  const char* name;
+  const char* zone;
+  const char* csv;
+  const char* report;
+};
+
+class BarsFailure : public ::testing::TestWithParam<FailCase> {};
+
+TEST_P(BarsFailure, IsSaidAndNothingIsRead) {
+  dt::BarsOptions options;
+  options.zone = GetParam().zone;
+  const dt::BarsRead read = Read(GetParam().csv, options);
+  EXPECT_FALSE(read.ok());
+  EXPECT_TRUE(read.days.empty());
+  EXPECT_EQ(Report(read), GetParam().report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BarsFailure,
+    ::testing::Values(
+        FailCase{"UnknownZone", "Mars/Olympus_Mons", "timestamp,open,close\n",
+                 "velmorance-data: --tz: no time zone \"Mars/Olympus_Mons\" in the system's zone data (a name such "
+                 "as America/New_York, Europe/London or UTC); nothing written\n"},
+        FailCase{"Empty", "America/New_York", "",
+                 "velmorance-data: bars.csv: the file is empty; expected a header naming the columns timestamp (or "
+                 "datetime, or date and time), open, close and volume; nothing written\n"},
+        FailCase{"NoHeader", "America/New_York", "2024-03-04T09:30:00Z,1,1,1,1,1\n",
+                 "bars.csv:1: expected a header naming the columns timestamp (or datetime, or date and time), open, "
+                 "close and volume (in any case; other columns are passed over), found "
+                 "\"2024-03-04T09:30:00Z,1,1,1,1,1\"\nvelmorance-data: bars.csv: no header naming the columns "
+                 "timestamp (or datetime, or date and time), open, close and volume; nothing written\n"},
+        FailCase{"TimeWithoutDate", "America/New_York", "time,open,close\n09:30,1,1\n",
+                 "bars.csv:1: expected a header naming the columns timestamp (or datetime, or date and time), open, "
+                 "close and volume (in any case; other columns are passed over), found \"time,open,close\"\n"
+                 "velmorance-data: bars.csv: no header naming the columns timestamp (or datetime, or date and "
+                 "time), open, close and volume; nothing written\n"},
+        FailCase{"CloseTwice", "America/New_York", "Datetime,Close,Open,close\n",
+                 "bars.csv:1: the header names the column \"close\" twice (fields 2 and 4)\nvelmorance-data: "
+                 "bars.csv: no header naming the columns timestamp (or datetime, or date and time), open, close and "
+                 "volume; nothing written\n"},
+        FailCase{"OpenQuote", "America/New_York", "timestamp,open,close\n\"2024-03-04T09:30:00Z,1,1\n",
+                 "bars.csv:2: a quoted field without its closing quote\nvelmorance-data: bars.csv: cannot be read as "
+                 "CSV; nothing written\n"},
+        FailCase{"HeaderOnly", "America/New_York", "timestamp,open,close\n",
+                 "velmorance-data: bars.csv: no rows after the header; nothing written\n"},
+        FailCase{"OnlyAfterHours", "America/New_York", "timestamp,open,close\n2024-03-04T17:00:00-05:00,1,1\n",
+                 "velmorance-data: bars.csv: no bar within the trading hours (9:30 to 16:00 New York time); nothing "
+                 "written\n"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,243 @@
+// Reading intraday bars.
+#include "tools/data/bars_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <ostream>
+#include <system_error>
+#include <variant>
+
+#include "tools/data/bars_header.h"
+#include "tools/data/bars_time.h"
+#include "tools/data/csv_form.h"
+#include "tools/data/csv_reader.h"
+#include "tools/data/quoted.h"
+#include "tools/data/plural.h"
+
+namespace velmorance::datatool {
+
+namespace {
+
+// More shares than any bar has traded: a bound that keeps every hour's sum exact.
+constexpr double kMostShares = 1e15;
+
+std::string NewYorkText(const NewYorkTime& t) {
+  return IsoDate(t.day) + " " + ClockText(t.minute) + (t.second ? ":" + std::to_string(100 + t.second).substr(1) : "");
+}
+
+// A price of a bar: a number above 0 (0 is a closed hour's reading). Why not, otherwise.
+std::optional<float> ParsePrice(const char* name, const std::string& field, std::string* why) {
+  if (field.empty()) {
+    *why = std::string(name) + " is empty";
+    return std::nullopt;
+  }
+  const ParsedValue parsed = ParseValue(field);
+  const char* problem = parsed.problem;
+  if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
+  if (!problem && !(*parsed.value > 0)) problem = "is not above 0";
+  if (problem) {
+    *why = std::string(name) + " " + Quoted(field) + " " + problem;
+    return std::nullopt;
+  }
+  return parsed.value;
+}
+
+// A bar's volume in shares; the empty field is 0.
+std::optional<double> ParseShares(const std::string& field, std::string* why) {
+  if (field.empty()) return 0.0;
+  double shares = 0;
+  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), shares);
+  const char* problem = nullptr;
+  if (ec == std::errc::result_out_of_range || (ec == std::errc() && shares > kMostShares)) {
+    problem = "is more shares than a bar can hold (10^15)";
+  } else if (ec != std::errc() || end != field.data() + field.size() || std::isnan(shares)) {
+    problem = "is not a number";
+  } else if (shares < 0) {
+    problem = "is negative";
+  }
+  if (problem) {
+    *why = "volume " + Quoted(field) + " " + problem;
+    return std::nullopt;
+  }
+  return shares;
+}
+
+class BarsPlacer {
+ public:
+  BarsPlacer(const BarsColumns& columns, const NewYorkClock& clock, bool bar_end)
+      : columns_(columns), clock_(clock), bar_end_(bar_end) {}
+
+  void Place(const CsvRecord& row, RefusalList& refused);
+  // The days' readings, once every row is placed.
+  void Finish(BarsRead& read) const;
+  bool any_bar() const { return any_bar_; }
+
+ private:
+  std::optional<NewYorkTime> WhenOf(const CsvRecord& row, std::string* why) const;
+
+  const BarsColumns& columns_;
+  const NewYorkClock& clock_;
+  bool bar_end_;
+  std::map<Date, DayBars> days_;
+  long long outside_ = 0;
+  bool any_bar_ = false, short_layout_ = false;
+};
+
+std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string* why) const {
+  const auto& f = row.fields;
+  const std::string written = columns_.timestamp ? f[*columns_.timestamp] : f[*columns_.date] + " " + f[*columns_.time];
+  const std::optional<WrittenTime> time = columns_.timestamp
+                                              ? ParseTimestamp(f[*columns_.timestamp], why)
+                                              : ParseDateAndTime(f[*columns_.date], f[*columns_.time], why);
+  if (!time) return std::nullopt;
+  std::string zone_why;
+  const std::optional<NewYorkTime> when = clock_.Of(*time, &zone_why);
+  if (!when) {
+    *why = Quoted(written) + " " + zone_why;
+    return std::nullopt;
+  }
+  if (when->second != 0 || time->part_second) {
+    *why = Quoted(written) + " (" + NewYorkText(*when) +
+           " New York time) is not on a whole minute; bars of 1, 5, 15, 30 or 60 minutes are";
+    return std::nullopt;
+  }
+  return when;
+}
+
+void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
+  const auto& f = row.fields;
+  if (f.size() != columns_.fields) {
+    const std::string hint = SeparatorHint(row);
+    return refused.Refuse(row.line, "expected " + std::to_string(columns_.fields) + " fields, as the header names, found " +
+                                        std::to_string(f.size()) + (hint.empty() ? "" : ": " + hint));
+  }
+  std::string why;
+  const std::optional<NewYorkTime> when = WhenOf(row, &why);
+  if (!when) return refused.Refuse(row.line, why);
+  any_bar_ = true;
+  const Date monday = MondayOf(when->day);
+  const char layout = LayoutOfWeek(monday);
+  if (!DayBars::InHours(layout, bar_end_, when->minute)) {
+    ++outside_;
+    return;
+  }
+  if (const int year = WeekYear(monday); year < kFirstBarsYear || year > kLastBarsYear) {
+    return refused.RefuseInYear(year, row.line);
+  }
+  if (const int weekday = WeekdayOf(when->day); weekday > 5) {
+    return refused.Refuse(row.line, NewYorkText(*when) + " New York time is on a " + WeekdayName(weekday) +
+                                        ", not a weekday");
+  }
+  const std::optional<float> open = ParsePrice("open", f[columns_.open], &why);
+  if (!open) return refused.Refuse(row.line, why);
+  const std::optional<float> close = ParsePrice("close", f[columns_.close], &why);
+  if (!close) return refused.Refuse(row.line, why);
+  const std::optional<double> shares = columns_.volume ? ParseShares(f[*columns_.volume], &why) : 0.0;
+  if (!shares) return refused.Refuse(row.line, why);
+
+  short_layout_ = short_layout_ || layout != 'N';
+  DayBars& day = days_.try_emplace(when->day, layout, bar_end_).first->second;
+  if (const std::optional<int> first = day.Take(when->minute, *open, *close, *shares, row.line)) {
+    refused.Refuse(row.line, "a second bar at " + NewYorkText(*when) + " New York time (the first is on line " +
+                                 std::to_string(*first) + ")");
+  }
+}
+
+void BarsPlacer::Finish(BarsRead& read) const {
+  // A day of one bar takes the length the other days' bars tell.
+  int file_spacing = 0;
+  for (const auto& [date, day] : days_) file_spacing = std::gcd(file_spacing, day.spacing());
+  long long outside = outside_;
+  for (const auto& [date, day] : days_) {
+    const int length = BarLengthOf(day.spacing() != 0 ? day.spacing() : file_spacing);
+    if (length == 0) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) +
+                                                ": a bar whose length cannot be told: no day holds two bars, and "
+                                                "bars of 1, 5, 15, 30 or 60 minutes are read",
+                          day.bars());
+      continue;
+    }
+    const std::variant<DayBars::Placed, std::string> placed = day.Readings(length);
+    if (const std::string* misfit = std::get_if<std::string>(&placed)) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
+      continue;
+    }
+    const DayBars::Placed& p = std::get<DayBars::Placed>(placed);
+    outside += p.outside;
+    bool any = false;
+    for (const std::optional<float>& reading : p.day.readings) any = any || reading.has_value();
+    if (any) read.days.emplace(date, p.day);
+  }
+  if (outside > 0) {
+    read.notes.push_back(Plural(outside, "bar", "bars") +
+                         " outside the trading hours (9:30 to 16:00 New York time" +
+                         (short_layout_ ? ", 10:00 to 16:00 before the week of 30 September 1985" : "") +
+                         ") passed over");
+  }
+}
+
+BarsFailure CsvFailureOf(const CsvFailure& f) {
+  return {f.line, f.text, "cannot be read as CSV", true};
+}
+
+}  // namespace
+
+BarsRead ReadBars(std::istream& in, const BarsOptions& options) {
+  BarsRead read;
+  std::string why;
+  const std::optional<NewYorkClock> clock = NewYorkClock::For(options.zone, &why);
+  if (!clock) {
+    read.failure = BarsFailure{0, "", "--tz: " + why, false};
+    return read;
+  }
+  CsvReader reader(in);
+  const std::optional<CsvRecord> header = reader.Next();
+  if (!header) {
+    if (reader.failure()) {
+      read.failure = CsvFailureOf(*reader.failure());
+    } else {
+      read.failure = BarsFailure{0, "",
+                                 std::string(reader.empty_input() ? "the file is empty" : "only blank lines") +
+                                     "; expected a header naming the columns " + kBarsColumns};
+    }
+    return read;
+  }
+  const std::optional<BarsColumns> columns = ReadBarsHeader(*header, &why);
+  if (!columns) {
+    read.failure = BarsFailure{header->line, why, std::string("no header naming the columns ") + kBarsColumns};
+    return read;
+  }
+  if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
+
+  BarsPlacer placer(*columns, *clock, options.bar_end);
+  while (const std::optional<CsvRecord> row = reader.Next()) placer.Place(*row, read.refused);
+  if (reader.failure()) {
+    read = BarsRead{};
+    read.failure = CsvFailureOf(*reader.failure());
+    return read;
+  }
+  placer.Finish(read);
+  if (read.ok() && read.days.empty()) {
+    read.notes.clear();
+    read.failure = BarsFailure{0, "",
+                               placer.any_bar() ? "no bar within the trading hours (9:30 to 16:00 New York time)"
+                                                : "no rows after the header"};
+  }
+  return read;
+}
+
+void ReportBars(const BarsRead& read, const std::string& csv_name, std::ostream& err) {
+  if (read.failure) {
+    const BarsFailure& f = *read.failure;
+    if (f.line > 0) err << csv_name << ":" << f.line << ": " << f.detail << "\n";
+    err << "velmorance-data: " << (f.names_file ? csv_name + ": " : "") << f.summary << "; nothing written\n";
+    return;
+  }
+  if (read.refused.empty()) return;
+  read.refused.Report(csv_name, kFirstBarsYear, kLastBarsYear, err);
+  err << "velmorance-data: "
+      << Plural(read.refused.rows(), "row cannot be placed", "rows cannot be placed") << "; nothing written\n";
+}
+
+}  // namespace velmorance::datatool

@@ -1,0 +1,166 @@
+// The timestamps of intraday bars, and New York time.
+#include "tools/data/bars_time.h"
+
+#include <date/tz.h>
+
+#include <exception>
+
+#include "tools/data/quoted.h"
+
+namespace velmorance::datatool {
+
+namespace {
+
+namespace chr = std::chrono;
+
+constexpr const char* kNewYork = "America/New_York";
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int TwoDigits(std::string_view text, size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+bool TwoDigitsAt(std::string_view text, size_t at) {
+  return at + 2 <= text.size() && IsDigit(text[at]) && IsDigit(text[at + 1]);
+}
+
+// HH:MM, HH:MM:SS or HH:MM:SS.fff (one-digit hours too), as seconds after midnight.
+std::optional<chr::seconds> ParseClockTime(std::string_view text, bool* part_second) {
+  const size_t second_colon = text.find(':', text.find(':') + 1);
+  const std::optional<int> minutes = ParseClock(text.substr(0, second_colon));
+  if (!minutes) return std::nullopt;
+  *part_second = false;
+  if (second_colon == std::string_view::npos) return chr::minutes{*minutes};
+  std::string_view seconds = text.substr(second_colon + 1);
+  if (!TwoDigitsAt(seconds, 0) || TwoDigits(seconds, 0) > 59) return std::nullopt;
+  const int whole = TwoDigits(seconds, 0);
+  seconds.remove_prefix(2);
+  if (!seconds.empty()) {
+    if ((seconds[0] != '.' && seconds[0] != ',') || seconds.size() < 2) return std::nullopt;
+    for (char c : seconds.substr(1)) {
+      if (!IsDigit(c)) return std::nullopt;
+      if (c != '0') *part_second = true;
+    }
+  }
+  return chr::minutes{*minutes} + chr::seconds{whole};
+}
+
+// The days from 1970 of a YYYY-MM-DD date; why it is none otherwise.
+std::optional<chr::sys_days> ParseDay(std::string_view text, std::string* why) {
+  const std::optional<chr::year_month_day> form = ParseIsoForm(text);
+  if (!form) {
+    *why = Quoted(text) + " is not a date (YYYY-MM-DD)";
+    return std::nullopt;
+  }
+  if (!form->ok()) {
+    *why = Quoted(text) + " is " + NoSuchDay(*form);
+    return std::nullopt;
+  }
+  return chr::sys_days{*form};
+}
+
+// Z, +HH:MM, +HHMM or +HH (or with '-'), as the seconds to add to UTC for the written time.
+std::optional<chr::seconds> ParseOffset(std::string_view text) {
+  if (text == "Z" || text == "z") return chr::seconds{0};
+  if (text.size() < 3 || (text[0] != '+' && text[0] != '-') || !TwoDigitsAt(text, 1)) return std::nullopt;
+  int minutes = TwoDigits(text, 1) * 60;
+  std::string_view rest = text.substr(3);
+  if (!rest.empty() && rest[0] == ':') rest.remove_prefix(1);
+  if (!rest.empty()) {
+    if (rest.size() != 2 || !TwoDigitsAt(rest, 0) || TwoDigits(rest, 0) > 59) return std::nullopt;
+    minutes += TwoDigits(rest, 0);
+  } else if (text.size() > 3) {
+    return std::nullopt;  // a colon with no minutes after it
+  }
+  if (minutes > 24 * 60 - 1) return std::nullopt;
+  return chr::minutes{text[0] == '-' ? -minutes : minutes};
+}
+
+}  // namespace
+
+std::optional<WrittenTime> ParseTimestamp(std::string_view text, std::string* why) {
+  const std::string form =
+      Quoted(text) +
+      " is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as -05:00, or neither for a time of the "
+      "--tz zone)";
+  if (text.size() < 16 || (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) {
+    *why = form;
+    return std::nullopt;
+  }
+  const std::optional<chr::sys_days> day = ParseDay(text.substr(0, 10), why);
+  if (!day) return std::nullopt;
+  const std::string_view after_date = text.substr(11);
+  const size_t zone_at = after_date.find_first_of("Zz+-");
+  WrittenTime time;
+  const std::optional<chr::seconds> clock = ParseClockTime(after_date.substr(0, zone_at), &time.part_second);
+  if (!clock) {
+    *why = form;
+    return std::nullopt;
+  }
+  if (zone_at != std::string_view::npos) {
+    time.offset = ParseOffset(after_date.substr(zone_at));
+    if (!time.offset) {
+      *why = Quoted(text) + ": " + Quoted(after_date.substr(zone_at)) +
+             " is not a UTC offset (Z, +HH:MM, -HH:MM, +HHMM or +HH)";
+      return std::nullopt;
+    }
+  }
+  time.wall = day->time_since_epoch() + *clock;
+  return time;
+}
+
+std::optional<WrittenTime> ParseDateAndTime(std::string_view date, std::string_view time, std::string* why) {
+  const std::optional<chr::sys_days> day = ParseDay(date, why);
+  if (!day) return std::nullopt;
+  WrittenTime written;
+  const std::optional<chr::seconds> clock = ParseClockTime(time, &written.part_second);
+  if (!clock) {
+    *why = Quoted(time) + " is not a time (HH:MM or HH:MM:SS)";
+    return std::nullopt;
+  }
+  written.wall = day->time_since_epoch() + *clock;
+  return written;
+}
+
+std::optional<NewYorkClock> NewYorkClock::For(const std::string& zone_name, std::string* why) {
+  // The zone database throws for a name it does not hold; it looks names up in the list it
+  // read from the zone data's folder, so a name is never taken as a path.
+  const date::time_zone* new_york = nullptr;
+  try {
+    new_york = date::locate_zone(kNewYork);
+  } catch (const std::exception& e) {
+    *why = std::string("the system's zone data cannot be read (") + e.what() + "); the tzdata package installs it";
+    return std::nullopt;
+  }
+  try {
+    return NewYorkClock(date::locate_zone(zone_name), new_york, zone_name);
+  } catch (const std::exception&) {
+    *why = "no time zone " + Quoted(zone_name) +
+           " in the system's zone data (a name such as America/New_York, Europe/London or UTC)";
+    return std::nullopt;
+  }
+}
+
+std::optional<NewYorkTime> NewYorkClock::Of(const WrittenTime& time, std::string* why) const {
+  chr::sys_seconds instant;
+  if (time.offset) {
+    instant = chr::sys_seconds{time.wall - *time.offset};
+  } else {
+    const date::local_seconds wall{time.wall};
+    const date::local_info info = written_in_->get_info(wall);
+    if (info.result == date::local_info::nonexistent) {
+      *why = "does not happen in " + zone_name_ + " (the clocks went forward over it)";
+      return std::nullopt;
+    }
+    if (info.result == date::local_info::ambiguous) {
+      *why = "happens twice in " + zone_name_ + " (the clocks went back over it); a UTC offset tells which";
+      return std::nullopt;
+    }
+    instant = chr::sys_seconds{time.wall - info.first.offset};
+  }
+  const chr::seconds local = instant.time_since_epoch() + new_york_->get_info(instant).offset;
+  const chr::days day = chr::floor<chr::days>(local);
+  const chr::seconds into_day = local - day;
+  return NewYorkTime{Date{day}, static_cast<int>(into_day.count() / 60), static_cast<int>(into_day.count() % 60)};
+}
+
+}  // namespace velmorance::datatool
