@@ -7,6 +7,7 @@
 
 #include "display/displays.h"
 #include "overlay/userfile.h"
+#include "store/year_dates.h"
 
 namespace velmorance {
 
@@ -22,6 +23,22 @@ Answer<char> WaitForOneOf(TextConsole& console, std::string_view accepted) {
   }
 }
 
+// The year number an alignment answer names. The year numbers as they are typed (88, 100 for
+// 2000, 101 for 2001); a four-digit year of 1982 to 2049; and 1 to 49 for 2001 to 2049, since
+// no data of 1901 to 1949 exists. Any other answer (0 among them) is kept as typed and matches
+// no entry.
+int16_t AlignmentYearOf(int16_t answer) {
+  if (answer >= kFirstYear && answer <= kLastYear) return static_cast<int16_t>(YearNumberOf(answer));
+  if (answer >= 1 && answer <= 49) return static_cast<int16_t>(answer + 100);
+  return answer;
+}
+
+// The alignment year as the information line names it: a year after 2000 as the year list
+// shows it (2001), the others by their year number as typed (88, 100).
+int16_t ShownYear(int16_t year_number) {
+  return year_number > 100 ? static_cast<int16_t>(CalendarYearOf(year_number)) : year_number;
+}
+
 // The year's weeks as the file counts them: 1985 may be a ShortLayout entry followed by a
 // LongLayout entry, and the file then runs through both.
 void PrintYearInformation(TextConsole& t, const YearCatalogue& c, int16_t alignment_year, int entry) {
@@ -33,7 +50,7 @@ void PrintYearInformation(TextConsole& t, const YearCatalogue& c, int16_t alignm
     count = static_cast<int16_t>(count + c[entry + 1].Weeks);
   }
   t.PrintText("Year:", LineEnding::Stay);
-  t.PrintNumber(alignment_year, LineEnding::Stay);
+  t.PrintNumber(ShownYear(alignment_year), LineEnding::Stay);
   t.PrintText("  First week: ", LineEnding::Stay);
   t.PrintText(e.FirstDate, LineEnding::Stay);
   t.PrintText("   Last week ", LineEnding::Stay);
@@ -90,7 +107,7 @@ Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore
   ClearPromptRows(t);
   const Answer<int16_t> year = t.ReadNumber("Enter year of data alignment (88, 89, etc.): ");
   if (year.ended()) return year.end();
-  user.AlignmentYear = *year;
+  user.AlignmentYear = AlignmentYearOf(*year);
   const int entry = store.catalogue.EntryOfYear(user.AlignmentYear);
   if (entry == 0) {
     t.PrintText("Year isn't included in data set.  Hit anything to continue.", LineEnding::EndLine);

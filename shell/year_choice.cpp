@@ -3,12 +3,43 @@
 #include "shell/year_choice.h"
 
 #include <string>
+#include <vector>
+
+#include "store/year_dates.h"
 
 namespace velmorance {
 
 namespace {
 
 constexpr const char* kTitleLine = "                              PROGRAM Velmorance";
+
+// The year list: one entry a line up to the 20 entries that the pairs of 1982 to 2000 can
+// give (a full list then scrolls off the top as the question is asked). More are set in four
+// columns, down each column in turn, so that every candidate of 1982 to 2049 fits on the one
+// screen with the question.
+constexpr int kOneColumnMost = 20;
+constexpr int kColumns = 4;
+constexpr int kColumnWidth = 20;
+constexpr const char* kEntryPicture = "  ##  ####";  // the entry number and its year
+constexpr int kEntryWidth = 10;
+
+struct ListedYear {
+  int16_t entry;
+  int16_t year;  // as the list shows it: 1982, 2001
+};
+
+void PrintInColumns(TextConsole& con, const std::vector<ListedYear>& listed) {
+  const size_t count = listed.size();
+  const size_t rows = (count + kColumns - 1) / kColumns;
+  for (size_t r = 0; r < rows; ++r) {
+    for (size_t c = 0; c < kColumns && c * rows + r < count; ++c) {
+      if (c > 0) con.PrintText(std::string(kColumnWidth - kEntryWidth, ' '), LineEnding::Stay);
+      const ListedYear& y = listed[c * rows + r];
+      const bool last_in_row = c + 1 == kColumns || (c + 1) * rows + r >= count;
+      con.PrintUsing(kEntryPicture, {y.entry, y.year}, last_in_row ? LineEnding::EndLine : LineEnding::Stay);
+    }
+  }
+}
 
 Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path) {
   con.ClearScreen();
@@ -41,15 +72,18 @@ Answer<int16_t> YearList(TextConsole& con, const YearCatalogue& catalogue) {
   con.PrintText(kTitleLine, LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("Data for the following years has been found:", LineEnding::EndLine);
+  std::vector<ListedYear> listed;
   int16_t previous = 0;
   for (int16_t i = 1; i <= n; ++i) {
     const int16_t y = catalogue[i].Year;
-    const int16_t century = y < 50 ? 2000 : 1900;
     // The second part of 1985 has the Year of the entry before it and is not listed.
-    if (y != previous) {
-      con.PrintUsing("  ##  ####", {i, static_cast<int16_t>(y + century)}, LineEnding::EndLine);
-    }
+    if (y != previous) listed.push_back({i, static_cast<int16_t>(CalendarYearOf(y))});
     previous = y;
+  }
+  if (n <= kOneColumnMost) {
+    for (const ListedYear& y : listed) con.PrintUsing(kEntryPicture, {y.entry, y.year}, LineEnding::EndLine);
+  } else {
+    PrintInColumns(con, listed);
   }
   con.PrintText("", LineEnding::EndLine);
   for (;;) {

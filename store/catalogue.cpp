@@ -4,6 +4,7 @@
 #include <string>
 
 #include "store/datafiles.h"
+#include "store/year_dates.h"
 
 namespace velmorance {
 
@@ -25,8 +26,10 @@ int YearCatalogue::EntryOfYear(int year) const {
 
 std::vector<YearCandidate> YearCandidates() {
   std::vector<YearCandidate> list;
-  for (int16_t y = 82; y <= 85; ++y) list.push_back({y, kShortLayout});
-  for (int16_t y = 85; y <= 100; ++y) list.push_back({y, kLongLayout});
+  const int first = YearNumberOf(kFirstYear), last = YearNumberOf(kLastYear);
+  const int long_from = YearNumberOf(YearOf(kLongLayoutFrom));  // 1985 is tried in both layouts
+  for (int y = first; y <= long_from; ++y) list.push_back({static_cast<int16_t>(y), kShortLayout});
+  for (int y = long_from; y <= last; ++y) list.push_back({static_cast<int16_t>(y), kLongLayout});
   return list;
 }
 

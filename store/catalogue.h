@@ -10,7 +10,7 @@
 namespace velmorance {
 
 struct YearEntry {
-  int16_t Year = 0;    // two-digit year number, 82..100
+  int16_t Year = 0;    // year number, 82..149 (100 is 2000, 101 is 2001)
   int16_t Weeks = 0;   // WeekCount of the PriceFile
   char Layout = ' ';   // " " ShortLayout, "N" LongLayout
   std::string FirstDate;  // WeekDate of week 1
@@ -27,7 +27,8 @@ struct YearCatalogue {
 };
 
 // The pairs the scan looks for: ShortLayout names for 82 to 85, LongLayout names for 85 to
-// 100; 20 in all, in ascending Year.
+// 149 (the calendar's years 1985 to 2049); 69 in all, in ascending Year. The catalogue holds
+// as many entries as the scan finds, so it has room for every candidate.
 struct YearCandidate {
   int16_t year;
   char layout;

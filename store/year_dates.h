@@ -17,9 +17,15 @@ using Date = std::chrono::sys_days;
 inline constexpr Date kLongLayoutFrom =
     std::chrono::year{1985} / std::chrono::September / std::chrono::day{30};
 
-// The years the program looks for: 1982 to 2000 (two-digit year numbers 82 to 100).
+// The years the program looks for: 1982 to 2049. A pair of year files is named by its year
+// number, the year less 1900 (82 to 149), whose last two digits stand in the file names: 100
+// gives DJ00N.DJA, 124 gives DJ24N.DJA.
 inline constexpr int kFirstYear = 1982;
-inline constexpr int kLastYear = 2000;
+inline constexpr int kLastYear = 2049;
+inline constexpr int YearNumberOf(int calendar_year) { return calendar_year - 1900; }
+// The year a year number stands for, as the year list shows it: a number below 50 is taken as
+// two digits of the 2000s.
+inline constexpr int CalendarYearOf(int year_number) { return year_number + (year_number < 50 ? 2000 : 1900); }
 
 int YearOf(Date d);
 int WeekdayOf(Date d);  // 1 Monday .. 7 Sunday

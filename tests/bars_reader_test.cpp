@@ -386,7 +386,7 @@ TEST(BarsBadRow, TheFirst20AreListedThenACount) {
   const std::string report = Report(Read(csv));
   EXPECT_NE(report.find("bars.csv:21: volume \"oops\" is not a number\n"), std::string::npos);
   EXPECT_EQ(report.find("bars.csv:22:"), std::string::npos);
-  EXPECT_NE(report.find("bars.csv: and 10 more refused rows (the first 20 reasons are listed)\n"
+  EXPECT_NE(report.find("bars.csv: and 10 more refused rows (the first 20 are listed)\n"
                         "velmorance-data: 30 rows cannot be placed; nothing written\n"),
             std::string::npos);
 }

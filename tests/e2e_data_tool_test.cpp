@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"SecondRowForASlot", "1984-03-05,11:00,1161,15000", "a second row for 1984-03-05 11:00 (the first is on line 2)"},
         // The week of Monday 1981-12-28 has its Thursday in 1981, which the program does not look for.
         BadRow{"YearBefore1982", "1982-01-01,11:00,875,9000", "lies in a week of 1981"},
-        BadRow{"YearAfter2000", "2001-01-02,11:00,10600,90000", "the program looks only for 1982 to 2000"}),
+        BadRow{"YearAfter2049", "2050-01-04,11:00,10600,90000", "the program looks only for 1982 to 2049"}),
     [](const ::testing::TestParamInfo<BadRow>& info) { return info.param.name; });
 
 TEST(DataToolImport, EveryBadRowIsListedAndABadHeaderStopsAtOnce) {
@@ -517,7 +517,7 @@ TEST(DataToolImport, RefusedRowsAreBounded) {
   TempDir work;
   std::string text = kHeader;
   for (int i = 0; i < 30; ++i) text += "1984-03-10,11:00,1,2\n";          // lines 2..31: a Saturday
-  for (int i = 0; i < 500; ++i) text += "2001-01-0" + std::to_string(2 + i % 4) + ",11:00,1,2\n";  // 32..531
+  for (int i = 0; i < 500; ++i) text += "2050-01-0" + std::to_string(4 + i % 4) + ",11:00,1,2\n";  // 32..531
   text += "1981-06-01,11:00,1,2\n1984-03-05,11:00,1,2\n1981-06-02,11:00,1,2\n";  // 532..534
   const std::string csv = (work.path() / "many.csv").string();
   Spit(csv, text);
@@ -529,9 +529,9 @@ TEST(DataToolImport, RefusedRowsAreBounded) {
   EXPECT_EQ(lines[19], csv + ":21: 1984-03-10 is a Saturday, not a weekday");
   EXPECT_EQ(lines[20], csv + ": and 10 more refused rows (the first 20 are listed)");
   EXPECT_EQ(lines[21], csv + ":532: 2 rows (lines 532 to 534) lie in weeks of 1981 (a week belongs to the year of "
-                             "its Thursday); the program looks only for 1982 to 2000");
-  EXPECT_EQ(lines[22], csv + ":32: 500 rows (lines 32 to 531) lie in weeks of 2001 (a week belongs to the year of "
-                             "its Thursday); the program looks only for 1982 to 2000");
+                             "its Thursday); the program looks only for 1982 to 2049");
+  EXPECT_EQ(lines[22], csv + ":32: 500 rows (lines 32 to 531) lie in weeks of 2050 (a week belongs to the year of "
+                             "its Thursday); the program looks only for 1982 to 2049");
   EXPECT_EQ(lines[23], "velmorance-data: 532 rows cannot be placed; nothing written");
   EXPECT_FALSE(fs::exists(work.path() / "out"));
 }
@@ -1051,7 +1051,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NameNeverLookedFor", {.year = 83, .weeks = 2},
               [](const fs::path& d) { Append(d / "DJ86.DJA", 10); },
               {"DJ86.DJA: note: the program never looks for this name (short layout names for 1982 to 1985, long "
-               "layout names, with N, for 1985 to 2000)"},
+               "layout names, with N, for 1985 to 2049)"},
               0}),
     [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
 

@@ -26,6 +26,18 @@ using testing::WriteYearFiles;
 
 constexpr const char* kTitle = "                              PROGRAM Velmorance";
 
+// A row of the year list in columns: each entry number and year at the start of its 20 columns.
+std::string Columns(std::initializer_list<std::pair<int, int>> entries) {
+  std::string row;
+  for (const auto& [entry, year] : entries) {
+    char cell[16];
+    std::snprintf(cell, sizeof cell, "  %2d  %4d", entry, year);
+    if (!row.empty()) row.resize(((row.size() + 19) / 20) * 20, ' ');
+    row += cell;
+  }
+  return row;
+}
+
 class Catalogue : public ::testing::Test {
  protected:
   Catalogue() : s(backend, [this](std::string_view name) -> std::optional<std::string> {
@@ -144,6 +156,111 @@ TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
   Select();
   EXPECT_EQ(RowText(s.screen.model, 4), "   1  1999");
   EXPECT_EQ(RowText(s.screen.model, 5), "   2  2000");
+}
+
+// Every candidate: ShortLayout 82 to 85, LongLayout 85 to 149 (the years 1985 to 2049), all
+// kept in ascending order; 101 is named DJ01N.DJA and listed as 2001.
+TEST_F(Catalogue, EveryCandidateOf1982To2049IsFoundInOrder) {
+  for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
+  for (int y = 85; y <= 149; ++y) Write(y, 'N', 1);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  std::vector<std::pair<int, char>> expected;
+  for (const YearCandidate& c : YearCandidates()) expected.emplace_back(c.year, c.layout);
+  ASSERT_EQ(expected.size(), 69u);
+  EXPECT_EQ(expected[3], std::make_pair(85, ' '));
+  EXPECT_EQ(expected[4], std::make_pair(85, 'N'));
+  EXPECT_EQ(expected[20], std::make_pair(101, 'N'));
+  EXPECT_EQ(expected[68], std::make_pair(149, 'N'));
+  EXPECT_EQ(Years(), expected);
+  EXPECT_EQ(s.store.catalogue[21].FirstDate, testing::DefaultDate(101, 1));
+  EXPECT_TRUE(s.store.catalogue[21].FirstDate.ends_with("-01"));
+}
+
+// Names of years the program does not look for stay unread: DJ50N.DJA would be 2050 (or 1950).
+TEST_F(Catalogue, NoYearAfter2049IsLookedFor) {
+  Write(149, 'N', 3);
+  Write(150, 'N', 3);  // DJ50N.DJA
+  Write(101, ' ', 3);  // DJ01.DJA: no short-layout name after 85
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  const std::vector<std::pair<int, char>> expected = {{149, 'N'}};
+  EXPECT_EQ(Years(), expected);
+}
+
+// More than 20 entries: four columns, down each in turn, every entry with its number, all on
+// the one screen with the question; answering works as with one column.
+TEST_F(Catalogue, AListOfEveryYearStandsInColumnsOnOneScreen) {
+  for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
+  for (int y = 85; y <= 149; ++y) Write(y, 'N', 1);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 69);
+  Keys("70{Enter}69{Enter}");
+  Select();
+  EXPECT_EQ(s.store.cursor.CurYear, 69);
+  EXPECT_EQ(s.store.catalogue[69].Year, 149);
+
+  const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
+  // 68 listed (the second part of 1985 is not), 17 to a column: 1982-1998, 1999-2015, ...
+  EXPECT_EQ(rows[0], kTitle);
+  EXPECT_EQ(rows[2], "Data for the following years has been found:");
+  EXPECT_EQ(rows[3], Columns({{1, 1982}, {19, 1999}, {36, 2016}, {53, 2033}}));
+  EXPECT_EQ(rows[6], Columns({{4, 1985}, {22, 2002}, {39, 2019}, {56, 2036}}));
+  EXPECT_EQ(rows[7], Columns({{6, 1986}, {23, 2003}, {40, 2020}, {57, 2037}}));
+  EXPECT_EQ(rows[19], Columns({{18, 1998}, {35, 2015}, {52, 2032}, {69, 2049}}));
+  EXPECT_EQ(rows[20], "");
+  EXPECT_EQ(rows[21], "Please enter a number 1 through 69  to choose the starting year.");
+  EXPECT_EQ(rows[22], "Which year?");
+  // The list and the question took 23 of the 24 text rows; the refused 70 scrolls as it
+  // does under one column.
+  const std::vector<std::string> after = Rows(s.screen.model);
+  EXPECT_EQ(after[19], "Which year? 70");
+  EXPECT_EQ(after[20], "Your entry is OUT OF RANGE -- PLEASE RE-ENTER");
+  EXPECT_EQ(after[22], "Which year? 69");
+}
+
+// Columns from the 21st entry on: a folder of 1982 to 2001 (21 entries, 20 listed).
+TEST_F(Catalogue, TwentyOneEntriesStandInFiveRowsOfFour) {
+  for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
+  for (int y = 85; y <= 101; ++y) Write(y, 'N', 1);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 21);
+  Keys("21{Enter}");
+  Select();
+  const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
+  EXPECT_EQ(rows[3], Columns({{1, 1982}, {7, 1987}, {12, 1992}, {17, 1997}}));
+  EXPECT_EQ(rows[7], Columns({{6, 1986}, {11, 1991}, {16, 1996}, {21, 2001}}));
+  EXPECT_EQ(rows[8], "");
+  EXPECT_EQ(rows[9], "Please enter a number 1 through 21  to choose the starting year.");
+}
+
+// The full set of 1982 to 2000 (20 entries) keeps the one-column list: its 25 lines are one
+// more than the text rows 1 to 24 hold, so the title has scrolled off when the question waits,
+// and each answer refused scrolls on.
+TEST_F(Catalogue, TheTwentyEntriesOf1982To2000KeepOneColumn) {
+  for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
+  for (int y = 85; y <= 100; ++y) Write(y, 'N', 1);
+  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  ASSERT_EQ(s.store.catalogue.N(), 20);
+  Keys("0{Enter}20{Enter}");
+  Select();
+  EXPECT_EQ(s.store.cursor.CurYear, 20);
+  std::vector<std::string> lines = {kTitle, "", "Data for the following years has been found:"};
+  for (int e = 1; e <= 20; ++e) {
+    if (e == 5) continue;
+    char line[16];
+    std::snprintf(line, sizeof line, "  %2d  %4d", e, e < 5 ? 1981 + e : 1980 + e);
+    lines.push_back(line);
+  }
+  const std::string question = "Please enter a number 1 through 20  to choose the starting year.";
+  lines.insert(lines.end(), {"", question, "Which year?"});
+  ASSERT_EQ(lines.size(), 25u);
+  const std::vector<std::string> waiting = Rows(backend.snapshots().at(0));
+  EXPECT_EQ(std::vector<std::string>(waiting.begin(), waiting.begin() + 24),
+            std::vector<std::string>(lines.begin() + 1, lines.end()));
+  lines.back() = "Which year? 0";
+  lines.insert(lines.end(), {"Your entry is OUT OF RANGE -- PLEASE RE-ENTER", question, "Which year? 20", ""});
+  const std::vector<std::string> rows = Rows(s.screen.model);
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 24),
+            std::vector<std::string>(lines.end() - 24, lines.end()));
 }
 
 TEST_F(Catalogue, OnePairIsTakenWithoutAQuestion) {

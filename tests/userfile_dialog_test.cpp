@@ -161,9 +161,47 @@ TEST_F(Dialog, InformationLineOf1985RunsThroughBothEntries) {
   EXPECT_EQ(PromptRows(s.screen.model), footer);
 }
 
+// The alignment year as today's forms (89, 100 for 2000), as four digits from 1982 to 2049, and
+// as 1 to 49 for 2001 to 2049; the information line names 2001 as the year list does.
+TEST_F(Dialog, YearAnswersInEveryForm) {
+  Write(testing::PlotYear(89, 'N', 52, NoVolume));
+  Write(testing::PlotYear(100, 'N', 52, NoVolume));
+  Write(testing::PlotYear(101, 'N', 52, NoVolume));
+  PlaceCursor(3, 52);
+  Draw();
+  backend.KeepSnapshots(true);
+  struct Case {
+    const char* typed;
+    int16_t year_number;
+    std::string information;  // the start of row 22
+  };
+  const Case cases[] = {
+      {"89", 89, "Year: 89   First week: " + DefaultDate(89, 1)},
+      {"1989", 89, "Year: 89   First week: " + DefaultDate(89, 1)},
+      {"100", 100, "Year: 100   First week: " + DefaultDate(100, 1)},
+      {"2000", 100, "Year: 100   First week: " + DefaultDate(100, 1)},
+      {"1", 101,
+       "Year: 2001   First week: " + DefaultDate(101, 1) + "   Last week " + DefaultDate(101, 52) +
+           " Number of weeks 52"},
+      {"01", 101, "Year: 2001   First week: " + DefaultDate(101, 1)},
+      {"2001", 101, "Year: 2001   First week: " + DefaultDate(101, 1)},
+      {"101", 101, "Year: 2001   First week: " + DefaultDate(101, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Run(std::string(c.typed) + "\rwnothere.dat\rn");
+    EXPECT_EQ(s.user.AlignmentYear, c.year_number);
+    EXPECT_EQ(RowText(Before(std::string(c.typed).size() + 1), 22).substr(0, c.information.size()), c.information);
+    EXPECT_FALSE(s.user.UserFileOpen);
+  }
+  EXPECT_TRUE(DefaultDate(101, 1).ends_with("-01"));
+}
+
 TEST_F(Dialog, YearNotInTheCatalogue) {
   ShowPlot();
-  for (const char* year : {"1989", "87"}) {
+  // 0 and negative numbers as today; 1987 is 87; 1 to 49 are 2001 to 2049, not 1901 to 1949;
+  // four digits outside 1982 to 2049 are no year of the program's.
+  for (const char* year : {"1987", "87", "0", "-1", "2", "2002", "1950", "50", "2050", "149"}) {
     SCOPED_TRACE(year);
     Run(std::string(year) + "\rq");
     EXPECT_EQ(PromptRows(Before(std::string(year).size() + 1)),

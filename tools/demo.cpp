@@ -105,8 +105,8 @@ struct Pair {
   char layout;  // velmorance::kShortLayout or kLongLayout
   Date first_monday;
   int weeks;
-  std::string PriceName() const { return velmorance::PriceFileName("", year - 1900, layout); }
-  std::string VolumeName() const { return velmorance::VolumeFileName("", year - 1900, layout); }
+  std::string PriceName() const { return velmorance::PriceFileName("", velmorance::YearNumberOf(year), layout); }
+  std::string VolumeName() const { return velmorance::VolumeFileName("", velmorance::YearNumberOf(year), layout); }
 };
 
 std::vector<Pair> PlanPairs() {

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [day, readings] : read.days) {
     Expect(velmorance::WeekdayOf(day) <= 5, "a day that is no weekday");
     const int year = velmorance::WeekYear(velmorance::MondayOf(day));
-    Expect(year >= dt::kFirstBarsYear && year <= dt::kLastBarsYear, "a day in a year not looked for");
+    Expect(year >= velmorance::kFirstYear && year <= velmorance::kLastYear, "a day in a year not looked for");
     Expect(readings.layout == velmorance::LayoutOfWeek(velmorance::MondayOf(day)), "a day in the other layout");
     const velmorance::LayoutInfo info = velmorance::InfoForLayout(readings.layout);
     Expect(readings.readings.size() == static_cast<size_t>(info.PricesPerDay), "readings that do not fit the day");

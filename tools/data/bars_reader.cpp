@@ -122,7 +122,7 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     ++outside_;
     return;
   }
-  if (const int year = WeekYear(monday); year < kFirstBarsYear || year > kLastBarsYear) {
+  if (const int year = WeekYear(monday); year < kFirstYear || year > kLastYear) {
     return refused.RefuseInYear(year, row.line);
   }
   if (const int weekday = WeekdayOf(when->day); weekday > 5) {
@@ -235,7 +235,7 @@ void ReportBars(const BarsRead& read, const std::string& csv_name, std::ostream&
     return;
   }
   if (read.refused.empty()) return;
-  read.refused.Report(csv_name, kFirstBarsYear, kLastBarsYear, err);
+  read.refused.Report(csv_name, err);
   err << "velmorance-data: "
       << Plural(read.refused.rows(), "row cannot be placed", "rows cannot be placed") << "; nothing written\n";
 }

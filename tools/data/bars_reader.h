@@ -16,10 +16,6 @@
 
 namespace velmorance::datatool {
 
-// The years bars may lie in (a week belongs to the year of its Thursday).
-inline constexpr int kFirstBarsYear = 1982;
-inline constexpr int kLastBarsYear = 2049;
-
 struct BarsOptions {
   std::string zone = "America/New_York";  // --tz: the zone of times written without an offset
   bool bar_end = false;                   // --bar-end: bars are stamped with their end

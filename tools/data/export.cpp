@@ -90,13 +90,15 @@ std::optional<PairChoice> ParsePairChoice(const std::string& text, std::string* 
   const bool has_n = text.size() == 3 && (text[2] == 'N' || text[2] == 'n');
   const bool digits = text.size() >= 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9';
   if (!digits || (text.size() != 2 && !has_n)) {
-    *why = "--year takes the two digits of a year, with N for the long layout of 1985: 83, 85, 85N, 89, 00";
+    *why = "--year takes the two digits of a year, with N for the long layout of 1985: 83, 85, 85N, 89, 00, 24";
     return std::nullopt;
   }
+  // The two digits of the file names: 82 to 99 are the 1900s, 00 to 49 the 2000s.
   const int yy = (text[0] - '0') * 10 + (text[1] - '0');
-  const int year = yy == 0 ? 100 : yy;
-  if (year < kFirstYear - 1900) {
-    *why = "the program looks for the years 1982 to 2000 (82 to 99 and 00), not " + text.substr(0, 2);
+  const int year = yy >= YearNumberOf(kFirstYear) ? yy : yy + 100;
+  if (year > YearNumberOf(kLastYear)) {
+    *why = "the program looks for the years " + std::to_string(kFirstYear) + " to " + std::to_string(kLastYear) +
+           " (82 to 99, 00 to 49), not " + text.substr(0, 2);
     return std::nullopt;
   }
   if (has_n && year < 85) {

@@ -11,7 +11,7 @@ namespace velmorance::datatool {
 
 // One pair, as --year YY[N] names it.
 struct PairChoice {
-  int year = 0;       // two-digit year number, 82..100
+  int year = 0;       // year number, 82..149
   char layout = ' ';  // ' ' short, 'N' long
 };
 // "YY" or "YYN": the N picks the long layout, needed only for 1985 (85 is its short part,

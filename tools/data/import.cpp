@@ -203,7 +203,7 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
       files.push_back({HostName(PriceFileName(data_path, key.year, key.layout), host), EncodePriceFile(pair.layout, pair.weeks)});
       summaries.push_back(files[files.size() - 1].path.filename().string() + " " +
                           files[files.size() - 2].path.filename().string() + ": " +
-                          std::to_string(1900 + key.year) + ", " + InfoForLayout(key.layout).Name + " layout, " +
+                          std::to_string(CalendarYearOf(key.year)) + ", " + InfoForLayout(key.layout).Name + " layout, " +
                           Plural(static_cast<long long>(pair.weeks.size()), "week", "weeks") + ", WeekDate " +
                           pair.weeks.front().week_date + " to " + pair.weeks.back().week_date +
                           (plan.replaced.empty() ? "" : "; " + plan.replaced));

@@ -57,7 +57,7 @@ std::string FieldCountProblem(const CsvRecord& row) {
 
 void RowPlacer::Refuse(int line, std::string why, bool finding) {
   ++(finding ? findings_ : unplaced_);
-  if (listed_.size() < kMostListed) listed_.push_back({line, std::move(why)});
+  refused_.Refuse(line, std::move(why));
 }
 
 void RowPlacer::Place(const CsvRecord& row) {
@@ -75,11 +75,8 @@ void RowPlacer::Place(const CsvRecord& row) {
   const Date monday = MondayOf(date);
   const int year = WeekYear(monday);
   if (year < kFirstYear || year > kLastYear) {
-    YearRows& rows = other_years_[year];
-    if (rows.rows++ == 0) rows.first_line = line;
-    rows.last_line = line;
     ++unplaced_;
-    return;
+    return refused_.RefuseInYear(year, line);
   }
   const char layout = LayoutOfWeek(monday);
   const std::optional<int> minutes = ParseClock(f[1]);
@@ -108,7 +105,7 @@ void RowPlacer::Place(const CsvRecord& row) {
   }
 
   const LayoutInfo info = InfoForLayout(layout);
-  const PairKey key{year - 1900, layout};
+  const PairKey key{YearNumberOf(year), layout};
   std::vector<int>& lines = line_of_slot_[key][monday];
   WeekValues& week = weeks_[key][monday];
   if (lines.empty()) {
@@ -137,22 +134,7 @@ void RowPlacer::Place(const CsvRecord& row) {
 }
 
 void RowPlacer::Report(const std::string& csv_name, std::ostream& err) const {
-  for (const Listed& l : listed_) err << csv_name << ":" << l.line << ": " << l.why << "\n";
-  const long long listed_or_counted = unplaced_ + findings_ - static_cast<long long>(listed_.size());
-  long long more = listed_or_counted;
-  for (const auto& [year, rows] : other_years_) more -= rows.rows;
-  if (more > 0) {
-    err << csv_name << ": and " << Plural(more, "more refused row", "more refused rows") << " (the first "
-        << kMostListed << " are listed)\n";
-  }
-  for (const auto& [year, rows] : other_years_) {
-    err << csv_name << ":" << rows.first_line << ": "
-        << (rows.rows == 1 ? "1 row (line " + std::to_string(rows.first_line) + ") lies in a week of "
-                           : std::to_string(rows.rows) + " rows (lines " + std::to_string(rows.first_line) + " to " +
-                                 std::to_string(rows.last_line) + ") lie in weeks of ")
-        << year << " (a week belongs to the year of its Thursday); the program looks only for " << kFirstYear << " to "
-        << kLastYear << "\n";
-  }
+  refused_.Report(csv_name, err);
   std::string summary;
   if (unplaced_ > 0) summary = Plural(unplaced_, "row cannot be placed", "rows cannot be placed");
   if (findings_ > 0) {

@@ -8,6 +8,7 @@
 
 #include "store/catalogue.h"
 #include "store/datafiles.h"
+#include "store/year_dates.h"
 #include "tools/data/data_dir.h"
 #include "tools/data/info_checks.h"
 #include "tools/data/quoted.h"
@@ -22,8 +23,6 @@ using Kind = Remark::Kind;
 std::string Json(const std::string& text, bool as_bytes = false) {
   return Quoted(text, as_bytes ? QuoteStyle::JsonBytes : QuoteStyle::Json);
 }
-
-int CalendarYear(int year_number) { return year_number + (year_number < 50 ? 2000 : 1900); }
 
 std::string Location(const Remark& r) {
   std::string text = r.file;
@@ -46,7 +45,7 @@ void TextCatalogue(const std::string& data_path, const YearCatalogue& catalogue,
   for (int i = 1; i <= catalogue.N(); ++i) {
     const YearEntry& e = catalogue[i];
     char line[160];
-    std::snprintf(line, sizeof line, "  %5d  %4d  %-6s  %5d  %-14s  %-13s  %s %s\n", i, CalendarYear(e.Year),
+    std::snprintf(line, sizeof line, "  %5d  %4d  %-6s  %5d  %-14s  %-13s  %s %s\n", i, CalendarYearOf(e.Year),
                   InfoForLayout(e.Layout).Name, e.Weeks, Quoted(e.FirstDate).c_str(),
                   Quoted(e.LastDate).c_str(), PriceFileName("", e.Year, e.Layout).c_str(),
                   VolumeFileName("", e.Year, e.Layout).c_str());
@@ -72,7 +71,7 @@ void JsonReport(const std::string& data_path, const YearCatalogue& catalogue, co
   out << "{\n  \"directory\": " << Json(data_path) << ",\n  \"catalogue\": [";
   for (int i = 1; i <= catalogue.N(); ++i) {
     const YearEntry& e = catalogue[i];
-    out << (i > 1 ? ",\n" : "\n") << "    {\"entry\": " << i << ", \"year\": " << CalendarYear(e.Year)
+    out << (i > 1 ? ",\n" : "\n") << "    {\"entry\": " << i << ", \"year\": " << CalendarYearOf(e.Year)
         << ", \"year_number\": " << e.Year << ", \"layout\": " << Json(InfoForLayout(e.Layout).Name)
         << ", \"weeks\": " << e.Weeks << ", \"first_date\": " << Json(e.FirstDate, true)
         << ", \"last_date\": " << Json(e.LastDate, true)

@@ -54,7 +54,7 @@ class PairChecker {
   }
 
   std::string YearText() const {
-    return std::to_string(1900 + year_) + (layout_ == kLongLayout && year_ == 85 ? " (long layout)" :
+    return std::to_string(CalendarYearOf(year_)) + (layout_ == kLongLayout && year_ == 85 ? " (long layout)" :
                                            layout_ == kShortLayout && year_ == 85 ? " (short layout)" : "");
   }
 
@@ -209,7 +209,7 @@ class PairChecker {
   std::string price_dos_, volume_dos_, price_name_, volume_name_;
 };
 
-// Names in the form of a year file that the program never tries: DJ86.DJA, DJ84N.DJA, DJ81N.DJA.
+// Names in the form of a year file that the program never tries: DJ86.DJA, DJ84N.DJA, DJ50N.DJA.
 void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out) {
   std::set<std::string> tried;
   for (const YearCandidate& c : YearCandidates()) {
@@ -233,7 +233,7 @@ void NoteNamesNeverLookedFor(const std::string& folder, std::vector<Remark>& out
   for (const std::string& name : seen) {
     out.push_back({Kind::Note, name, 0, 0,
                    "the program never looks for this name (short layout names for 1982 to 1985, long layout "
-                   "names, with N, for 1985 to 2000)"});
+                   "names, with N, for 1985 to 2049)"});
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "store/year_dates.h"
 #include "tools/data/plural.h"
 
 namespace velmorance::datatool {
@@ -19,24 +20,26 @@ void RefusalList::RefuseInYear(int year, int line) {
   ++rows_;
 }
 
-void RefusalList::Report(const std::string& csv_name, int first_year, int last_year, std::ostream& err) const {
+void RefusalList::Report(const std::string& csv_name, std::ostream& err) const {
   long long more = rows_;
+  bool one_row_each = true;  // then the first rows are listed, else the first reasons
   for (const Listed& l : listed_) {
     err << csv_name << ":" << l.line << ": " << l.why << "\n";
     more -= l.rows;
+    one_row_each = one_row_each && l.rows == 1;
   }
   for (const auto& [year, rows] : other_years_) more -= rows.rows;
   if (more > 0) {
     err << csv_name << ": and " << Plural(more, "more refused row", "more refused rows") << " (the first "
-        << kMostListed << " reasons are listed)\n";
+        << kMostListed << (one_row_each ? " are listed)\n" : " reasons are listed)\n");
   }
   for (const auto& [year, rows] : other_years_) {
     err << csv_name << ":" << rows.first_line << ": "
         << (rows.rows == 1 ? "1 row (line " + std::to_string(rows.first_line) + ") lies in a week of "
                            : std::to_string(rows.rows) + " rows (lines " + std::to_string(rows.first_line) + " to " +
                                  std::to_string(rows.last_line) + ") lie in weeks of ")
-        << year << " (a week belongs to the year of its Thursday); the program looks only for " << first_year
-        << " to " << last_year << "\n";
+        << year << " (a week belongs to the year of its Thursday); the program looks only for " << kFirstYear
+        << " to " << kLastYear << "\n";
   }
 }
 

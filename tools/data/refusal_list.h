@@ -1,6 +1,7 @@
 // The rows of an import's CSV that are refused, in memory that does not grow with them: the
 // first kMostListed reasons one by one with their lines, then a count, and the rows in weeks of
-// years the program does not look for as one line a year.
+// years the program does not look for (kFirstYear to kLastYear) as one line a year. The plain
+// import and the bars import both list their refusals here.
 #pragma once
 
 #include <iosfwd>
@@ -23,8 +24,8 @@ class RefusalList {
   bool empty() const { return rows_ == 0; }
 
   // "NAME:LINE: why" for the reasons listed, "NAME: and N more refused rows", then a line for
-  // each year outside first_year to last_year that rows fell in.
-  void Report(const std::string& csv_name, int first_year, int last_year, std::ostream& err) const;
+  // each year the program does not look for that rows fell in.
+  void Report(const std::string& csv_name, std::ostream& err) const;
 
  private:
   struct Listed {

@@ -11,7 +11,7 @@
 
 namespace velmorance::datatool {
 
-// Which pair of year files: the two-digit year number (82..100) and the layout.
+// Which pair of year files: the year number (82..149, YearNumberOf) and the layout.
 struct PairKey {
   int year;
   char layout;  // kShortLayout or kLongLayout
