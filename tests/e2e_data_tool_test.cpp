@@ -20,6 +20,8 @@
 
 #include "store/catalogue.h"
 #include "store/datafiles.h"
+#include "support/bars_fixture.h"
+#include "support/run_command.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -863,6 +865,153 @@ TEST_F(DataToolMerge, ForceSaysWhatIsLost) {
   r = Import("1984-01-10,12:00,1300,7000\n", {"--force"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("; replaced; the new files hold every week of the old ones\n"), std::string::npos) << r.out;
+}
+
+// ---- Import of intraday bars ----
+
+struct BarsCase {
+  const char* name;
+  testing::BarsForm form;
+  std::vector<std::string> options;  // after --bars
+};
+
+void PrintTo(const BarsCase& c, std::ostream* os) { *os << c.name; }
+
+class DataToolBars : public ::testing::TestWithParam<BarsCase> {};
+
+// Two weeks of one-minute bars of March 2024 (across the change to daylight time, a closed
+// Wednesday, a half day on Friday the 15th to 13:00) in each form: export then gives, for
+// every slot of the ten days, the reading and the volume that the bars sum to (worked out by
+// the fixture on its own), the closed hours and the closed day empty.
+TEST_P(DataToolBars, ImportThenExportGivesEverySlotOfTheBars) {
+  TempDir work;
+  const std::vector<testing::Bar> bars = testing::MinuteBars(testing::TwoWeeksOfMarch2024(), 20240304);
+  const std::map<testing::Day, testing::ExpectedDay> expected = testing::ExpectedReadings(bars);
+  const fs::path csv = work.path() / "bars.csv";
+  Spit(csv, testing::BarsCsv(GetParam().form, bars));
+  const fs::path out = work.path() / "out";
+  std::vector<std::string> args = {"import", "--bars"};
+  args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+  args.insert(args.end(), {csv.string(), out.string()});
+  const Result imported = RunTool(args);
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  EXPECT_NE(imported.out.find(csv.string() + ": "), std::string::npos) << "the bars outside the hours are noted";
+  EXPECT_NE(imported.out.find("DJ24N.DJA VOL24N.DJA: 2024, long layout, 2 weeks, WeekDate 03-11-24 to 03-18-24\n"),
+            std::string::npos)
+      << imported.out;
+
+  const Result exported = RunTool({"export", "--year", "24", out.string()});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  const std::vector<std::string> lines = Lines(exported.out);
+  ASSERT_EQ(lines.size(), 1u + 10 * 8) << exported.out;  // ten weekdays of eight slots
+  const char* times[8] = {"09:30", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00"};
+  size_t at = 1;
+  for (testing::Day d = testing::TwoWeeksOfMarch2024().first; d <= testing::TwoWeeksOfMarch2024().last;
+       d += std::chrono::days{1}) {
+    if (testing::WeekdayOf(d) > 5) continue;
+    const auto day = expected.find(d);
+    for (int s = 0; s < 8; ++s, ++at) {
+      SCOPED_TRACE(lines[at]);
+      std::vector<std::string> f;
+      std::stringstream row(lines[at]);
+      for (std::string field; std::getline(row, field, ',');) f.push_back(field);
+      f.resize(4);
+      EXPECT_EQ(f[0], testing::DayText(d));
+      EXPECT_EQ(f[1], times[s]);
+      const std::optional<float> reading = day == expected.end() ? std::nullopt : day->second.readings[s];
+      if (reading) {
+        EXPECT_EQ(std::strtof(f[2].c_str(), nullptr), *reading);
+      } else {
+        EXPECT_EQ(f[2], "") << "a closed hour";
+      }
+      if (s > 0) {
+        const float volume = day == expected.end() ? 0.0f : day->second.volumes[s - 1];
+        EXPECT_EQ(f[3].empty() ? 0.0f : std::strtof(f[3].c_str(), nullptr), volume);
+      }
+    }
+  }
+  // The closed Wednesday and the half day's afternoon: no bars, empty rows.
+  EXPECT_EQ(expected.count(testing::Day{std::chrono::year{2024} / 3 / 6}), 0u);
+  const testing::ExpectedDay& friday = expected.at(testing::Day{std::chrono::year{2024} / 3 / 15});
+  EXPECT_TRUE(friday.readings[4].has_value());
+  EXPECT_FALSE(friday.readings[5].has_value());
+  EXPECT_FALSE(friday.readings[7].has_value());
+  EXPECT_EQ(Lines(exported.out)[1 + 9 * 8 + 5], "2024-03-15,14:00,,");
+
+  // The program finds the pair: 2024 on the year list, beside a pair of 2023.
+  WriteYearFiles(out, {.year = 123, .layout = 'N', .weeks = 3});
+  const YearCatalogue catalogue = ProgramCatalogue(out);
+  ASSERT_EQ(catalogue.N(), 2);
+  EXPECT_EQ(catalogue[2].Year, 124);
+  EXPECT_EQ(catalogue[2].FirstDate, "03-11-24");
+  TempDir shots;
+  Spit(shots.path() / "keys", " 2{Enter} Lx");
+  const std::string printed = testing::Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " +
+                                          ShellQuoted(out.string()) + " --keys-file " +
+                                          ShellQuoted((shots.path() / "keys").string()) + " --out " +
+                                          ShellQuoted((shots.path() / "shots").string()) + " 2>&1");
+  bool listed = false;
+  for (const auto& [name, text] : Files(shots.path() / "shots")) {
+    listed = listed || (name.ends_with(".txt") && text.find("\n   1  2023 ") != std::string::npos &&
+                        text.find("\n   2  2024 ") != std::string::npos);
+  }
+  EXPECT_TRUE(listed) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, DataToolBars,
+    ::testing::Values(BarsCase{"Offsets", testing::BarsForm::kOffsets, {}},
+                      BarsCase{"ZuluCapitalised", testing::BarsForm::kZulu, {}},
+                      BarsCase{"DatetimeAdjClose", testing::BarsForm::kDatetimeAdjClose, {}},
+                      BarsCase{"DateAndTimeInNewYork", testing::BarsForm::kDateAndTime, {"--tz", "America/New_York"}},
+                      BarsCase{"DateAndTimeInLondon", testing::BarsForm::kLondonDateAndTime, {"--tz", "Europe/London"}}),
+    [](const ::testing::TestParamInfo<BarsCase>& info) { return info.param.name; });
+
+// What cannot be placed is listed by line and nothing is written, as for the plain CSV; the
+// options of bars go only with --bars.
+TEST(DataToolBarsRefusal, NothingIsWrittenAndTheOptionsGoWithBars) {
+  TempDir work;
+  const fs::path csv = work.path() / "bars.csv";
+  Spit(csv, "timestamp,open,high,low,close,volume\n2024-03-04T09:30:00-05:00,1,1,1,2,100\n"
+            "2024-03-04T09:31:00-05:00,2,2,2,x,100\n2050-01-04T10:00:00-05:00,1,1,1,1,1\n"
+            "2024-03-04T09:32:00-05:00,2,2,2,3,100\n");
+  const fs::path out = work.path() / "out";
+  const Result r = RunTool({"import", "--bars", csv.string(), out.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, csv.string() + ":3: close \"x\" is not a number\n" + csv.string() +
+                       ":4: 1 row (line 4) lies in a week of 2050 (a week belongs to the year of its Thursday); the "
+                       "program looks only for 1982 to 2049\n"
+                       "velmorance-data: 2 rows cannot be placed; nothing written\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  for (const char* option : {"--tz=UTC", "--bar-end"}) {
+    const Result usage = RunTool({"import", option, csv.string(), out.string()});
+    EXPECT_EQ(usage.status, 2) << option;
+    EXPECT_TRUE(usage.err.starts_with("velmorance-data: " + std::string(option).substr(0, std::string(option).find('=')) +
+                                      " goes with --bars\n"))
+        << usage.err;
+  }
+  const Result zone = RunTool({"import", "--bars", "--tz", "Mars/Olympus", csv.string(), out.string()});
+  EXPECT_EQ(zone.status, 1);
+  EXPECT_NE(zone.err.find("Mars/Olympus"), std::string::npos) << zone.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
+// A file without a volume column: volume 0 and a note saying so, on standard output.
+TEST(DataToolBarsRefusal, NoVolumeColumnIsNotedOnStandardOutput) {
+  TempDir work;
+  const fs::path csv = work.path() / "bars.csv";
+  Spit(csv, "datetime,open,close\n2024-03-04 09:30:00-05:00,100,101\n2024-03-04 09:31:00-05:00,101,102\n");
+  const Result r = RunTool({"import", "--bars", csv.string(), (work.path() / "out").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(r.out.starts_with(csv.string() + ": no volume column: every volume is 0\n")) << r.out;
+  const std::vector<std::string> lines = Lines(RunTool({"export", (work.path() / "out").string()}).out);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "2024-03-04,09:30,100,");
+  EXPECT_EQ(lines[2], "2024-03-04,10:00,102,");
 }
 
 // ---- Export of a week whose WeekDate cannot be read ----

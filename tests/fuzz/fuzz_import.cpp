@@ -2,7 +2,9 @@
 //
 // The input's first byte chooses how: bit 0 --keep-findings, bit 1 --merge, bit 2 --force
 // (when not merging), bit 3 a folder that already holds three sound weeks of 1984 (DJ84.DJA,
-// VOL84.DJA), bit 4 a folder that is not there yet. The rest is the CSV, read as standard input.
+// VOL84.DJA), bit 4 a folder that is not there yet, bit 5 --bars (intraday bars, timestamps in
+// either form), bit 6 --bar-end, bit 7 --tz with the zone name that the input holds up to its
+// first line end (any name at all). The rest is the CSV, read as standard input.
 // Promises checked: the import ends with exit status 0 or 1, and nothing but std::bad_alloc
 // escapes it; a refusal (1) says why on the error stream and leaves the folder exactly as it
 // was (no new folder, no file changed or added); a success (0) writes nothing on the error
@@ -91,9 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path folder = (how & 16) ? dir.path() / "new" : dir.path();
   if ((how & 8) && !(how & 16)) WriteThreeWeeks(folder);
   request.dir = folder.string();
+  std::string csv(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (how & 32) {
+    request.bars.emplace();
+    request.bars->bar_end = how & 64;
+    if (how & 128) {
+      const size_t end = csv.find('\n');
+      request.bars->zone = csv.substr(0, end);
+      csv = end == std::string::npos ? std::string() : csv.substr(end + 1);
+    }
+  }
   const auto before = Contents(dir.path());
 
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+  std::istringstream in(csv);
   std::ostringstream out, err;
   const velmorance::HostPaths host([](std::string_view) { return std::optional<std::string>(); });
   const int status = dt::RunImport(request, host, in, out, err);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "store/datafiles.h"
 #include "store/year_codec.h"
 #include "store/year_dates.h"
+#include "tools/data/bars_weeks.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
 #include "tools/data/data_dir.h"
@@ -103,13 +105,13 @@ struct PairPlan {
 
 // What becomes of the pairs the CSV holds when the folder has files of them: merged, replaced
 // (saying how many of their weeks the new files lose) or, without --merge or --force, refused.
-std::vector<PairPlan> PlanPairs(const ImportRequest& request, const RowPlacer& placer, const Target& target,
-                                const std::string& data_path, const HostPaths& host) {
+std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<PairKey, WeekMap>& weeks,
+                                const Target& target, const std::string& data_path, const HostPaths& host) {
   YearCatalogue catalogue;
   if (target.exists) catalogue = ScanDataPath(data_path, host);
   std::vector<PairPlan> plans;
   std::vector<std::string> there;
-  for (const auto& pair_weeks : placer.weeks()) {
+  for (const auto& pair_weeks : weeks) {
     const PairKey& key = pair_weeks.first;
     const WeekMap& csv_weeks = pair_weeks.second;
     PairPlan plan{key, csv_weeks, ""};
@@ -175,7 +177,8 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const RowPlacer& p
 int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err) {
   const std::string csv_name = request.csv == "-" ? std::string("(standard input)") : request.csv;
-  RowPlacer placer(request.keep_findings);
+  std::map<PairKey, WeekMap> weeks;
+  std::vector<std::string> notes;
   {
     std::ifstream file;
     if (request.csv != "-") {
@@ -185,13 +188,26 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
         return 1;
       }
     }
-    if (!ReadRows(csv_name, request.csv == "-" ? in : file, placer, err)) return 1;
+    std::istream& source = request.csv == "-" ? in : file;
+    if (request.bars) {
+      BarsRead read = ReadBars(source, *request.bars);
+      if (!read.ok()) {
+        ReportBars(read, csv_name, err);
+        return 1;
+      }
+      weeks = WeeksOfDays(read.days);
+      notes = std::move(read.notes);
+    } else {
+      RowPlacer placer(request.keep_findings);
+      if (!ReadRows(csv_name, source, placer, err)) return 1;
+      weeks = placer.TakeWeeks();
+    }
   }
 
   try {
     const Target target = TargetFolder(request.dir, host);
     const std::string data_path = DataPathOf(target.folder);
-    const std::vector<PairPlan> plans = PlanPairs(request, placer, target, data_path, host);
+    const std::vector<PairPlan> plans = PlanPairs(request, weeks, target, data_path, host);
 
     std::vector<FileToWrite> files;
     std::vector<std::string> summaries;
@@ -214,6 +230,7 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
     }
     std::string why;
     if (!WriteFilesWhole(files, &why)) throw Refusal{why};
+    for (const std::string& note : notes) out << csv_name << ": " << note << "\n";
     for (const std::string& line : summaries) out << line << "\n";
     return 0;
   } catch (const Refusal& r) {

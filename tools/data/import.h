@@ -2,9 +2,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "store/hostpath.h"
+#include "tools/data/bars_reader.h"
 
 namespace velmorance::datatool {
 
@@ -14,10 +16,12 @@ struct ImportRequest {
   bool force = false;          // replace year files that are there, with only the CSV's weeks
   bool merge = false;          // put the CSV's weeks into the year files that are there
   bool keep_findings = false;  // import values that info reports as findings
+  // --bars: the CSV holds intraday bars (bars_reader.h), not the rows that export writes.
+  std::optional<BarsOptions> bars;
 };
 
 // Reads the CSV record by record; when every row has its place, writes one pair of year files
-// for each year and layout it holds. Reports on out and err; returns the exit status (0, or 1
+// for each year and layout it holds. The notes of a read of bars go to out as "NAME: note". Reports on out and err; returns the exit status (0, or 1
 // when the CSV cannot be read, a row cannot be placed or holds a finding, a file would be
 // overwritten without force or merge, or the writing fails; nothing is written then).
 // Throws std::bad_alloc when memory runs out.

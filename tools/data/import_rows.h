@@ -24,6 +24,7 @@ class RowPlacer {
   void Place(const CsvRecord& row);
 
   const std::map<PairKey, WeekMap>& weeks() const { return weeks_; }
+  std::map<PairKey, WeekMap> TakeWeeks() { return std::move(weeks_); }
   bool refused() const { return unplaced_ + findings_ > 0; }
 
   // The refused rows as the RefusalList lists them, then a summary line.

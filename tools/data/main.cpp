@@ -3,6 +3,7 @@
 //   velmorance-data info [--json] DIR
 //   velmorance-data export [--year YY[N]] [-o FILE] DIR
 //   velmorance-data import [--merge | --force] [--keep-findings] CSV DIR
+//   velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR
 //
 // Exit status 0; 1 for findings, or a failure during the run; 2 for a usage error.
 #include <getopt.h>
@@ -27,6 +28,7 @@ constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
     "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
+    "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR\n"
     "       velmorance-data --help | --version\n";
 
 constexpr const char* kHelp =
@@ -34,7 +36,7 @@ constexpr const char* kHelp =
     "info    lists the years the program finds in DIR, then checks the year files:\n"
     "        findings (exit status 1) and notes; --json writes one JSON document.\n"
     "export  writes every reading as CSV, to standard output or FILE; --year picks one\n"
-    "        pair: 83, 85 (1985 before 30 September), 85N, 89, 00.\n"
+    "        pair: 83, 85 (1985 before 30 September), 85N, 89, 00, 24 (2024).\n"
     "import  writes the year files for the rows of a CSV in that form (CSV - reads standard\n"
     "        input). Nothing is written when a row cannot be placed or holds a value that\n"
     "        info reports as a finding (not finite, negative; --keep-findings imports\n"
@@ -47,6 +49,16 @@ constexpr const char* kHelp =
     "week of 30 September 1985, 9:30 and 10:00 to 16:00 from it), the DJIA value, and the\n"
     "NYSE volume of the hour that ends then, in thousands of shares (none at the opening).\n"
     "Fields are separated by commas and use a decimal point; an empty field is 0.\n"
+    "Years 1982 to 2049 (a week belongs to the year of its Thursday).\n"
+    "\n"
+    "import --bars reads intraday bars of 1, 5, 15, 30 or 60 minutes instead: a header\n"
+    "naming timestamp (or datetime, or date and time), open, close and volume (high, low\n"
+    "and other columns are passed over), one bar a row. A timestamp with a UTC offset or Z\n"
+    "(2024-03-04T09:30:00-05:00, 2024-03-04 14:30:00Z) is exact; a date and time without\n"
+    "one are local to --tz ZONE (default America/New_York). Each bar is stamped with the\n"
+    "start of its interval (--bar-end: with its end). The opening is the open of the bar\n"
+    "from 9:30; each hourly reading the close of the last bar of the period before it, its\n"
+    "volume the period's sum in thousands of shares; a period without bars is closed.\n"
     "\n"
     "DIR is a directory, or a path with a drive letter (C:\\DATA) mapped by VELMORANCE_DRIVE_C.\n"
     "Exit status: 0 success, 1 findings or a failure, 2 a usage error. See velmorance-data(1).\n";
@@ -60,11 +72,11 @@ struct Help {};  // --help or -h was given
 // The arguments after the command: options (with their values) and the operands in order.
 struct Arguments {
   std::vector<std::string> operands;
-  bool json = false, force = false, merge = false, keep_findings = false;
-  std::optional<std::string> year, output;
+  bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
+  std::optional<std::string> year, output, zone;
 };
 
-enum OptionCode : int { kJson = 256, kYear, kForce, kMerge, kKeepFindings };
+enum OptionCode : int { kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd };
 
 std::vector<option> OptionsOf(const std::string& command) {
   std::vector<option> options = {{"help", no_argument, nullptr, 'h'}};
@@ -77,6 +89,9 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"force", no_argument, nullptr, kForce});
     options.push_back({"merge", no_argument, nullptr, kMerge});
     options.push_back({"keep-findings", no_argument, nullptr, kKeepFindings});
+    options.push_back({"bars", no_argument, nullptr, kBars});
+    options.push_back({"tz", required_argument, nullptr, kZone});
+    options.push_back({"bar-end", no_argument, nullptr, kBarEnd});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -112,6 +127,9 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kForce: a.force = true; break;
       case kMerge: a.merge = true; break;
       case kKeepFindings: a.keep_findings = true; break;
+      case kBars: a.bars = true; break;
+      case kZone: a.zone = optarg; break;
+      case kBarEnd: a.bar_end = true; break;
       case kYear: a.year = optarg; break;
       case 'o': a.output = optarg; break;
       case ':': throw UsageError{OptionText(args) + " needs a value"};
@@ -173,8 +191,15 @@ int Run(int argc, char** argv) {
     throw UsageError{"--merge and --force do not go together (--merge keeps the weeks the CSV does not hold, "
                      "--force drops them)"};
   }
-  return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings}, host, std::cin, std::cout,
-                   std::cerr);
+  if (!a.bars && (a.zone || a.bar_end)) throw UsageError{std::string(a.zone ? "--tz" : "--bar-end") + " goes with --bars"};
+  std::optional<BarsOptions> bars;
+  if (a.bars) {
+    bars.emplace();
+    if (a.zone) bars->zone = *a.zone;
+    bars->bar_end = a.bar_end;
+  }
+  return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, bars}, host, std::cin,
+                   std::cout, std::cerr);
 }
 
 }  // namespace
