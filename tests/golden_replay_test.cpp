@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace velmorance::testing;
 
-enum class Data { Demo, Fixture, Empty };
+enum class Data { Demo, Fixture, Years1982To2026, Empty };
 
 struct GoldenCase {
   const char* name;
@@ -51,6 +51,10 @@ const GoldenCase kCases[] = {
      " 2{Enter} L{Right}{Right}{Left}{Left}{PgDn}{PgUp}{F1}W{Left}{F1}D{PgUp}{F1}Lx"},
     {"fixture-cga", Data::Fixture, "cga", " 4{Enter} W{Left}{F1}D{Left}x"},
     {"no-data", Data::Empty, "ega", " {Enter}nowhere{Enter}x{Enter}"},
+    // The year list in columns; 2001 (entry 21) back a year into 2000 and on into 2001, both
+    // plots across the year end, and 2001 answered in four digits as the alignment year.
+    {"years-1982-2026", Data::Years1982To2026, "ega",
+     " 21{Enter} L{PgUp}{Right}{Right}{F1}D{F1}W{F2}2001{Enter}wnothere.dat{Enter}nx"},
 };
 
 std::string Slurp(const fs::path& p) {
@@ -68,6 +72,12 @@ void WriteFixture(const fs::path& dir) {
   WriteYearFiles(dir, {.year = 86, .layout = 'N', .weeks = 7});
 }
 
+// Every year from 1982 to 2026, both parts of 1985: 46 entries, 45 on the year list.
+void WriteYears1982To2026(const fs::path& dir) {
+  for (int y = 82; y <= 85; ++y) WriteYearFiles(dir, {.year = y, .layout = ' ', .weeks = y == 85 ? 39 : 52});
+  for (int y = 85; y <= 126; ++y) WriteYearFiles(dir, {.year = y, .layout = 'N', .weeks = y == 85 ? 13 : 52});
+}
+
 // Runs the case and returns the folder of its captures plus what the tool printed.
 struct ReplayRun {
   TempDir data;
@@ -78,6 +88,7 @@ struct ReplayRun {
 void Replay(const GoldenCase& c, ReplayRun& run) {
   std::string dir = VELMORANCE_DEMO_DIR;
   if (c.data == Data::Fixture) WriteFixture(run.data.path());
+  if (c.data == Data::Years1982To2026) WriteYears1982To2026(run.data.path());
   if (c.data != Data::Demo) dir = run.data.path().string();
   const fs::path keys = run.out.path() / "keys";
   std::ofstream(keys, std::ios::binary) << c.keys;

@@ -65,6 +65,18 @@ TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
   EXPECT_EQ(s.store.cursor.CurWeek, 10);
 }
 
+// Across 2000/2001 as across any other year end: 2001's first week is its newest slot, and the
+// footer names the Monday after it (01-08-01).
+TEST_F(Plot52, GathersAcrossTheEndOf2000) {
+  for (int y = 99; y <= 102; ++y) Write(Year(y, 'N', 52));
+  Plot(3, 1);
+  ExpectWeek(52, 101, 'N', 1);
+  for (int slot = 1; slot <= 51; ++slot) ExpectWeek(slot, 100, 'N', slot + 1);
+  EXPECT_EQ(s.display.plot.PlotDate, "01-08-01");
+  EXPECT_NE(RowText(s.screen.model, 21).find("01-08-01"), std::string::npos) << RowText(s.screen.model, 21);
+  EXPECT_EQ(s.store.ReadEntry, 2);
+}
+
 TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
   struct Case {
     const char* name;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "display/monthline.h"
 #include "support/plot_fixture.h"
 
 namespace velmorance {
@@ -64,6 +65,23 @@ TEST_F(Plot60, EarlyWeekTakesTheRestFromThePreviousYear) {
   EXPECT_EQ(s.store.ReadEntry, 1);
   EXPECT_EQ(s.store.cursor.CurYear, 2);
   EXPECT_EQ(s.store.cursor.CurWeek, 5);
+}
+
+// At 2001's second week the plot gathers ten weeks of 2000 and two of 2001 and names the
+// Monday after the week: 01-15-01, with January's month line.
+TEST_F(Plot60, GathersAcrossTheEndOf2000) {
+  for (int y = 99; y <= 102; ++y) Write(Year(y, 'N', 52));
+  Plot(3, 2);
+  for (int k = 0; k < 10; ++k) ExpectWeek(1 + 5 * k, 100, 'N', 43 + k);
+  ExpectWeek(51, 101, 'N', 1);
+  ExpectWeek(56, 101, 'N', 2);
+  EXPECT_EQ(s.display.plot.PlotDate, "01-15-01");
+  EXPECT_EQ(RowText(s.screen.model, 21), "60-Day Plot of DJIA.  Last point is the Friday BEFORE Monday, 01-15-01");
+  std::string months = MonthLine60("01-15-01", kMonthNames);
+  months.erase(months.find_last_not_of(' ') + 1);
+  EXPECT_EQ(RowText(s.screen.model, 16), months);
+  EXPECT_TRUE(months.ends_with("|         Jan")) << months;
+  EXPECT_EQ(s.store.ReadEntry, 2);
 }
 
 TEST_F(Plot60, FirstEntryLeavesTheOldestDaysEmpty) {

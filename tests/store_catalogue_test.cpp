@@ -149,13 +149,19 @@ TEST_F(Catalogue, AnswersOutsideOneToNAreRefused) {
 TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
   Write(99, 'N', 52);
   Write(100, 'N', 20);
+  Write(101, 'N', 52);  // DJ01N.DJA
+  Write(102, 'N', 52);
   s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 2);
+  ASSERT_EQ(s.store.catalogue.N(), 4);
   EXPECT_EQ(s.store.catalogue[2].Year, 100);
-  Keys("2{Enter}");
+  EXPECT_EQ(s.store.catalogue[3].Year, 101);
+  Keys("3{Enter}");
   Select();
   EXPECT_EQ(RowText(s.screen.model, 4), "   1  1999");
   EXPECT_EQ(RowText(s.screen.model, 5), "   2  2000");
+  EXPECT_EQ(RowText(s.screen.model, 6), "   3  2001");
+  EXPECT_EQ(RowText(s.screen.model, 7), "   4  2002");
+  EXPECT_EQ(s.store.cursor.CurYear, 3);
 }
 
 // Every candidate: ShortLayout 82 to 85, LongLayout 85 to 149 (the years 1985 to 2049), all

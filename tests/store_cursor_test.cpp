@@ -33,6 +33,8 @@ const Set kEndsShort = {{86, 'N', 52}, {87, 'N', 52}, {88, 'N', 20}};
 const Set kFrom1982 = {{82, ' ', 25}, {83, ' ', 52}};
 const Set kFromLong1985 = {{85, 'N', 13}, {86, 'N', 52}};
 const Set kUpToLong1985 = {{84, ' ', 52}, {85, ' ', 39}, {85, 'N', 13}};
+// 1999 to 2002 (year numbers 99 to 102), 52 weeks each.
+const Set kAround2000 = {{99, 'N', 52}, {100, 'N', 52}, {101, 'N', 52}, {102, 'N', 52}};
 
 // A run on a written data set, in the hourly listing.
 struct Data {
@@ -112,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PageDownIntoAShortLastEntryIsClamped", &kEndsShort, 2, 30, +52, 0, 3, 20},
         // No entry before the long part: the extra crossing is not taken.
         MoveCase{"PageUpIntoTheFirstEntryIsClamped", &kFromLong1985, 2, 10, -52, 0, 1, 1},
-        MoveCase{"PageDownIntoTheLastEntryIsClamped", &kUpToLong1985, 2, 30, +52, 0, 3, 13}),
+        MoveCase{"PageDownIntoTheLastEntryIsClamped", &kUpToLong1985, 2, 30, +52, 0, 3, 13},
+        // Across 2000/2001 as across any other year end.
+        MoveCase{"PageUpFrom2001sLastWeekReaches2000sLast", &kAround2000, 3, 52, -52, 0, 2, 52},
+        MoveCase{"RightFrom2000sLastWeekReaches2001sFirst", &kAround2000, 2, 52, +1, 0, 3, 1},
+        MoveCase{"LeftFrom2001sFirstWeekReaches2000sLast", &kAround2000, 3, 1, -1, 0, 2, 52},
+        MoveCase{"PageDownFrom2000Reaches2001", &kAround2000, 2, 30, +52, 0, 3, 30},
+        MoveCase{"UpFrom2001sSecondWeekReaches2000", &kAround2000, 3, 2, -4, 0, 2, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EndCase {
