@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "display/listing.h"
+#include "screen/std_gaps.h"
 #include "support/reference_format.h"
 
 namespace velmorance {
@@ -239,7 +239,7 @@ TEST(FormatAgainstReference, TrickyValues) {
 TEST(FormatAgainstReference, SweepOverTheWholeRange) {
   int failures = 0;
   for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65537) {
-    const float v = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    const float v = BitCast<float>(static_cast<uint32_t>(bits));
     if (!std::isnan(v)) ExpectSameAsReference(v, failures);
   }
 }
