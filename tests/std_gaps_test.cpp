@@ -141,11 +141,14 @@ TEST(StdGaps, ReadsTheGeneralFormatOnly) {
   }
   // A single: too large for it, or rounding to zero, is out of range and leaves the value;
   // a subnormal is read.
+  auto read = [](std::string_view text, float& value) {
+    return portable::FromChars(text.data(), text.data() + text.size(), value).ec;
+  };
   float f = 7.0f;
-  EXPECT_EQ(portable::FromChars("1e39", "1e39" + 4, f).ec, std::errc::result_out_of_range);
-  EXPECT_EQ(portable::FromChars("1e-50", "1e-50" + 5, f).ec, std::errc::result_out_of_range);
+  EXPECT_EQ(read("1e39", f), std::errc::result_out_of_range);
+  EXPECT_EQ(read("1e-50", f), std::errc::result_out_of_range);
   EXPECT_EQ(f, 7.0f);
-  EXPECT_EQ(portable::FromChars("1.4e-45", "1.4e-45" + 7, f).ec, std::errc());
+  EXPECT_EQ(read("1.4e-45", f), std::errc());
   EXPECT_EQ(f, Limits::denorm_min());
 }
 
