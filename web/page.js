@@ -50,6 +50,7 @@
   let idleWaiters = [];
   let recording = null;      // for the tests: the frames at each key taken, and at the end
   let shots = 0;
+  let firstShown = null;     // ms from the start of the page's load to the first screen shown
 
   function frameCopy() {
     return frame && { width: frame.width, height: frame.height, indices: frame.indices.slice() };
@@ -74,6 +75,7 @@
       return { width: canvas.width, height: canvas.height };
     },
     show(rgba, width, height, indices, nativeWidth, nativeHeight, text) {
+      if (firstShown === null) firstShown = performance.now();
       if (canvas.width === width && canvas.height === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       }
@@ -239,12 +241,14 @@
     const shown = screenText.classList.toggle("visually-hidden") === false;
     $("show-text").setAttribute("aria-pressed", String(shown));
   });
-  toolbarButton("show-keys", () => {
-    const shown = !document.body.classList.contains("keys");
+  // The on-screen keys: shown at the start on a touch screen, and at a press of "Keys".
+  function showKeys(shown) {
     document.body.classList.toggle("keys", shown);
-    document.body.classList.toggle("no-keys", !shown);
     $("show-keys").setAttribute("aria-pressed", String(shown));
-  });
+    layOut();
+  }
+  toolbarButton("show-keys", () => showKeys(!document.body.classList.contains("keys")));
+  if (window.matchMedia("(pointer: coarse)").matches) showKeys(true);
 
   function startAgain() {
     if (ended === null) return;
@@ -403,6 +407,7 @@
     keysSoFar: () => keysSoFar,
     linkTo,
     state: () => ({ running, ended, folder }),
+    firstShown: () => firstShown,
   };
 
   window.Module = {
