@@ -304,15 +304,13 @@
   }
 
   async function copyLink() {
-    if (folder !== DEMO_FOLDER) {
-      say("A link types its keys on the demo data: your own files are not in it.");
-    }
     const link = linkTo(keysSoFar);
+    const note = folder !== DEMO_FOLDER ? " (it types its keys on the demo data: your own files are not in it)" : "";
     try {
       await navigator.clipboard.writeText(link);
-      say(`Link copied: ${link}`);
+      say(`Link copied${note}: ${link}`);
     } catch (e) {
-      say(`Link (copy it from here): ${link}`);
+      say(`Link${note}, to copy from here: ${link}`);
     }
   }
 
