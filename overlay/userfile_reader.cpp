@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "base/std_gaps.h"
 #include "overlay/userfile.h"
 #include "screen/format.h"
 #include "store/regular_file.h"
@@ -35,10 +36,10 @@ float ConvertField(std::string_view field) {
   float value = 0.0f;
   const char* first = d.number.data() + (d.negative ? 1 : 0);
   const char* last = d.number.data() + d.number.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value);
+  const auto [ptr, ec] = FromChars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     double wide = 0.0;
-    const auto [wptr, wec] = std::from_chars(first, last, wide);
+    const auto [wptr, wec] = FromChars(first, last, wide);
     const bool overflow = wec == std::errc() ? wide >= 1.0 : !d.negative_exponent;
     value = overflow ? std::numeric_limits<float>::max() : 0.0f;
   }

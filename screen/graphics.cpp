@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "base/std_gaps.h"
 #include "screen/font.h"
 
 namespace velmorance {
@@ -38,7 +38,7 @@ constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
   for (unsigned row = 0; row < 256; ++row) {
     uint8_t bytes[8] = {};
     for (int x = 0; x < 8; ++x) bytes[x] = (row & (0x80u >> x)) ? 0xFF : 0x00;
-    masks[row] = std::bit_cast<uint64_t>(bytes);
+    masks[row] = BitCast<uint64_t>(bytes);
   }
   return masks;
 }

@@ -1,5 +1,6 @@
 #include "screen/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -62,6 +63,24 @@ std::vector<KeyText> ParseKeyScript(std::string_view script) {
     i = close;
   }
   return keys;
+}
+
+std::string FormatKeyScript(const std::vector<KeyText>& keys) {
+  std::string script;
+  for (const KeyText& key : keys) {
+    const auto named = std::find_if(KeyNames().begin(), KeyNames().end(),
+                                    [&](const NamedKey& k) { return k.key == key; });
+    if (named != KeyNames().end()) {
+      script += '{';
+      script += named->name;
+      script += '}';
+    } else if (key == "{") {
+      script += "{{";
+    } else {
+      script += key;
+    }
+  }
+  return script;
 }
 
 std::string ScreenText(const ScreenModel& model) {

@@ -17,6 +17,9 @@ namespace velmorance {
 // A key script: characters as themselves, names in braces ({F1} {Up} {PgDn} {Enter} ...),
 // "{{" for a brace. Throws std::invalid_argument naming an unknown or unclosed name.
 std::vector<KeyText> ParseKeyScript(std::string_view script);
+// The key script that ParseKeyScript reads back as these keys: named keys in braces, a brace
+// doubled, other characters as themselves.
+std::string FormatKeyScript(const std::vector<KeyText>& keys);
 
 // The 25 text rows as the screen shows them, blanks kept, one row a line (UTF-8).
 std::string ScreenText(const ScreenModel& model);
