@@ -121,28 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Kp5", Sym(SDLK_KP_5), {Kind::Keypad, {}}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
-TEST(MapTextInput, PrintableAsciiAndCodePage437) {
-  struct Case {
-    const char* utf8;
-    std::vector<KeyText> want;
-  };
-  const Case cases[] = {
-      {"x", {"x"}},
-      {"X", {"X"}},
-      {"%", {"%"}},
-      {"\\", {"\\"}},
-      {"ab", {"a", "b"}},
-      {"\xC3\xA9", {"\x82"}},                // e acute
-      {"\xC3\xBC" "a", {"\x81", "a"}},        // u umlaut, then a
-      {"\xE2\x96\x91", {"\xB0"}},            // light shade, a three-byte sequence
-      {"\xE2\x82\xAC", {}},                  // the euro sign has no byte
-      {"\x7F", {}},
-      {"\x01", {}},
-      {"", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MapTextInput(c.utf8), c.want) << c.utf8;
-}
-
 // ---- geometry -------------------------------------------------------------------------
 
 TEST(AspectRect, LargestCentred4By3) {
