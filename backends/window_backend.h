@@ -22,8 +22,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "backends/key_map.h"
 #include "backends/window_scale.h"
@@ -58,7 +56,7 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why,
 // Alt+Enter do not change a key.
 KeyAction MapKeyDown(const SDL_Keysym& key);
 
-// The key texts of one SDL_TEXTINPUT: MapTextInput (backends/key_map.h).
+// The key texts of one SDL_TEXTINPUT come from MapTextInput (backends/key_map.h).
 
 // The largest 4:3 rectangle centred in an output of this size (letterbox or pillarbox).
 SDL_Rect AspectRect(int out_w, int out_h);
