@@ -80,7 +80,6 @@ bool GraphicsScreen::SetScreenMode(int mode) {
   model_.height_px = height;
   model_.pixels.assign(static_cast<size_t>(width) * height, 0);
   cell_clear_.fill(true);
-  row_drawn_.fill(false);
   model_.fg = fg;
   model_.bg = 0;
   for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg), 0});
@@ -122,7 +121,6 @@ void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
   const unsigned first_col = static_cast<unsigned>(left) / 8, last_col = static_cast<unsigned>(right) / 8;
   bool* const clear = cell_clear_.data();
   for (unsigned row = first; row <= last; ++row) {
-    row_drawn_[row] = true;
     Cell* const cells = model_.grid[row].data();
     for (unsigned col = first_col; col <= last_col; ++col) {
       cells[col].text = false;
@@ -146,7 +144,8 @@ namespace {
 
 // One row of a filled rectangle. A plot's fills are mostly a few pixels wide (bars, ticks,
 // frame sides), where a call into memset costs more than the span: short spans are written as
-// two overlapping stores of the colour repeated.
+// two overlapping stores of the colour repeated. A 52-week redraw costs a fifth more with
+// memset alone.
 inline void FillSpan(uint8_t* p, size_t n, uint8_t colour) {
   if (n > 16) {
     std::memset(p, colour, n);
@@ -301,11 +300,8 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour
 }
 
 const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t ry) {
-  const auto width = static_cast<int64_t>(model_.width_px), cell_height = static_cast<int64_t>(model_.CellHeightPx());
-  if (rx == outline_.rx && ry == outline_.ry && width == outline_.width && cell_height == outline_.cell_height) {
-    return outline_;
-  }
-  outline_ = CircleOutline{rx, ry, {}, width, cell_height, {}, {}};
+  if (rx == outline_.rx && ry == outline_.ry) return outline_;
+  outline_ = CircleOutline{rx, ry, {}};
   std::vector<std::pair<int64_t, int64_t>>& pixels = outline_.pixels;
   // Sampling the quarter outline once along each axis leaves no gaps in either the
   // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
@@ -326,21 +322,7 @@ const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t
   // Every pixel once: the quarters meet on the axes, and the two samplings share points.
   std::sort(pixels.begin(), pixels.end());
   pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-  for (const auto& [dx, dy] : pixels) outline_.offsets.push_back(dy * width + dx);
-  outline_.cells.resize(static_cast<size_t>(8 * cell_height));
   return outline_;
-}
-
-const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::OutlineCells(int64_t phase_x, int64_t phase_y) {
-  std::vector<std::pair<int64_t, int64_t>>& cells = outline_.cells[static_cast<size_t>(phase_y * 8 + phase_x)];
-  if (!cells.empty()) return cells;  // an outline has a pixel, so it falls in a cell at least
-  const auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  for (const auto& [dx, dy] : outline_.pixels) {
-    cells.emplace_back(floor_div(phase_x + dx, 8), floor_div(phase_y + dy, outline_.cell_height));
-  }
-  std::sort(cells.begin(), cells.end());
-  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-  return cells;
 }
 
 void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
@@ -355,34 +337,9 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
   const int c = DrawColour(colour);
   const std::pair<int64_t, int64_t> centre = Map(x, y);
   const int64_t cx = centre.first, cy = centre.second;
-  const CircleOutline& outline = Outline(rx, ry);
 
-  if (cx - rx >= viewport_.left && cx + rx <= viewport_.right && cy - ry >= viewport_.top &&
-      cy + ry <= viewport_.bottom) {
-    // Wholly inside the viewport, as a plot's markers are: each pixel is an offset from the
-    // centre's, and the cells its pixels fall in are known for the centre's place in its cell.
-    // Everything the loops touch is held locally: their byte stores could alias the fields.
-    uint8_t* const at_centre = model_.pixels.data() + cy * outline.width + cx;
-    const auto colour8 = static_cast<uint8_t>(c);
-    for (const int64_t offset : outline.offsets) at_centre[offset] = colour8;
-    const int64_t col = cx / 8, row = cy / outline.cell_height;
-    auto& grid = model_.grid;
-    bool* const clear = cell_clear_.data();
-    bool* const drawn = row_drawn_.data();
-    for (const auto& [dc, dr] : OutlineCells(cx % 8, cy % outline.cell_height)) {
-      const auto r = static_cast<size_t>(row + dr), k = static_cast<size_t>(col + dc);
-      grid[r][k].text = false;
-      clear[r * kCols + k] = false;
-      drawn[r] = true;
-    }
-  } else {
-    for (const auto& [dx, dy] : outline.pixels) {
-      const int64_t px = cx + dx, py = cy + dy;
-      if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-        PutPixel(static_cast<int>(px), static_cast<int>(py), c);
-      }
-    }
-  }
+  // The centre is held within kCoordLimit and the radii within 32767: every pixel fits an int.
+  for (const auto& [dx, dy] : Outline(rx, ry).pixels) PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
   model_.Touch();
 }
 
@@ -394,16 +351,20 @@ void GraphicsScreen::ClearViewport() {
 
 void GraphicsScreen::ClearAll() {
   if (model_.mode == 0) return;
-  // Only the character rows that hold anything: after the wait screen of a plot, two rows.
-  // (A text mark is set only in a row counted as drawn.)
+  // Only the character rows that hold anything (a cell not clear or a text mark): after the
+  // wait screen of a plot, two rows.
   const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
-  for (int row = 0; row < kRows; ++row) {
-    if (!row_drawn_[static_cast<size_t>(row)]) continue;
-    std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
-    for (Cell& cell : model_.grid[static_cast<size_t>(row)]) cell.text = false;
+  for (size_t row = 0; row < kRows; ++row) {
+    std::array<Cell, kCols>& cells = model_.grid[row];
+    const bool* const clear = cell_clear_.data() + row * kCols;
+    if (std::memchr(clear, false, kCols) == nullptr &&
+        std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.text; })) {
+      continue;
+    }
+    std::memset(model_.pixels.data() + row_bytes * row, 0, row_bytes);
+    for (Cell& cell : cells) cell.text = false;
   }
   cell_clear_.fill(true);
-  row_drawn_.fill(false);
   model_.Touch();
 }
 
@@ -434,14 +395,12 @@ const std::array<bool, 256>& GraphicsScreen::BlankGlyphsInForce() const {
 void GraphicsScreen::MarkText(int row0, int col0, uint8_t ch) {
   const bool text = ch != ' ' && ch != 0;
   model_.grid[static_cast<size_t>(row0)][static_cast<size_t>(col0)].text = text;
-  if (text) row_drawn_[static_cast<size_t>(row0)] = true;  // so that a clear finds the mark
 }
 
 void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank) {
   bool& clear = CellClear(row0, col0);
   if (blank && clear) return;  // its pixels are 0 already
   clear = blank;
-  if (!blank) row_drawn_[static_cast<size_t>(row0)] = true;
   const int h = model_.CellHeightPx();
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
@@ -493,8 +452,6 @@ void GraphicsScreen::ScrollTextArea() {
   std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
   std::copy(cell_clear_.begin() + kCols, cell_clear_.begin() + kCols * kTextAreaRows, cell_clear_.begin());
   std::fill(cell_clear_.begin() + kCols * (kTextAreaRows - 1), cell_clear_.begin() + kCols * kTextAreaRows, true);
-  std::copy(row_drawn_.begin() + 1, row_drawn_.begin() + kTextAreaRows, row_drawn_.begin());
-  row_drawn_[kTextAreaRows - 1] = false;
   model_.Touch();
 }
 

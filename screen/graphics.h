@@ -96,32 +96,18 @@ class GraphicsScreen {
   Viewport viewport_;
   WorldWindow window_;
   double x_scale_ = 1.0, y_scale_ = 1.0;
-  // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
-  // screen, need not touch its pixels again (most of a plot's text cells are blanks).
+  // Cells whose pixels are all 0 for certain: a blank written over one need not touch its
+  // pixels again (most of a plot's text cells are blanks), and a clear of the screen skips the
+  // character rows whose cells are all clear and hold no text mark. Without it a redraw of
+  // the 52-week plot costs a sixth more for the blanks and half again for the clear.
   std::array<bool, kRows * kCols> cell_clear_{};
-  // Character rows drawn into since the last clear (false only where every cell is clear and
-  // holds no text mark).
-  std::array<bool, kRows> row_drawn_ = MakeAllDrawn();
-  static std::array<bool, kRows> MakeAllDrawn() {
-    std::array<bool, kRows> rows;
-    rows.fill(true);
-    return rows;
-  }
-  // A circle's outline for the last radii drawn (the markers of a plot all have one size).
+  // A circle's outline for the last radii drawn (the markers of a plot all have one size):
+  // the 52-week plot with a daily user file draws 260, half again as long without it.
   struct CircleOutline {
     int64_t rx = -1, ry = -1;
     std::vector<std::pair<int64_t, int64_t>> pixels;  // (dx, dy) of every pixel, each once
-    // For an outline wholly on the screen: dy * width + dx of each pixel, and the cells its
-    // pixels fall in, as (column, row) from the centre's cell, for each place of the centre
-    // in its cell (index (y % cell height) * 8 + x % 8). Worked out when first needed; `width`
-    // and `cell_height` are the screen's they were worked out for.
-    int64_t width = 0, cell_height = 0;
-    std::vector<int64_t> offsets;
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> cells;
   };
   const CircleOutline& Outline(int64_t rx, int64_t ry);
-  // The cells of the outline for a centre at (x % 8, y % cell height) = (phase_x, phase_y).
-  const std::vector<std::pair<int64_t, int64_t>>& OutlineCells(int64_t phase_x, int64_t phase_y);
   CircleOutline outline_;
 };
 
