@@ -299,7 +299,7 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
-  bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
+  bool CanShowMode(ScreenMode mode) const override { return AdapterShowsMode(adapter_, mode); }
 
   // The window shows each screen presented, keys queued or not: a picture costs it little.
   void Present(const ScreenModel& model) override {

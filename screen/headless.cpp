@@ -92,7 +92,7 @@ std::string ScreenText(const ScreenModel& model) {
   return out;
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<int> modes,
+HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<ScreenMode> modes,
                                  std::optional<std::string> out_dir)
     : keys_(keys.begin(), keys.end()), out_dir_(std::move(out_dir)) {
   SetModes(std::move(modes));
@@ -104,9 +104,9 @@ void HeadlessBackend::Type(std::string_view text) {
 
 void HeadlessBackend::Press(const KeyText& key) { keys_.push_back(key); }
 
-void HeadlessBackend::SetModes(std::set<int> modes) {
+void HeadlessBackend::SetModes(std::set<ScreenMode> modes) {
   modes_ = std::move(modes);
-  modes_.insert(0);  // text mode is always there
+  modes_.insert(ScreenMode::Text);  // text mode is always there
 }
 
 KeyResult HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {

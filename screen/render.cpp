@@ -13,7 +13,7 @@ const std::array<uint32_t, 16> kPalette = {
 
 IndexedImage RenderScreen(const ScreenModel& model) {
   IndexedImage image;
-  if (model.mode != 0) {
+  if (model.mode != ScreenMode::Text) {
     image.width = model.width_px;
     image.height = model.height_px;
     image.pixels = model.pixels;
@@ -46,7 +46,7 @@ void DrawTextCursor(const ScreenModel& model, IndexedImage& image) {
   if (row < 0 || row >= kRows || col < 0) return;
   // The colour the cell's text is drawn in: in mode 2 every colour but 0 shows white.
   int colour = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)].fg & 0x0F;
-  if (model.mode == 2 && colour != 0) colour = 15;
+  if (model.mode == ScreenMode::Graphics640x200 && colour != 0) colour = 15;
   for (int y = row * cell_h + cell_h - 2; y < (row + 1) * cell_h; ++y) {
     std::memset(&image.pixels[static_cast<size_t>(y) * image.width + static_cast<size_t>(col) * 8], colour, 8);
   }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/png_read.h"
+#include "support/screen_values.h"
 
 // SDL connects to D-Bus and, on purpose, never shuts libdbus down (another user of the
 // library may share it), so its globals outlive the test: not a leak of ours.
@@ -39,11 +40,11 @@ TEST(WindowAdapter, ModesPerAdapter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 0), c.mode0);
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 2), c.mode2);
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 9), c.mode9);
-    EXPECT_FALSE(AdapterShowsMode(c.adapter, 1));
-    EXPECT_FALSE(AdapterShowsMode(c.adapter, 13));
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Text), c.mode0);
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Graphics640x200), c.mode2);
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Graphics640x350), c.mode9);
+    EXPECT_FALSE(AdapterShowsMode(c.adapter, static_cast<ScreenMode>(1)));
+    EXPECT_FALSE(AdapterShowsMode(c.adapter, static_cast<ScreenMode>(13)));
   }
 }
 
@@ -353,7 +354,7 @@ TEST_F(ScreenshotTest, EmptyDirectoryMeansTheCurrentOne) {
 
 ScreenModel Mode9Model() {
   ScreenModel m;
-  m.mode = 9;
+  m.mode = ScreenMode::Graphics640x350;
   m.width_px = 640;
   m.height_px = 350;
   m.pixels.assign(640u * 350u, 1);
@@ -467,7 +468,9 @@ TEST_F(DummyWindowTest, AStandInDriverIsNoDisplayUnlessAllowed) {
 TEST_F(DummyWindowTest, ModesFollowTheAdapter) {
   for (Adapter a : {Adapter::Ega, Adapter::Cga, Adapter::Mono}) {
     Open(a);
-    for (int mode : {0, 2, 9}) EXPECT_EQ(backend->CanShowMode(mode), AdapterShowsMode(a, mode)) << mode;
+    for (ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350}) {
+      EXPECT_EQ(backend->CanShowMode(mode), AdapterShowsMode(a, mode)) << mode;
+    }
     backend.reset();
   }
 }
