@@ -113,8 +113,8 @@ class TerminalBackend : public Backend {
 
   // The size of the terminal does not matter here: a screen that does not fit waits in the
   // too-small notice for a resize, whatever its mode.
-  bool CanShowMode(int mode) const override {
-    if (mode == 0) return true;
+  bool CanShowMode(ScreenMode mode) const override {
+    if (mode == ScreenMode::Text) return true;
     if (!AdapterShowsMode(adapter_, mode)) return false;
     if (shows_.kind == GraphicsKind::None) {
       plots_off_refused_ = true;
@@ -227,7 +227,7 @@ class TerminalBackend : public Backend {
 
   View ViewFor(const ScreenModel& model, int rows, int cols) const {
     if (cols < kCols || rows < kShownRows) return View::TooSmall;
-    if (model.mode == 0) return View::Text;
+    if (model.mode == ScreenMode::Text) return View::Text;
     return shows_.kind == GraphicsKind::Pixels ? View::Image : View::Symbols;
   }
 

@@ -505,7 +505,7 @@ PixelPicture::PixelPicture(ImageProtocol protocol) : chafa_(std::make_unique<Cha
 PixelPicture::~PixelPicture() = default;
 
 std::string PixelPicture::Encode(const ScreenModel& model, const ImagePlace& place) {
-  if (place.cols <= 0 || place.rows <= 0 || model.mode == 0) return {};
+  if (place.cols <= 0 || place.rows <= 0 || model.mode == ScreenMode::Text) return {};
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, place.cols, place.rows);
   chafa_canvas_config_set_cell_geometry(config, place.cell_width_px, place.cell_height_px);

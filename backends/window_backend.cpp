@@ -17,20 +17,44 @@
 
 #include "backends/window_drawable.h"
 #include "backends/window_x11_errors.h"
-#include "screen/cp437.h"
 
 namespace velmorance {
 
-
 namespace {
 
-KeyAction Key(KeyText text) { return {KeyAction::Kind::Key, std::move(text)}; }
 KeyAction Keypad(KeyText text) { return {KeyAction::Kind::Keypad, std::move(text)}; }
+
+// The SDL key codes of the named keys.
+NamedKey NamedKeyOf(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return NamedKey::Enter;
+    case SDLK_ESCAPE: return NamedKey::Escape;
+    case SDLK_BACKSPACE: return NamedKey::Backspace;
+    case SDLK_PRINTSCREEN: return NamedKey::PrintScreen;
+    case SDLK_c: return NamedKey::LetterC;
+    case SDLK_PAUSE: return NamedKey::Pause;
+    case SDLK_UP: return NamedKey::Up;
+    case SDLK_DOWN: return NamedKey::Down;
+    case SDLK_LEFT: return NamedKey::Left;
+    case SDLK_RIGHT: return NamedKey::Right;
+    case SDLK_PAGEUP: return NamedKey::PageUp;
+    case SDLK_PAGEDOWN: return NamedKey::PageDown;
+    case SDLK_HOME: return NamedKey::Home;
+    case SDLK_END: return NamedKey::End;
+    case SDLK_INSERT: return NamedKey::Insert;
+    case SDLK_DELETE: return NamedKey::Delete;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (sym - SDLK_F1));
+  }
+  return NamedKey::Other;
+}
 
 }  // namespace
 
 KeyAction MapKeyDown(const SDL_Keysym& key) {
-  using Kind = KeyAction::Kind;
   const bool alt = (key.mod & KMOD_ALT) != 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
 
@@ -50,61 +74,7 @@ KeyAction MapKeyDown(const SDL_Keysym& key) {
     default: break;
   }
 
-  switch (key.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (alt) return {Kind::ToggleFullscreen, {}};
-      return Key(KeyText(1, kEnter));
-    case SDLK_ESCAPE: return Key(KeyText(1, kEscape));
-    case SDLK_BACKSPACE: return Key(KeyText(1, kBackspace));
-    case SDLK_PRINTSCREEN: return {Kind::SaveScreenshot, {}};
-    case SDLK_c:
-    case SDLK_PAUSE:  // Ctrl+Break
-      if (ctrl) return {Kind::Interrupt, {}};
-      return {};
-    case SDLK_UP: return Key(ExtendedKey(scan::Up));
-    case SDLK_DOWN: return Key(ExtendedKey(scan::Down));
-    case SDLK_LEFT: return Key(ExtendedKey(scan::Left));
-    case SDLK_RIGHT: return Key(ExtendedKey(scan::Right));
-    case SDLK_PAGEUP: return Key(ExtendedKey(scan::PgUp));
-    case SDLK_PAGEDOWN: return Key(ExtendedKey(scan::PgDn));
-    case SDLK_HOME: return Key(ExtendedKey(scan::Home));
-    case SDLK_END: return Key(ExtendedKey(scan::End));
-    case SDLK_INSERT: return Key(ExtendedKey(scan::Ins));
-    case SDLK_DELETE: return Key(ExtendedKey(scan::Del));
-    default: break;
-  }
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-    return Key(ExtendedKey(static_cast<char>(scan::F1 + (key.sym - SDLK_F1))));
-  }
-  return {};
-}
-
-std::vector<KeyText> MapTextInput(std::string_view utf8) {
-  std::vector<KeyText> keys;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    size_t j = i + 1;
-    for (; j < utf8.size() && j <= i + static_cast<size_t>(extra); ++j) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
-    }
-    i = j;
-    if (cp >= 0x20 && cp < 0x7F) {
-      keys.emplace_back(1, static_cast<char>(cp));
-      continue;
-    }
-    // The byte whose code page 437 character this is; the control range stays out.
-    for (int b = 0x80; b < 0x100; ++b) {
-      if (kCp437[static_cast<size_t>(b)] == cp) {
-        keys.emplace_back(1, static_cast<char>(b));
-        break;
-      }
-    }
-  }
-  return keys;
+  return MapNamedKey(NamedKeyOf(key.sym), alt, ctrl);
 }
 
 SDL_Rect AspectRect(int out_w, int out_h) {
@@ -329,7 +299,7 @@ class WindowBackend final : public Backend {
     SDL_Quit();
   }
 
-  bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
+  bool CanShowMode(ScreenMode mode) const override { return AdapterShowsMode(adapter_, mode); }
 
   // The window shows each screen presented, keys queued or not: a picture costs it little.
   void Present(const ScreenModel& model) override {

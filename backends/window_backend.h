@@ -22,9 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "backends/key_map.h"
 #include "backends/window_scale.h"
 #include "screen/backend.h"
 #include "screen/render.h"
@@ -49,22 +48,6 @@ struct WindowOptions {
 std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why,
                                            WindowOptions options = {});
 
-// What one SDL key press means to the window.
-struct KeyAction {
-  enum class Kind {
-    None,              // nothing (a printable key: its character comes as text input)
-    Key,               // the key text in `text`
-    Keypad,            // a keypad key: `text` is its extended key, unless text input follows
-    ToggleFullscreen,  // Alt+Enter
-    SaveScreenshot,    // PrintScreen
-    Interrupt,         // Ctrl+C
-  };
-  Kind kind = Kind::None;
-  KeyText text;
-
-  bool operator==(const KeyAction&) const = default;
-};
-
 // The meaning of one SDL_KEYDOWN. Printable characters are not decided here: they arrive as
 // SDL_TEXTINPUT, so shifted and layout-dependent characters come right. The keypad is known
 // by its scan codes (whatever Num Lock makes of the key code) and gives Kind::Keypad: with
@@ -73,9 +56,7 @@ struct KeyAction {
 // Alt+Enter do not change a key.
 KeyAction MapKeyDown(const SDL_Keysym& key);
 
-// The key texts of one SDL_TEXTINPUT (UTF-8): printable ASCII as itself, other characters as
-// their code page 437 byte, characters outside it dropped.
-std::vector<KeyText> MapTextInput(std::string_view utf8);
+// The key texts of one SDL_TEXTINPUT come from MapTextInput (backends/key_map.h).
 
 // The largest 4:3 rectangle centred in an output of this size (letterbox or pillarbox).
 SDL_Rect AspectRect(int out_w, int out_h);

@@ -8,13 +8,16 @@
 # the layers' order fails to compile ("No such file or directory"). docs/architecture.md,
 # "Boundaries", says why links rather than headers moved under a folder of their own.
 set(VELMORANCE_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
+# The top of the sources: the project's own, or the page's build (web/) that adds the layer
+# folders from the folder above it.
+get_filename_component(VELMORANCE_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 # velmorance_layer(NAME [SOURCES file...] [LINKS library...]), called from the layer folder's
 # own CMakeLists.txt: the library NAME of that folder's sources, which links LINKS (the layers
 # below it and outside libraries) PUBLIC. Without SOURCES the layer is headers only.
 function(velmorance_layer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${VELMORANCE_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
   set(include_dir ${VELMORANCE_INCLUDE_ROOT}/${name})
   velmorance_include_link(${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${folder})
   if(ARG_SOURCES)

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/std_gaps.h"
 #include "screen/format.h"
 
 namespace velmorance {
@@ -30,7 +31,7 @@ double TextValue(std::string_view text) {
   const DecimalPrefix d = ScanDecimalPrefix(text, i);
   if (d.digits == 0) return 0.0;
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(d.number.data(), d.number.data() + d.number.size(), value);
+  const auto [ptr, ec] = FromChars(d.number.data(), d.number.data() + d.number.size(), value);
   if (ec == std::errc::result_out_of_range) {
     value = d.negative_exponent ? 0.0 : (d.negative ? -HUGE_VAL : HUGE_VAL);
   }

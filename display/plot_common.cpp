@@ -11,9 +11,10 @@ namespace {
 // Design rows of the two panels (350 lines).
 constexpr int kVolumeTopY = 230, kVolumeBottomY = 272;
 constexpr int kPriceTopY = 6, kPriceBottomY = 202;
-constexpr int kFrameColour = 3;
-constexpr int kForeground = -1, kSolid = -1;
-constexpr int kLine = 0, kFilledBox = 2;
+constexpr Colour kFrameColour = kCyan;
+constexpr Colour kForeground = Colour::kForeground;
+constexpr LineStyle kSolid = LineStyle::kSolid;
+constexpr LineShape kLine = LineShape::Line, kFilledBox = LineShape::FilledBox;
 
 }  // namespace
 
@@ -57,7 +58,7 @@ void DrawPanels(Screen& screen, const PlotTables& t, float vs, const PanelLayout
   c.PrintText(" Mil.", LineEnding::EndLine);
   c.PrintText("shares", LineEnding::EndLine);
   c.PrintText("    0", LineEnding::EndLine);
-  g.SetViewport(l.left_px, ScaledY(vs, kVolumeTopY), l.right_px, ScaledY(vs, kVolumeBottomY), -1, kFrameColour);
+  g.SetViewport(l.left_px, ScaledY(vs, kVolumeTopY), l.right_px, ScaledY(vs, kVolumeBottomY), std::nullopt, kFrameColour);
   g.SetWorldWindow(1.0f, 0.0f, l.world_right, t.VolumeTop);
   for (int slot = 1; slot <= l.slots; ++slot) {
     const size_t i = static_cast<size_t>(slot);
@@ -79,7 +80,7 @@ void DrawPanels(Screen& screen, const PlotTables& t, float vs, const PanelLayout
   c.PrintText(month_line, LineEnding::EndLine);
 
   // Price panel.
-  g.SetViewport(l.left_px, ScaledY(vs, kPriceTopY), l.right_px, ScaledY(vs, kPriceBottomY), -1, kFrameColour);
+  g.SetViewport(l.left_px, ScaledY(vs, kPriceTopY), l.right_px, ScaledY(vs, kPriceBottomY), std::nullopt, kFrameColour);
   g.SetWorldWindow(1.0f, t.scale.WindowBottom, l.world_right, t.scale.TopLabel);
   if (!t.PricesPresent) return;  // the plain window 0 to 70 carries no marks
   const float half = t.scale.LabelStep / 7.0f;

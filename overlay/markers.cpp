@@ -10,7 +10,7 @@ namespace {
 
 constexpr float kMarkerRadius = 0.4f;  // world x units: 4 pixels on the 52-week plot, 3 on the 60-day plot
 constexpr float kMarkerOffset = 0.3f;  // the centre stands a little right of the slot's left edge
-constexpr int kMarkerColour = 12;
+constexpr Colour kMarkerColour = kLightRed;
 constexpr int kDaysAWeek = 5;
 
 // Weeks of the entries from..to (none when to < from).

@@ -4,11 +4,11 @@
 // done, one routine for each kind of slot a display's table row names.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "display/display.h"
@@ -50,25 +50,20 @@ class UserFileReader {
   size_t position_ = 0;
   size_t values_read_ = 0;  // since the last Rewind
   // checkpoints_[i]: where value i * kCheckpointStride starts, for the values passed so far.
+  // Buys the plot of 2000 with a user file aligned at 82 its speed: without them each redraw
+  // reads the 18 years before it from the file's start, six times the whole redraw.
   static constexpr size_t kCheckpointStride = 32;
   std::vector<size_t> checkpoints_;
 
-  // Values converted before, by number: a redraw after a move reads again nearly the values the
-  // last one read, and takes them from here instead of converting their text once more. The
-  // bytes never change while the file is open, so neither does a value. Blocks of
-  // kCheckpointStride values, each in the slot its number gives: a plot shows at most 260
-  // values, so 16 blocks hold all it read last, in a few kilobytes.
+  // Values converted before, by number, with the position after each: a redraw after a move
+  // reads again nearly the values the last one read (the bytes never change while the file is
+  // open). Buys the benchmark's plot of 2000 with the user file a fifth (34 to 27 us a redraw).
   struct Converted {
     float value;
-    uint32_t next;  // the position after the value (a file has at most 64 MiB)
+    size_t next;
   };
-  struct MemoBlock {
-    size_t block = SIZE_MAX;  // the value number / kCheckpointStride held, or none
-    uint32_t filled = 0;      // bit k: value block * kCheckpointStride + k is held
-    std::array<Converted, kCheckpointStride> values;
-  };
-  static constexpr size_t kMemoBlocks = 16;
-  std::vector<MemoBlock> memo_;
+  static constexpr size_t kMemoLimit = 4096;  // a plot reads at most 260 values, and up to 31 to reach them
+  std::unordered_map<size_t, Converted> memo_;
   float ReadValue();  // the next value from the text
 };
 

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "base/std_gaps.h"
 #include "overlay/userfile.h"
 #include "screen/format.h"
 #include "store/regular_file.h"
@@ -35,10 +36,10 @@ float ConvertField(std::string_view field) {
   float value = 0.0f;
   const char* first = d.number.data() + (d.negative ? 1 : 0);
   const char* last = d.number.data() + d.number.size();
-  const auto [ptr, ec] = std::from_chars(first, last, value);
+  const auto [ptr, ec] = FromChars(first, last, value);
   if (ec == std::errc::result_out_of_range) {
     double wide = 0.0;
-    const auto [wptr, wec] = std::from_chars(first, last, wide);
+    const auto [wptr, wec] = FromChars(first, last, wide);
     const bool overflow = wec == std::errc() ? wide >= 1.0 : !d.negative_exponent;
     value = overflow ? std::numeric_limits<float>::max() : 0.0f;
   }
@@ -50,7 +51,7 @@ void UserFileReader::OpenBytes(std::vector<uint8_t> bytes) {
   end_ = 0;
   while (end_ < bytes_.size() && bytes_[end_] != kEndOfFileMark) ++end_;
   checkpoints_.clear();
-  memo_.assign(kMemoBlocks, MemoBlock{});
+  memo_.clear();
   Rewind();
   open_ = true;
 }
@@ -105,7 +106,6 @@ void UserFileReader::Close() {
   end_ = 0;
   checkpoints_.clear();
   memo_.clear();
-  memo_.shrink_to_fit();
   Rewind();
 }
 
@@ -114,20 +114,14 @@ float UserFileReader::NextValue() {
     checkpoints_.push_back(position_);
   }
   const size_t number = values_read_++;
-  if (memo_.empty()) return ReadValue();  // a closed reader keeps no values
-  const size_t block = number / kCheckpointStride;
-  const uint32_t bit = uint32_t{1} << (number % kCheckpointStride);
-  MemoBlock& m = memo_[block % kMemoBlocks];
-  Converted& c = m.values[number % kCheckpointStride];
-  if (m.block == block && (m.filled & bit)) {
-    position_ = c.next;
-    return c.value;
+  if (const auto known = memo_.find(number); known != memo_.end()) {
+    position_ = known->second.next;
+    return known->second.value;
   }
-  if (m.block != block) m = MemoBlock{block, 0, {}};
-  c.value = ReadValue();
-  c.next = static_cast<uint32_t>(position_);
-  m.filled |= bit;
-  return c.value;
+  const float value = ReadValue();
+  if (memo_.size() >= kMemoLimit) memo_.clear();
+  memo_.emplace(number, Converted{value, position_});
+  return value;
 }
 
 float UserFileReader::ReadValue() {

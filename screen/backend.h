@@ -1,7 +1,7 @@
 // The contract between the screen model and whatever shows it: a terminal, a window, or the
 // headless backend of the tests and the replay tool. The model never knows which it has.
 //
-// - CanShowMode(mode): whether SetScreenMode(mode) may succeed. Mode 0 is always possible.
+// - CanShowMode(mode): whether SetScreenMode(mode) may succeed. The text mode is always possible.
 // - Present(model): shows the model when its version changed since the last present. The
 //   program presents right before each key wait, so a screen drawn and replaced between two
 //   waits is never shown. A backend may pass over a present while a key is already queued
@@ -45,7 +45,7 @@ struct KeyResult {
 class Backend {
  public:
   virtual ~Backend() = default;
-  virtual bool CanShowMode(int mode) const = 0;
+  virtual bool CanShowMode(ScreenMode mode) const = 0;
   virtual void Present(const ScreenModel& model) = 0;
   virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
   virtual void ReportFailure(const std::string& line) { (void)line; }

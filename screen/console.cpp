@@ -26,15 +26,15 @@ TextConsole::TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& 
 
 void TextConsole::PutCell(int row, int col, uint8_t ch) {
   model_.grid[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)] =
-      Cell{ch, static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+      Cell{ch, static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
   // Over the picture a character replaces its whole cell; the pixels around the glyph take
   // attribute 0 (the background colour number only recolours that attribute on a display).
-  if (graphics_.InGraphicsMode()) graphics_.DrawCell(row, col, ch, model_.fg, 0);
+  if (graphics_.InGraphicsMode()) graphics_.DrawCell(row, col, ch, model_.fg, kBlack);
   model_.Touch();
 }
 
 void TextConsole::BlankGrid() {
-  const Cell blank{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+  const Cell blank{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
   for (auto& row : model_.grid) row.fill(blank);
 }
 
@@ -52,7 +52,7 @@ void TextConsole::Newline() {
     // Rows 1..24 scroll, also from row 25; row 25 itself never moves.
     for (int r = 0; r + 1 < kTextAreaRows; ++r) model_.grid[r] = model_.grid[r + 1];
     model_.grid[kTextAreaRows - 1].fill(
-        Cell{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)});
+        Cell{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)});
     if (graphics_.InGraphicsMode()) graphics_.ScrollTextArea();
     model_.cursor_row = kTextAreaRows;
     ++scrolls_;
@@ -66,7 +66,7 @@ void TextConsole::WriteRaw(std::string_view text) {
     if (model_.cursor_col > kCols) Newline();  // pending wrap
     const int row = model_.cursor_row, col = model_.cursor_col;
     const std::string_view run = text.substr(0, static_cast<size_t>(kCols + 1 - col));
-    const Cell cell{' ', static_cast<uint8_t>(model_.fg), static_cast<uint8_t>(model_.bg)};
+    const Cell cell{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
     auto& cells = model_.grid[static_cast<size_t>(row - 1)];
     for (size_t i = 0; i < run.size(); ++i) {
       Cell& c = cells[static_cast<size_t>(col - 1) + i];
@@ -231,12 +231,13 @@ Answer<KeyText> TextConsole::PollKey() { return TakeKey(false); }
 
 Answer<KeyText> TextConsole::NextKeyBlocking() { return TakeKey(true); }
 
-void TextConsole::SetColour(int foreground, int background) {
-  if (foreground < 0 || foreground > 255 || background < 0 || background > 255) {
+void TextConsole::SetColour(Colour foreground, Colour background) {
+  if (foreground.attribute < 0 || foreground.attribute > 255 || background.attribute < 0 ||
+      background.attribute > 255) {
     throw std::invalid_argument("SetColour: colour outside 0..255");
   }
   if (graphics_.InGraphicsMode() && !graphics_.ColourAllowed(foreground)) {
-    throw std::invalid_argument("SetColour: foreground " + std::to_string(foreground) +
+    throw std::invalid_argument("SetColour: foreground " + std::to_string(foreground.attribute) +
                                 " above the mode's highest attribute");
   }
   model_.fg = foreground;

@@ -12,6 +12,7 @@
 
 #include "screen/answer.h"
 #include "screen/backend.h"
+#include "screen/colour.h"
 #include "screen/keys.h"
 #include "screen/model.h"
 
@@ -52,7 +53,7 @@ class TextConsole {
   Answer<char> WaitKey();          // NUL for an extended key, whose scan code is dropped
   Answer<KeyText> NextKeyBlocking();  // the key loop's wait: the whole key text
   Answer<KeyText> PollKey();       // presents nothing and never waits; empty when no key is queued
-  void SetColour(int foreground, int background);
+  void SetColour(Colour foreground, Colour background);  // each an attribute from 0 to 255
   // Scrolls of the TextArea so far: a caller can tell whether its text moved what stood above.
   uint64_t scrolls() const { return scrolls_; }
 

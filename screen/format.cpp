@@ -8,6 +8,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/std_gaps.h"
+
 namespace velmorance {
 
 namespace {
@@ -24,7 +26,7 @@ struct Digits {
 // expansion of any single is exact: a single has at most 112 significant digits.
 Digits Expand(double magnitude, int precision) {
   char buf[160];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
+  const auto res = ToChars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, precision);
   std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   const size_t e = text.find('e');
   Digits d;
@@ -368,7 +370,7 @@ NumberAnswer ScanNumberAnswer(std::string_view answer) {
     const DecimalPrefix d = ScanDecimalPrefix(answer, i);
     if (d.digits == 0) return {Verdict::Redo, 0};
     i = d.end;
-    auto [ptr, ec] = std::from_chars(d.number.data(), d.number.data() + d.number.size(), value);
+    auto [ptr, ec] = FromChars(d.number.data(), d.number.data() + d.number.size(), value);
     if (ec == std::errc::result_out_of_range) {
       if (!d.negative_exponent) {
         return OnlyBlanksFrom(answer, i) ? NumberAnswer{Verdict::Overflow, 0} : NumberAnswer{Verdict::Redo, 0};

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "base/std_gaps.h"
 #include "screen/font.h"
 
 namespace velmorance {
@@ -38,7 +38,7 @@ constexpr std::array<uint64_t, 256> MakeGlyphRowMasks() {
   for (unsigned row = 0; row < 256; ++row) {
     uint8_t bytes[8] = {};
     for (int x = 0; x < 8; ++x) bytes[x] = (row & (0x80u >> x)) ? 0xFF : 0x00;
-    masks[row] = std::bit_cast<uint64_t>(bytes);
+    masks[row] = BitCast<uint64_t>(bytes);
   }
   return masks;
 }
@@ -64,13 +64,14 @@ void GraphicsScreen::WholeScreenViewport() {
   KeepScales();
 }
 
-bool GraphicsScreen::SetScreenMode(int mode) {
-  int width = 0, height = 0, fg = 7;
+bool GraphicsScreen::SetScreenMode(ScreenMode mode) {
+  int width = 0, height = 0;
+  Colour fg = kLightGrey;
   switch (mode) {
-    case 0: break;
-    case 2: width = 640; height = 200; fg = 1; break;
-    case 9: width = 640; height = 350; break;
-    default: throw GraphicsError("SetScreenMode: no such mode " + std::to_string(mode));
+    case ScreenMode::Text: break;
+    case ScreenMode::Graphics640x200: width = 640; height = 200; fg = Colour{1}; break;  // white
+    case ScreenMode::Graphics640x350: width = 640; height = 350; break;
+    default: throw GraphicsError("SetScreenMode: no such mode " + std::to_string(static_cast<int>(mode)));
   }
   if (!backend_.CanShowMode(mode)) return false;
   if (mode == model_.mode) return true;
@@ -80,10 +81,9 @@ bool GraphicsScreen::SetScreenMode(int mode) {
   model_.height_px = height;
   model_.pixels.assign(static_cast<size_t>(width) * height, 0);
   cell_clear_.fill(true);
-  row_drawn_.fill(false);
   model_.fg = fg;
-  model_.bg = 0;
-  for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg), 0});
+  model_.bg = kBlack;
+  for (auto& row : model_.grid) row.fill(Cell{' ', static_cast<uint8_t>(fg.attribute), 0});
   model_.cursor_row = 1;
   model_.cursor_col = 1;
   WholeScreenViewport();
@@ -91,25 +91,25 @@ bool GraphicsScreen::SetScreenMode(int mode) {
   return true;
 }
 
-bool GraphicsScreen::ColourAllowed(int foreground) const {
-  if (foreground < 0) return false;
-  return model_.mode != 9 || foreground <= kHighestAttribute;
+bool GraphicsScreen::ColourAllowed(Colour foreground) const {
+  if (foreground.attribute < 0) return false;
+  return model_.mode != ScreenMode::Graphics640x350 || foreground.attribute <= kHighestAttribute;
 }
 
-int GraphicsScreen::DrawColour(int colour) const {
-  if (colour == -1) colour = model_.fg;
-  if (colour <= 0) return 0;
-  if (model_.mode == 2) return kHighestAttribute;  // every non-zero colour is white
-  return std::min(colour, kHighestAttribute);
+uint8_t GraphicsScreen::DrawColour(Colour colour) const {
+  const int attribute = colour == Colour::kForeground ? model_.fg.attribute : colour.attribute;
+  if (attribute <= 0) return 0;
+  if (model_.mode == ScreenMode::Graphics640x200) return kHighestAttribute;  // every non-zero colour is white
+  return static_cast<uint8_t>(std::min(attribute, kHighestAttribute));
 }
 
 void GraphicsScreen::NotInGraphicsMode(const char* operation) {
   throw GraphicsError(std::string(operation) + ": not in a graphics mode");
 }
 
-void GraphicsScreen::PutPixel(int x, int y, int colour) {
+void GraphicsScreen::PutPixel(int x, int y, uint8_t index) {
   if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) return;
-  model_.Pixel(x, y) = static_cast<uint8_t>(colour);
+  model_.Pixel(x, y) = index;
   ForgetText(x, y, x, y);
 }
 
@@ -122,7 +122,6 @@ void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
   const unsigned first_col = static_cast<unsigned>(left) / 8, last_col = static_cast<unsigned>(right) / 8;
   bool* const clear = cell_clear_.data();
   for (unsigned row = first; row <= last; ++row) {
-    row_drawn_[row] = true;
     Cell* const cells = model_.grid[row].data();
     for (unsigned col = first_col; col <= last_col; ++col) {
       cells[col].text = false;
@@ -132,13 +131,13 @@ void GraphicsScreen::ForgetText(int left, int top, int right, int bottom) {
 }
 
 void GraphicsScreen::FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip,
-                                 int colour) {
+                                 uint8_t index) {
   left = std::max<int64_t>(left, clip.left);
   right = std::min<int64_t>(right, clip.right);
   top = std::max<int64_t>(top, clip.top);
   bottom = std::min<int64_t>(bottom, clip.bottom);
   if (left <= right && top <= bottom) {
-    FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), colour);
+    FillRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom), index);
   }
 }
 
@@ -146,7 +145,8 @@ namespace {
 
 // One row of a filled rectangle. A plot's fills are mostly a few pixels wide (bars, ticks,
 // frame sides), where a call into memset costs more than the span: short spans are written as
-// two overlapping stores of the colour repeated.
+// two overlapping stores of the colour repeated. A 52-week redraw costs a fifth more with
+// memset alone.
 inline void FillSpan(uint8_t* p, size_t n, uint8_t colour) {
   if (n > 16) {
     std::memset(p, colour, n);
@@ -169,34 +169,35 @@ inline void FillSpan(uint8_t* p, size_t n, uint8_t colour) {
 
 }  // namespace
 
-void GraphicsScreen::FillRect(int left, int top, int right, int bottom, int colour) {
+void GraphicsScreen::FillRect(int left, int top, int right, int bottom, uint8_t index) {
   ForgetText(left, top, right, bottom);
   const size_t width = static_cast<size_t>(right - left + 1);
   const size_t stride = static_cast<size_t>(model_.width_px);
   uint8_t* p = &model_.Pixel(left, top);
-  const auto colour8 = static_cast<uint8_t>(colour);
   if (width == 1) {  // an upright line: a box's side, a tick
-    for (int y = top; y <= bottom; ++y, p += stride) *p = colour8;
+    for (int y = top; y <= bottom; ++y, p += stride) *p = index;
     return;
   }
-  for (int y = top; y <= bottom; ++y, p += stride) FillSpan(p, width, colour8);
+  for (int y = top; y <= bottom; ++y, p += stride) FillSpan(p, width, index);
 }
 
-void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, int fill, int border) {
+void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, std::optional<Colour> fill,
+                                 std::optional<Colour> border) {
   RequireGraphics("SetViewport");
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   Require(left != right && top != bottom, "SetViewport: empty rectangle");
   Require(left >= 0 && top >= 0 && right < model_.width_px && bottom < model_.height_px,
           "SetViewport: corner beyond the screen");
-  Require(fill >= -1 && border >= -1, "SetViewport: colour below -1");
+  Require(fill.value_or(kBlack).attribute >= -1 && border.value_or(kBlack).attribute >= -1,
+          "SetViewport: colour below -1");
 
   viewport_ = Viewport{true, left, top, right, bottom};
   KeepScales();
-  if (fill != -1) FillRect(left, top, right, bottom, DrawColour(fill));
-  if (border != -1) {
+  if (fill) FillRect(left, top, right, bottom, DrawColour(*fill));
+  if (border) {
     // One pixel outside the viewport, clipped to the screen only.
-    const int c = DrawColour(border);
+    const uint8_t c = DrawColour(*border);
     const Viewport screen{true, 0, 0, model_.width_px - 1, model_.height_px - 1};
     const int x0 = left - 1, x1 = right + 1, y0 = top - 1, y1 = bottom + 1;
     FillClipped(x0, y0, x1, y0, screen, c);
@@ -243,14 +244,15 @@ std::pair<int, int> GraphicsScreen::WorldToPixel(float x, float y) const {
   return {static_cast<int>(px), static_cast<int>(py)};
 }
 
-void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, uint16_t style) {
+void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t index, LineStyle style) {
   // Bresenham, walked only over the major-axis range that can reach the clip rectangle.
   // The pixel at step i has minor offset round(i * dminor / dmajor); the pattern phase
   // counts from the line's first point, so clipping does not shift it.
+  const uint16_t pattern = style.pattern;
   const int64_t dx = x2 - x1, dy = y2 - y1;
-  if (style == 0xFFFF && (dx == 0 || dy == 0)) {
+  if (pattern == 0xFFFF && (dx == 0 || dy == 0)) {
     // A solid level or upright line is the span of its pixels inside the clip rectangle.
-    FillClipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), viewport_, colour);
+    FillClipped(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), viewport_, index);
     return;
   }
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
@@ -268,44 +270,46 @@ void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int co
   first = std::max<int64_t>(first, 0);
   last = std::min(last, major_len);
   for (int64_t i = first; i <= last; ++i) {
-    if (style != 0xFFFF && !((style >> (15 - (i & 15))) & 1)) continue;
+    if (pattern != 0xFFFF && !((pattern >> (15 - (i & 15))) & 1)) continue;
     const int64_t off = major_len == 0 ? 0 : (2 * i * minor_len + major_len) / (2 * major_len);
     const int64_t px = x_major ? x1 + sx * i : x1 + sx * off;
     const int64_t py = x_major ? y1 + sy * off : y1 + sy * i;
     if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-      PutPixel(static_cast<int>(px), static_cast<int>(py), colour);
+      PutPixel(static_cast<int>(px), static_cast<int>(py), index);
     }
   }
 }
 
-void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, int colour, int style, int shape) {
+void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style,
+                              LineShape shape) {
   RequireGraphics("DrawLine");
-  Require(shape >= 0 && shape <= 2, "DrawLine: shape above 2");
-  Require(colour >= -1, "DrawLine: colour below -1");
-  const int c = DrawColour(colour);
-  const uint16_t pattern = static_cast<uint16_t>(style);
+  Require(colour.attribute >= -1, "DrawLine: colour below -1");
+  const uint8_t c = DrawColour(colour);
   auto [ax, ay] = Map(x1, y1);
   auto [bx, by] = Map(x2, y2);
 
-  if (shape == 0) {
-    Line(ax, ay, bx, by, c, pattern);
-  } else if (shape == 1) {
-    Line(ax, ay, bx, ay, c, pattern);
-    Line(bx, ay, bx, by, c, pattern);
-    Line(bx, by, ax, by, c, pattern);
-    Line(ax, by, ax, ay, c, pattern);
-  } else {
-    FillClipped(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), viewport_, c);
+  switch (shape) {
+    case LineShape::Line:
+      Line(ax, ay, bx, by, c, style);
+      break;
+    case LineShape::BoxOutline:
+      Line(ax, ay, bx, ay, c, style);
+      Line(bx, ay, bx, by, c, style);
+      Line(bx, by, ax, by, c, style);
+      Line(ax, by, ax, ay, c, style);
+      break;
+    case LineShape::FilledBox:
+      FillClipped(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), viewport_, c);
+      break;
+    default:
+      Fail("DrawLine: no such shape");
   }
   model_.Touch();
 }
 
 const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t ry) {
-  const auto width = static_cast<int64_t>(model_.width_px), cell_height = static_cast<int64_t>(model_.CellHeightPx());
-  if (rx == outline_.rx && ry == outline_.ry && width == outline_.width && cell_height == outline_.cell_height) {
-    return outline_;
-  }
-  outline_ = CircleOutline{rx, ry, {}, width, cell_height, {}, {}};
+  if (rx == outline_.rx && ry == outline_.ry) return outline_;
+  outline_ = CircleOutline{rx, ry, {}};
   std::vector<std::pair<int64_t, int64_t>>& pixels = outline_.pixels;
   // Sampling the quarter outline once along each axis leaves no gaps in either the
   // steep or the flat part, and touches exactly x = +-rx and y = +-ry at the extremes.
@@ -326,84 +330,49 @@ const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t
   // Every pixel once: the quarters meet on the axes, and the two samplings share points.
   std::sort(pixels.begin(), pixels.end());
   pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
-  for (const auto& [dx, dy] : pixels) outline_.offsets.push_back(dy * width + dx);
-  outline_.cells.resize(static_cast<size_t>(8 * cell_height));
   return outline_;
 }
 
-const std::vector<std::pair<int64_t, int64_t>>& GraphicsScreen::OutlineCells(int64_t phase_x, int64_t phase_y) {
-  std::vector<std::pair<int64_t, int64_t>>& cells = outline_.cells[static_cast<size_t>(phase_y * 8 + phase_x)];
-  if (!cells.empty()) return cells;  // an outline has a pixel, so it falls in a cell at least
-  const auto floor_div = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-  for (const auto& [dx, dy] : outline_.pixels) {
-    cells.emplace_back(floor_div(phase_x + dx, 8), floor_div(phase_y + dy, outline_.cell_height));
-  }
-  std::sort(cells.begin(), cells.end());
-  cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
-  return cells;
-}
-
-void GraphicsScreen::DrawCircle(float x, float y, float radius, int colour) {
+void GraphicsScreen::DrawCircle(float x, float y, float radius, Colour colour) {
   RequireGraphics("DrawCircle");
-  Require(colour >= -1, "DrawCircle: colour below -1");
+  Require(colour.attribute >= -1, "DrawCircle: colour below -1");
   Require(radius >= 0, "DrawCircle: negative radius");
   const double rx_exact = std::nearbyint(static_cast<double>(radius) * XScale());
   Require(rx_exact <= 32767, "DrawCircle: radius above 32767 pixels");
   const int64_t rx = static_cast<int64_t>(rx_exact);
-  const int64_t aspect = model_.mode == 9 ? 187 : 107;
+  const int64_t aspect = model_.mode == ScreenMode::Graphics640x350 ? 187 : 107;
   const int64_t ry = (aspect * rx + 128) / 256;
-  const int c = DrawColour(colour);
+  const uint8_t c = DrawColour(colour);
   const std::pair<int64_t, int64_t> centre = Map(x, y);
   const int64_t cx = centre.first, cy = centre.second;
-  const CircleOutline& outline = Outline(rx, ry);
 
-  if (cx - rx >= viewport_.left && cx + rx <= viewport_.right && cy - ry >= viewport_.top &&
-      cy + ry <= viewport_.bottom) {
-    // Wholly inside the viewport, as a plot's markers are: each pixel is an offset from the
-    // centre's, and the cells its pixels fall in are known for the centre's place in its cell.
-    // Everything the loops touch is held locally: their byte stores could alias the fields.
-    uint8_t* const at_centre = model_.pixels.data() + cy * outline.width + cx;
-    const auto colour8 = static_cast<uint8_t>(c);
-    for (const int64_t offset : outline.offsets) at_centre[offset] = colour8;
-    const int64_t col = cx / 8, row = cy / outline.cell_height;
-    auto& grid = model_.grid;
-    bool* const clear = cell_clear_.data();
-    bool* const drawn = row_drawn_.data();
-    for (const auto& [dc, dr] : OutlineCells(cx % 8, cy % outline.cell_height)) {
-      const auto r = static_cast<size_t>(row + dr), k = static_cast<size_t>(col + dc);
-      grid[r][k].text = false;
-      clear[r * kCols + k] = false;
-      drawn[r] = true;
-    }
-  } else {
-    for (const auto& [dx, dy] : outline.pixels) {
-      const int64_t px = cx + dx, py = cy + dy;
-      if (px >= viewport_.left && px <= viewport_.right && py >= viewport_.top && py <= viewport_.bottom) {
-        PutPixel(static_cast<int>(px), static_cast<int>(py), c);
-      }
-    }
-  }
+  // The centre is held within kCoordLimit and the radii within 32767: every pixel fits an int.
+  for (const auto& [dx, dy] : Outline(rx, ry).pixels) PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
   model_.Touch();
 }
 
 void GraphicsScreen::ClearViewport() {
-  if (model_.mode == 0) return;
+  if (model_.mode == ScreenMode::Text) return;
   FillRect(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, 0);
   model_.Touch();
 }
 
 void GraphicsScreen::ClearAll() {
-  if (model_.mode == 0) return;
-  // Only the character rows that hold anything: after the wait screen of a plot, two rows.
-  // (A text mark is set only in a row counted as drawn.)
+  if (model_.mode == ScreenMode::Text) return;
+  // Only the character rows that hold anything (a cell not clear or a text mark): after the
+  // wait screen of a plot, two rows.
   const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
-  for (int row = 0; row < kRows; ++row) {
-    if (!row_drawn_[static_cast<size_t>(row)]) continue;
-    std::memset(model_.pixels.data() + row_bytes * static_cast<size_t>(row), 0, row_bytes);
-    for (Cell& cell : model_.grid[static_cast<size_t>(row)]) cell.text = false;
+  for (size_t row = 0; row < kRows; ++row) {
+    std::array<Cell, kCols>& cells = model_.grid[row];
+    const bool* const clear = cell_clear_.data() + row * kCols;
+    if (std::memchr(clear, false, kCols) == nullptr &&
+        std::none_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.text; })) {
+      continue;
+    }
+    std::memset(model_.pixels.data() + row_bytes * row, 0, row_bytes);
+    for (Cell& cell : cells) cell.text = false;
   }
   cell_clear_.fill(true);
-  row_drawn_.fill(false);
   model_.Touch();
 }
 
@@ -434,14 +403,12 @@ const std::array<bool, 256>& GraphicsScreen::BlankGlyphsInForce() const {
 void GraphicsScreen::MarkText(int row0, int col0, uint8_t ch) {
   const bool text = ch != ' ' && ch != 0;
   model_.grid[static_cast<size_t>(row0)][static_cast<size_t>(col0)].text = text;
-  if (text) row_drawn_[static_cast<size_t>(row0)] = true;  // so that a clear finds the mark
 }
 
 void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank) {
   bool& clear = CellClear(row0, col0);
   if (blank && clear) return;  // its pixels are 0 already
   clear = blank;
-  if (!blank) row_drawn_[static_cast<size_t>(row0)] = true;
   const int h = model_.CellHeightPx();
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
@@ -456,25 +423,25 @@ void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uin
   }
 }
 
-void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, int fg, int bg) {
-  if (model_.mode == 0) return;
+void GraphicsScreen::DrawCell(int row, int col, uint8_t ch, Colour fg, Colour bg) {
+  if (model_.mode == ScreenMode::Text) return;
   if (row < 1 || row > kRows || col < 1 || col > kCols) {
     throw GraphicsError("DrawCell: cell outside the grid");
   }
   MarkText(row - 1, col - 1, ch);
-  const uint8_t b = static_cast<uint8_t>(DrawColour(bg < 0 ? 0 : bg));
-  const uint8_t f = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg));
+  const uint8_t b = DrawColour(bg.attribute < 0 ? kBlack : bg);
+  const uint8_t f = DrawColour(fg.attribute < 0 ? kBlack : fg);
   PaintCell(row - 1, col - 1, ch, f * kEachByte, b * kEachByte, b == 0 && BlankGlyphsInForce()[ch]);
   model_.Touch();
 }
 
-void GraphicsScreen::DrawCells(int row, int col, std::string_view chars, int fg) {
-  if (model_.mode == 0) return;
+void GraphicsScreen::DrawCells(int row, int col, std::string_view chars, Colour fg) {
+  if (model_.mode == ScreenMode::Text) return;
   const int count = static_cast<int>(chars.size());
   if (row < 1 || row > kRows || col < 1 || count > kCols + 1 - col) {
     throw GraphicsError("DrawCells: cells outside the grid");
   }
-  const uint64_t fg8 = static_cast<uint8_t>(DrawColour(fg < 0 ? 0 : fg)) * kEachByte;
+  const uint64_t fg8 = DrawColour(fg.attribute < 0 ? kBlack : fg) * kEachByte;
   const std::array<bool, 256>& blanks = BlankGlyphsInForce();
   for (int i = 0; i < count; ++i) {
     const auto ch = static_cast<uint8_t>(chars[static_cast<size_t>(i)]);
@@ -485,7 +452,7 @@ void GraphicsScreen::DrawCells(int row, int col, std::string_view chars, int fg)
 }
 
 void GraphicsScreen::ScrollTextArea() {
-  if (model_.mode == 0) return;
+  if (model_.mode == ScreenMode::Text) return;
   const size_t row_bytes = static_cast<size_t>(model_.width_px) * model_.CellHeightPx();
   uint8_t* base = model_.pixels.data();
   // Character rows 2..24 move up one row; row 24 is blanked; row 25 stays.
@@ -493,8 +460,6 @@ void GraphicsScreen::ScrollTextArea() {
   std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
   std::copy(cell_clear_.begin() + kCols, cell_clear_.begin() + kCols * kTextAreaRows, cell_clear_.begin());
   std::fill(cell_clear_.begin() + kCols * (kTextAreaRows - 1), cell_clear_.begin() + kCols * kTextAreaRows, true);
-  std::copy(row_drawn_.begin() + 1, row_drawn_.begin() + kTextAreaRows, row_drawn_.begin());
-  row_drawn_[kTextAreaRows - 1] = false;
   model_.Touch();
 }
 

@@ -5,13 +5,16 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "screen/backend.h"
+#include "screen/colour.h"
 #include "screen/model.h"
+#include "screen/screen_mode.h"
 
 namespace velmorance {
 
@@ -24,6 +27,16 @@ struct Viewport {
   int left = 0, top = 0, right = 0, bottom = 0;  // inclusive pixels; whole screen when not set
 };
 
+// What DrawLine draws between its two points.
+enum class LineShape { Line, BoxOutline, FilledBox };
+
+// A line's 16-bit pattern: bit 15 is the line's first pixel, a set bit a drawn pixel.
+struct LineStyle {
+  uint16_t pattern = 0xFFFF;
+  static const LineStyle kSolid;
+};
+inline constexpr LineStyle LineStyle::kSolid{0xFFFF};
+
 struct WorldWindow {
   bool set = false;
   float x_min = 0, x_max = 0, y_min = 0, y_max = 0;
@@ -33,28 +46,29 @@ class GraphicsScreen {
  public:
   GraphicsScreen(ScreenModel& model, Backend& backend);
 
-  // Mode 0, 2 or 9. False (nothing changed) when the backend cannot show the mode.
+  // False (nothing changed) when the backend cannot show the mode.
   // The mode already in force changes nothing; another mode clears the screen and the grid,
   // homes the cursor and removes the viewport.
-  bool SetScreenMode(int mode);
+  bool SetScreenMode(ScreenMode mode);
   // Checks a text colour for the mode in force: false when mode 9's highest attribute is exceeded.
-  bool ColourAllowed(int foreground) const;
+  bool ColourAllowed(Colour foreground) const;
 
-  void SetViewport(int left, int top, int right, int bottom, int fill, int border);
+  // The viewport filled with `fill` and framed one pixel outside with `border`; nullopt: neither.
+  void SetViewport(int left, int top, int right, int bottom, std::optional<Colour> fill, std::optional<Colour> border);
   void ResetViewport();
   void SetWorldWindow(float x1, float y1, float x2, float y2);
-  // shape 0 line, 1 box outline, 2 filled box; colour -1 = current foreground; style -1 = solid.
-  void DrawLine(float x1, float y1, float x2, float y2, int colour, int style, int shape);
-  void DrawCircle(float x, float y, float radius, int colour);
+  // Colour::kForeground draws in the current foreground; the style patterns lines and outlines.
+  void DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style, LineShape shape);
+  void DrawCircle(float x, float y, float radius, Colour colour);
 
   // Used by the console for text over the picture.
-  bool InGraphicsMode() const { return model_.mode != 0; }
+  bool InGraphicsMode() const { return model_.mode != ScreenMode::Text; }
   bool ViewportSet() const { return viewport_.set; }
   void ClearViewport();                       // the viewport's pixels only
   void ClearAll();                            // every pixel
-  void DrawCell(int row, int col, uint8_t ch, int fg, int bg);  // row 1..25, col 1..80
+  void DrawCell(int row, int col, uint8_t ch, Colour fg, Colour bg);  // row 1..25, col 1..80
   // A run of characters on one row from `col`, over attribute 0, as DrawCell draws each.
-  void DrawCells(int row, int col, std::string_view chars, int fg);
+  void DrawCells(int row, int col, std::string_view chars, Colour fg);
   void ScrollTextArea();                      // pixels of text rows 2..24 up one row, row 24 blank
 
   // Inspection, for the tests and the markers.
@@ -65,8 +79,9 @@ class GraphicsScreen {
   double YScale() const { return y_scale_; }
 
  private:
-  int DrawColour(int colour) const;  // -1 resolved, mode 2 and mode 9 rules applied
-  void PutPixel(int x, int y, int colour);  // clipped to the viewport
+  // The palette index a colour draws in: the foreground resolved, mode 2's and mode 9's rules applied.
+  uint8_t DrawColour(Colour colour) const;
+  void PutPixel(int x, int y, uint8_t index);  // clipped to the viewport
   // Pixels in the rectangle were drawn: the cells under them hold no text, and are no longer
   // known to be clear.
   void ForgetText(int left, int top, int right, int bottom);
@@ -76,52 +91,38 @@ class GraphicsScreen {
   void PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uint64_t bg8, bool blank);
   const std::array<bool, 256>& BlankGlyphsInForce() const;  // of the font of the mode in force
   bool& CellClear(int row, int col) { return cell_clear_[static_cast<size_t>(row * kCols + col)]; }  // from 0
-  void RequireGraphics(const char* operation) const {  // mode 0 takes no drawing
-    if (model_.mode == 0) [[unlikely]] NotInGraphicsMode(operation);
+  void RequireGraphics(const char* operation) const {  // the text mode takes no drawing
+    if (model_.mode == ScreenMode::Text) [[unlikely]] NotInGraphicsMode(operation);
   }
   [[noreturn, gnu::noinline, gnu::cold]] static void NotInGraphicsMode(const char* operation);
   void WholeScreenViewport();                          // no viewport: the whole screen
   // Pixels per world unit of the viewport and window in force (1 without a window), worked out
   // when either is set rather than on every mapped point.
   void KeepScales();
-  void FillRect(int left, int top, int right, int bottom, int colour);  // unclipped, inclusive
+  void FillRect(int left, int top, int right, int bottom, uint8_t index);  // unclipped, inclusive
   // The rectangle's part inside `clip` (inclusive corners, left <= right, top <= bottom).
-  void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip, int colour);
+  void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip, uint8_t index);
   // A world point (or a viewport-relative pixel when no window is set) as screen pixels.
   std::pair<int64_t, int64_t> Map(float x, float y) const;
-  void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int colour, uint16_t style);
+  void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t index, LineStyle style);
 
   ScreenModel& model_;
   Backend& backend_;
   Viewport viewport_;
   WorldWindow window_;
   double x_scale_ = 1.0, y_scale_ = 1.0;
-  // Cells whose pixels are all 0 for certain: a blank written over one, and a clear of the
-  // screen, need not touch its pixels again (most of a plot's text cells are blanks).
+  // Cells whose pixels are all 0 for certain: a blank written over one need not touch its
+  // pixels again (most of a plot's text cells are blanks), and a clear of the screen skips the
+  // character rows whose cells are all clear and hold no text mark. Without it a redraw of
+  // the 52-week plot costs a sixth more for the blanks and half again for the clear.
   std::array<bool, kRows * kCols> cell_clear_{};
-  // Character rows drawn into since the last clear (false only where every cell is clear and
-  // holds no text mark).
-  std::array<bool, kRows> row_drawn_ = MakeAllDrawn();
-  static std::array<bool, kRows> MakeAllDrawn() {
-    std::array<bool, kRows> rows;
-    rows.fill(true);
-    return rows;
-  }
-  // A circle's outline for the last radii drawn (the markers of a plot all have one size).
+  // A circle's outline for the last radii drawn (the markers of a plot all have one size):
+  // the 52-week plot with a daily user file draws 260, half again as long without it.
   struct CircleOutline {
     int64_t rx = -1, ry = -1;
     std::vector<std::pair<int64_t, int64_t>> pixels;  // (dx, dy) of every pixel, each once
-    // For an outline wholly on the screen: dy * width + dx of each pixel, and the cells its
-    // pixels fall in, as (column, row) from the centre's cell, for each place of the centre
-    // in its cell (index (y % cell height) * 8 + x % 8). Worked out when first needed; `width`
-    // and `cell_height` are the screen's they were worked out for.
-    int64_t width = 0, cell_height = 0;
-    std::vector<int64_t> offsets;
-    std::vector<std::vector<std::pair<int64_t, int64_t>>> cells;
   };
   const CircleOutline& Outline(int64_t rx, int64_t ry);
-  // The cells of the outline for a centre at (x % 8, y % cell height) = (phase_x, phase_y).
-  const std::vector<std::pair<int64_t, int64_t>>& OutlineCells(int64_t phase_x, int64_t phase_y);
   CircleOutline outline_;
 };
 

@@ -1,5 +1,6 @@
 #include "screen/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -64,6 +65,24 @@ std::vector<KeyText> ParseKeyScript(std::string_view script) {
   return keys;
 }
 
+std::string FormatKeyScript(const std::vector<KeyText>& keys) {
+  std::string script;
+  for (const KeyText& key : keys) {
+    const auto named = std::find_if(KeyNames().begin(), KeyNames().end(),
+                                    [&](const NamedKey& k) { return k.key == key; });
+    if (named != KeyNames().end()) {
+      script += '{';
+      script += named->name;
+      script += '}';
+    } else if (key == "{") {
+      script += "{{";
+    } else {
+      script += key;
+    }
+  }
+  return script;
+}
+
 std::string ScreenText(const ScreenModel& model) {
   std::string out;
   for (const auto& row : model.grid) {
@@ -73,7 +92,7 @@ std::string ScreenText(const ScreenModel& model) {
   return out;
 }
 
-HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<int> modes,
+HeadlessBackend::HeadlessBackend(std::vector<KeyText> keys, std::set<ScreenMode> modes,
                                  std::optional<std::string> out_dir)
     : keys_(keys.begin(), keys.end()), out_dir_(std::move(out_dir)) {
   SetModes(std::move(modes));
@@ -85,9 +104,9 @@ void HeadlessBackend::Type(std::string_view text) {
 
 void HeadlessBackend::Press(const KeyText& key) { keys_.push_back(key); }
 
-void HeadlessBackend::SetModes(std::set<int> modes) {
+void HeadlessBackend::SetModes(std::set<ScreenMode> modes) {
   modes_ = std::move(modes);
-  modes_.insert(0);  // text mode is always there
+  modes_.insert(ScreenMode::Text);  // text mode is always there
 }
 
 KeyResult HeadlessBackend::NextKey(const ScreenModel& model, bool wait) {

@@ -17,16 +17,21 @@ namespace velmorance {
 // A key script: characters as themselves, names in braces ({F1} {Up} {PgDn} {Enter} ...),
 // "{{" for a brace. Throws std::invalid_argument naming an unknown or unclosed name.
 std::vector<KeyText> ParseKeyScript(std::string_view script);
+// The key script that ParseKeyScript reads back as these keys: named keys in braces, a brace
+// doubled, other characters as themselves.
+std::string FormatKeyScript(const std::vector<KeyText>& keys);
 
 // The 25 text rows as the screen shows them, blanks kept, one row a line (UTF-8).
 std::string ScreenText(const ScreenModel& model);
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(std::vector<KeyText> keys = {}, std::set<int> modes = {0, 2, 9},
+  explicit HeadlessBackend(std::vector<KeyText> keys = {},
+                           std::set<ScreenMode> modes = {ScreenMode::Text, ScreenMode::Graphics640x200,
+                                                         ScreenMode::Graphics640x350},
                            std::optional<std::string> out_dir = std::nullopt);
 
-  bool CanShowMode(int mode) const override { return modes_.count(mode) != 0; }
+  bool CanShowMode(ScreenMode mode) const override { return modes_.count(mode) != 0; }
   // Nothing is shown; the version presented is kept, so a test can tell what a user would see.
   void Present(const ScreenModel& model) override { presented_ = model.version; }
   // The next scripted key. With the script used up a wait ends the input; so does a poll,
@@ -37,7 +42,7 @@ class HeadlessBackend : public Backend {
   // Queue more keys: each character of a text, or one key text.
   void Type(std::string_view text);
   void Press(const KeyText& key);
-  void SetModes(std::set<int> modes);
+  void SetModes(std::set<ScreenMode> modes);
   void EndOnEmptyPoll(bool on) { end_on_empty_poll_ = on; }
   // Keeps a copy of the screen each time a key is asked for (before it is taken).
   void KeepSnapshots(bool on) { keep_snapshots_ = on; }
@@ -53,7 +58,7 @@ class HeadlessBackend : public Backend {
   void Capture(const ScreenModel& model, const std::string& stem);
 
   std::deque<KeyText> keys_;
-  std::set<int> modes_;
+  std::set<ScreenMode> modes_;
   std::optional<std::string> out_dir_;
   bool end_on_empty_poll_ = true;
   bool keep_snapshots_ = false;

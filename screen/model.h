@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "screen/colour.h"
+#include "screen/screen_mode.h"
+
 namespace velmorance {
 
 inline constexpr int kRows = 25;
@@ -29,18 +32,18 @@ struct ScreenModel {
   std::array<std::array<Cell, kCols>, kRows> grid{};
   int cursor_row = 1;   // 1..25
   int cursor_col = 1;   // 1..81; 81 is the pending-wrap state after a write in column 80
-  int fg = 7;           // current text colours
-  int bg = 0;
+  Colour fg = kLightGrey;  // current text colours
+  Colour bg = kBlack;
 
-  int mode = 0;         // ScreenMode in force: 0 text, 2 (640 x 200), 9 (640 x 350)
-  int width_px = 0;     // framebuffer size; 0 x 0 in mode 0
+  ScreenMode mode = ScreenMode::Text;
+  int width_px = 0;     // framebuffer size; 0 x 0 in the text mode
   int height_px = 0;
   std::vector<uint8_t> pixels;  // width_px * height_px palette indices, row-major
 
   // Bumped on every change, so a backend presents only when something changed.
   uint64_t version = 0;
 
-  int CellHeightPx() const { return mode == 2 ? 8 : 14; }
+  int CellHeightPx() const { return mode == ScreenMode::Graphics640x200 ? 8 : 14; }
   uint8_t& Pixel(int x, int y) { return pixels[static_cast<size_t>(y) * width_px + x]; }
   uint8_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width_px + x]; }
   void Touch() { ++version; }

@@ -10,13 +10,13 @@ std::optional<Adapter> ParseAdapter(std::string_view text) {
   return ParseSetting<Adapter>(text, {{"ega", Adapter::Ega}, {"cga", Adapter::Cga}, {"mono", Adapter::Mono}});
 }
 
-bool AdapterShowsMode(Adapter adapter, int mode) {
+bool AdapterShowsMode(Adapter adapter, ScreenMode mode) {
   switch (mode) {
-    case 0: return true;
-    case 2: return adapter == Adapter::Ega || adapter == Adapter::Cga;
-    case 9: return adapter == Adapter::Ega;
-    default: return false;
+    case ScreenMode::Text: return true;
+    case ScreenMode::Graphics640x200: return adapter == Adapter::Ega || adapter == Adapter::Cga;
+    case ScreenMode::Graphics640x350: return adapter == Adapter::Ega;
   }
+  return false;  // no other mode
 }
 
 std::optional<TerminalGraphics> ParseTerminalGraphics(std::string_view text) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "screen/screen_mode.h"
+
 namespace velmorance {
 
 // Whether two setting values are the same word, ignoring ASCII case.
@@ -29,8 +31,8 @@ enum class Adapter { Ega, Cga, Mono };
 std::optional<Adapter> ParseAdapter(std::string_view text);
 // The names ParseAdapter takes, as a message lists them.
 inline constexpr std::string_view kAdapterNames = "ega, cga or mono";
-// Whether a screen on this adapter can show the mode. Mode 0 always.
-bool AdapterShowsMode(Adapter adapter, int mode);
+// Whether a screen on this adapter can show the mode. The text mode always.
+bool AdapterShowsMode(Adapter adapter, ScreenMode mode);
 
 // VELMORANCE_TERMINAL_GRAPHICS: how a terminal shows the graphics modes. Auto takes images
 // where the terminal shows them, else symbols; Symbols takes the symbols the terminal is

@@ -48,11 +48,11 @@ Next ChooseDisplayMode(RunState& run) {
   c.PrintText(std::string(1, chosen->chooser_key), LineEnding::EndLine);
 
   if (!chosen->graphics) {
-    g.SetScreenMode(0);
-  } else if (g.SetScreenMode(9)) {
+    g.SetScreenMode(ScreenMode::Text);
+  } else if (g.SetScreenMode(ScreenMode::Graphics640x350)) {
     d.VerticalScale = 1.0f;
-    c.SetColour(7, 0);
-  } else if (g.SetScreenMode(2)) {
+    c.SetColour(kLightGrey, kBlack);
+  } else if (g.SetScreenMode(ScreenMode::Graphics640x200)) {
     d.VerticalScale = 0.5714286f;
   } else {
     c.PrintText("", LineEnding::EndLine);

@@ -62,7 +62,7 @@ Next ShowHelpScreen(RunState& run) {
 
 Next ShowClosingScreen(Screen& screen) {
   TextConsole& c = screen.console;
-  screen.graphics.SetScreenMode(0);
+  screen.graphics.SetScreenMode(ScreenMode::Text);
   c.ClearScreen();
   PrintEmptyLines(c, 2);
   c.PrintText("                  Thank you for using program Velmorance", LineEnding::EndLine);

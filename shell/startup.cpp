@@ -11,7 +11,7 @@ namespace velmorance {
 
 Next StartUp(RunState& run, const ProgramOptions& options) {
   DataStore& store = run.store;
-  run.screen.graphics.SetScreenMode(0);
+  run.screen.graphics.SetScreenMode(ScreenMode::Text);
   store.DataPath = options.data_path.value_or("");
   run.user.UserFileOpen = false;
   if (const Next title = ShowTitleScreen(run.screen.console); title.ends()) return title;
@@ -48,7 +48,7 @@ RunOutcome ShowFatal(Screen& screen, const std::string& message) {
     std::string line = message.substr(0, message.find('\n'));
     screen.backend.ReportFailure(line);
     if (screen.graphics.InGraphicsMode()) screen.graphics.ResetViewport();
-    screen.graphics.SetScreenMode(0);
+    screen.graphics.SetScreenMode(ScreenMode::Text);
     screen.console.ClearScreen();
     if (line.size() > 80) line.resize(80);
     screen.console.PrintText(line, LineEnding::EndLine);

@@ -1,13 +1,13 @@
 // The two layouts of a year's PriceFile and VolumeFile, their names and their records.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/std_gaps.h"
 #include "store/hostpath.h"
 #include "store/regular_file.h"
 
@@ -50,7 +50,7 @@ inline int16_t DecodeInt16(const uint8_t* bytes) {  // little-endian
 inline float DecodeSingle(const uint8_t* bytes) {  // little-endian IEEE single
   const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
                         (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-  return std::bit_cast<float>(bits);
+  return BitCast<float>(bits);
 }
 
 // One record's bytes, and a run of consecutive records read at once.

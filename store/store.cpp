@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/std_gaps.h"
+
 namespace velmorance {
 
 WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
@@ -13,7 +15,7 @@ WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
   const LayoutInfo longest = InfoForLayout(kLongLayout);
   const size_t room = static_cast<size_t>(count) *
                       static_cast<size_t>(longest.PriceRecordLength + longest.VolumeRecordLength);
-  out.bytes_ = std::make_unique_for_overwrite<uint8_t[]>(room);
+  out.bytes_ = MakeUniqueForOverwrite<uint8_t[]>(room);
   const std::span<uint8_t> bytes(out.bytes_.get(), room);
   size_t used = 0;
   out.weeks.resize(static_cast<size_t>(count));  // by position, from 1; the empty ones go at the end

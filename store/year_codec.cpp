@@ -2,8 +2,9 @@
 #include "store/year_codec.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "base/std_gaps.h"
 
 namespace velmorance {
 
@@ -31,7 +32,7 @@ WeekValues ClosedWeek(char layout_flag) {
 }
 
 void EncodeSingle(float value, uint8_t* bytes) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t bits = BitCast<uint32_t>(value);
   for (int i = 0; i < kValueBytes; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 

@@ -10,6 +10,7 @@
 #include "screen/graphics.h"
 #include "screen/headless.h"
 #include "support/screen_rows.h"
+#include "support/screen_values.h"
 
 namespace velmorance {
 namespace {
@@ -348,15 +349,15 @@ TEST_F(ConsoleTest, ClearScreenInTextMode) {
 }
 
 TEST_F(ConsoleTest, CellsKeepTheColoursTheyWereWrittenWith) {
-  c.SetColour(14, 1);
+  c.SetColour(Colour{14}, Colour{1});
   c.PrintText("A", LineEnding::Stay);
-  c.SetColour(7, 0);
+  c.SetColour(kLightGrey, kBlack);
   c.PrintText("B", LineEnding::Stay);
   EXPECT_EQ(m.grid[0][0].fg, 14);
   EXPECT_EQ(m.grid[0][0].bg, 1);
   EXPECT_EQ(m.grid[0][1].fg, 7);
   EXPECT_EQ(m.grid[0][1].bg, 0);
-  EXPECT_THROW(c.SetColour(-1, 0), std::invalid_argument);
+  EXPECT_THROW(c.SetColour(Colour::kForeground, kBlack), std::invalid_argument);
 }
 
 TEST_F(ConsoleTest, EveryChangeBumpsTheVersion) {
@@ -380,12 +381,12 @@ TEST_F(ConsoleTest, EveryChangeBumpsTheVersion) {
 
 class GraphicsConsoleTest : public ConsoleTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(g.SetScreenMode(9)); }
+  void SetUp() override { ASSERT_TRUE(g.SetScreenMode(ScreenMode::Graphics640x350)); }
 };
 
 TEST_F(GraphicsConsoleTest, TextReplacesItsWholeCell) {
-  g.DrawLine(0, 14, 15, 27, 3, -1, 2);  // a picture under row 2, columns 1 and 2
-  c.SetColour(12, 0);
+  g.DrawLine(0, 14, 15, 27, kCyan, LineStyle::kSolid, LineShape::FilledBox);  // a picture under row 2, columns 1 and 2
+  c.SetColour(kLightRed, kBlack);
   c.MoveCursor(2, 1);
   c.PrintText("A ", LineEnding::Stay);
   int glyph = 0, background = 0;
@@ -419,7 +420,7 @@ TEST_F(GraphicsConsoleTest, ScrollMovesThePicture) {
 TEST_F(GraphicsConsoleTest, ClearScreenWithoutViewportClearsAllAndHomes) {
   c.MoveCursor(10, 10);
   c.PrintText("text", LineEnding::Stay);
-  g.DrawLine(600, 300, 600, 300, 5, -1, 0);
+  g.DrawLine(600, 300, 600, 300, Colour{5}, LineStyle::kSolid, LineShape::Line);
   c.ClearScreen();
   EXPECT_EQ(RowText(m, 10), "");
   EXPECT_EQ(m.Pixel(600, 300), 0);
@@ -431,7 +432,7 @@ TEST_F(GraphicsConsoleTest, ClearScreenWithViewportClearsOnlyTheViewport) {
   c.MoveCursor(25, 1);
   c.PrintText("footer", LineEnding::Stay);
   c.MoveCursor(21, 7);
-  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
   m.Pixel(100, 100) = 12;
   const int footer = LitPixels(25, 1);
   c.ClearScreen();
@@ -448,14 +449,14 @@ TEST_F(GraphicsConsoleTest, ClearScreenWithViewportClearsOnlyTheViewport) {
 }
 
 TEST_F(GraphicsConsoleTest, SetColourRefusesAttributesAboveTheHighest) {
-  c.SetColour(7, 0);
-  EXPECT_EQ(m.fg, 7);
-  EXPECT_THROW(c.SetColour(16, 0), std::invalid_argument);
-  EXPECT_EQ(m.fg, 7);
+  c.SetColour(kLightGrey, kBlack);
+  EXPECT_EQ(m.fg, kLightGrey);
+  EXPECT_THROW(c.SetColour(Colour{16}, kBlack), std::invalid_argument);
+  EXPECT_EQ(m.fg, kLightGrey);
 }
 
 TEST_F(GraphicsConsoleTest, Mode2DrawsTextInEightLineCells) {
-  ASSERT_TRUE(g.SetScreenMode(2));
+  ASSERT_TRUE(g.SetScreenMode(ScreenMode::Graphics640x200));
   c.MoveCursor(25, 80);
   c.PrintText("M", LineEnding::Stay);
   const int lit = LitPixels(25, 80);  // pixels 632..639 x 192..199

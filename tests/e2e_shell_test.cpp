@@ -10,18 +10,22 @@
 #include "shell/shell.h"
 #include "support/screen_rows.h"
 #include "support/year_files.h"
+#include "support/screen_values.h"
 
 namespace velmorance {
 namespace {
 
 using testing::Row;
 using testing::RowText;
+using testing::kMode2;
+using testing::kMode9;
+using testing::kText;
 
 // Title key, the last year of the demo set (entry 9, 1989), help key.
 constexpr const char* kToFirstDisplay = " 9{Enter} ";
 
 struct Program {
-  explicit Program(std::set<int> modes = {0, 2, 9}) : backend({}, std::move(modes)), s(backend, ProcessEnvironment()) {
+  explicit Program(std::set<ScreenMode> modes = {kText, kMode2, kMode9}) : backend({}, std::move(modes)), s(backend, ProcessEnvironment()) {
     EXPECT_EQ(chdir(VELMORANCE_DEMO_DIR), 0);
     backend.KeepSnapshots(true);
   }
@@ -79,7 +83,7 @@ TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
     Program run;
     EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
     const ScreenModel& m = run.s.screen.model;
-    EXPECT_EQ(m.mode, 0);
+    EXPECT_EQ(m.mode, kText);
     EXPECT_EQ(RowText(m, 3), "                  Thank you for using program Velmorance");
     EXPECT_EQ(RowText(m, 16), "                            PROGRAM Velmorance");
     EXPECT_EQ(RowText(m, 17), "                         Version 90-1, April 1990");
@@ -149,10 +153,10 @@ TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
     const char* key;
     DisplayMode dspn;
     char echo;
-    int mode;
-  } cases[] = {{"w", DisplayMode::Weeks52, 'W', 9}, {"W", DisplayMode::Weeks52, 'W', 9},
-               {"d", DisplayMode::Days60, 'D', 9},  {"D", DisplayMode::Days60, 'D', 9},
-               {"l", DisplayMode::List, 'L', 0},    {"L", DisplayMode::List, 'L', 0}};
+    ScreenMode mode;
+  } cases[] = {{"w", DisplayMode::Weeks52, 'W', kMode9}, {"W", DisplayMode::Weeks52, 'W', kMode9},
+               {"d", DisplayMode::Days60, 'D', kMode9},  {"D", DisplayMode::Days60, 'D', kMode9},
+               {"l", DisplayMode::List, 'L', kText},    {"L", DisplayMode::List, 'L', kText}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     Program run;
@@ -161,23 +165,23 @@ TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {
     for (size_t i = 5; i <= 9; ++i) EXPECT_EQ(run.Snap(i).version, run.Snap(4).version) << i;
     EXPECT_EQ(run.s.display.DspN, c.dspn);
     EXPECT_EQ(run.s.screen.model.mode, c.mode);
-    if (c.mode == 9) {
+    if (c.mode == kMode9) {
       EXPECT_EQ(run.s.display.VerticalScale, 1.0f);
-      EXPECT_EQ(run.s.screen.model.fg, 7);
+      EXPECT_EQ(run.s.screen.model.fg, kLightGrey);
     }
   }
 }
 
 TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
   {
-    Program cga({0, 2});
+    Program cga({kText, kMode2});
     cga.Go(std::string(kToFirstDisplay) + "W");
-    EXPECT_EQ(cga.s.screen.model.mode, 2);
+    EXPECT_EQ(cga.s.screen.model.mode, kMode2);
     EXPECT_EQ(cga.s.display.DspN, DisplayMode::Weeks52);
     EXPECT_EQ(cga.s.display.VerticalScale, 0.5714286f);
     EXPECT_EQ(cga.s.screen.model.height_px, 200);
   }
-  Program mono({0});
+  Program mono({kText});
   mono.Go(std::string(kToFirstDisplay) + "W ");
   const ScreenModel& msg = mono.Snap(5);
   EXPECT_EQ(Row(msg, 15).substr(0, 33), "                 Hit W, D or L: W");
@@ -185,7 +189,7 @@ TEST(Chooser, FallsBackToMode2ThenToTheListingWithTheMessage) {
   EXPECT_EQ(RowText(msg, 17), "CAN'T OPEN GRAPHICS SCREEN MODE!");
   EXPECT_EQ(RowText(msg, 18), "   Hit anything to continue.");
   EXPECT_EQ(mono.s.display.DspN, DisplayMode::List);
-  EXPECT_EQ(mono.s.screen.model.mode, 0);
+  EXPECT_EQ(mono.s.screen.model.mode, kText);
   EXPECT_EQ(RowText(mono.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
@@ -193,7 +197,7 @@ TEST(Chooser, F1FromAPlotClearsTheWholeScreen) {
   Program run;
   run.Go(std::string(kToFirstDisplay) + "W{F1}");
   const ScreenModel& m = run.s.screen.model;
-  EXPECT_EQ(m.mode, 9);
+  EXPECT_EQ(m.mode, kMode9);
   EXPECT_EQ(RowText(m, 10), "                    CHOOSE NEW DISPLAY MODE");
   EXPECT_EQ(RowText(m, 1), "");     // the price labels are gone
   EXPECT_EQ(RowText(m, 21), "");    // and the footer
@@ -304,7 +308,7 @@ TEST(Fatal, AnyFailureDuringTheRunTakesTheFatalPath) {
     RunState s(backend, ProcessEnvironment());
     EXPECT_EQ(RunProgram(s).status, 1);
     const ScreenModel& last = backend.snapshots().back();
-    EXPECT_EQ(last.mode, 0);
+    EXPECT_EQ(last.mode, kText);
     EXPECT_EQ(RowText(last, 1), first_line);
     EXPECT_EQ(RowText(last, 2), "Hit any key to return to system");
     EXPECT_EQ(backend.pending(), 1u);  // the key wait took the Left; the x is left

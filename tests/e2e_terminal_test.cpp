@@ -26,6 +26,7 @@
 #include "support/demo_plot.h"
 #include "support/run_command.h"
 #include "support/tools.h"
+#include "support/screen_values.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_P(TerminalPlot, TextCellsAsCapturedAndSymbolsForTheFigures) {
   VELMORANCE_NEED_TOOLS("tmux");
   const PlotCase& c = GetParam();
   const velmorance::ScreenModel model = velmorance::testing::DemoPlotScreen(c.key, std::string(c.adapter) == "ega");
-  ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? 9 : 2);
+  ASSERT_EQ(model.mode, std::string(c.adapter) == "ega" ? velmorance::testing::kMode9 : velmorance::testing::kMode2);
   const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
   ASSERT_EQ(want.size(), 25u);
   EXPECT_EQ(want[24].find_first_not_of(' '), std::string::npos) << want[24];

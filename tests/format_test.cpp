@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/std_gaps.h"
 #include "display/listing.h"
 #include "support/reference_format.h"
 
@@ -239,7 +239,7 @@ TEST(FormatAgainstReference, TrickyValues) {
 TEST(FormatAgainstReference, SweepOverTheWholeRange) {
   int failures = 0;
   for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 65537) {
-    const float v = std::bit_cast<float>(static_cast<uint32_t>(bits));
+    const float v = BitCast<float>(static_cast<uint32_t>(bits));
     if (!std::isnan(v)) ExpectSameAsReference(v, failures);
   }
 }

@@ -14,21 +14,26 @@
 #include "screen/font.h"
 #include "screen/headless.h"
 #include "support/screen_rows.h"
+#include "support/screen_values.h"
 
 namespace velmorance {
 namespace {
+
+using testing::kMode2;
+using testing::kMode9;
+using testing::kText;
 
 
 constexpr float kVerticalScale = 0.5714286f;  // mode 2: 200 / 350 lines
 
 // The plots scale their 350-line y coordinates by VerticalScale, rounded half to even.
-int Scaled(int y, int mode) {
-  return mode == 9 ? y : static_cast<int>(std::nearbyint(static_cast<float>(y) * kVerticalScale));
+int Scaled(int y, ScreenMode mode) {
+  return mode == kMode9 ? y : static_cast<int>(std::nearbyint(static_cast<float>(y) * kVerticalScale));
 }
 
 class GraphicsTest : public ::testing::Test {
  protected:
-  void Enter(int mode) { ASSERT_TRUE(g.SetScreenMode(mode)); }
+  void Enter(ScreenMode mode) { ASSERT_TRUE(g.SetScreenMode(mode)); }
   uint8_t Px(int x, int y) const { return model.Pixel(x, y); }
   int CountNonZero() const {
     int n = 0;
@@ -44,11 +49,11 @@ class GraphicsTest : public ::testing::Test {
 // ---- The price panel frame -------------------------------------------------------------
 
 struct PanelCase {
-  int mode;
+  ScreenMode mode;
   int top, bottom;    // the viewport rows the plot passes in that mode
   uint8_t stored;     // colour 3 as the framebuffer holds it
 };
-void PrintTo(const PanelCase& c, std::ostream* os) { *os << "mode " << c.mode << " rows " << c.top << ".." << c.bottom; }
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.mode << " rows " << c.top << ".." << c.bottom; }
 
 class PanelFrameTest : public GraphicsTest, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -57,7 +62,7 @@ TEST_P(PanelFrameTest, FrameRunsOnePixelOutsideTheViewport) {
   Enter(c.mode);
   ASSERT_EQ(Scaled(6, c.mode), c.top);
   ASSERT_EQ(Scaled(202, c.mode), c.bottom);
-  g.SetViewport(58, c.top, 526, c.bottom, -1, 3);
+  g.SetViewport(58, c.top, 526, c.bottom, std::nullopt, kCyan);
 
   EXPECT_TRUE(g.ViewportSet());
   EXPECT_EQ(g.viewport().left, 58);
@@ -76,13 +81,13 @@ TEST_P(PanelFrameTest, FrameRunsOnePixelOutsideTheViewport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PanelFrameTest,
-                         ::testing::Values(PanelCase{9, 6, 202, 3}, PanelCase{2, 3, 115, 15}));
+                         ::testing::Values(PanelCase{kMode9, 6, 202, 3}, PanelCase{kMode2, 3, 115, 15}));
 
 TEST_F(GraphicsTest, BorderIsClippedToTheScreenOnly) {
-  Enter(9);
-  g.SetViewport(0, 0, 639, 349, -1, 3);  // the frame lies wholly off the screen
+  Enter(kMode9);
+  g.SetViewport(0, 0, 639, 349, std::nullopt, kCyan);  // the frame lies wholly off the screen
   EXPECT_EQ(CountNonZero(), 0);
-  g.SetViewport(100, 100, 0, 0, -1, 3);  // corners in either order; frame only right and below
+  g.SetViewport(100, 100, 0, 0, std::nullopt, kCyan);  // corners in either order; frame only right and below
   EXPECT_EQ(g.viewport().left, 0);
   EXPECT_EQ(g.viewport().bottom, 100);
   EXPECT_EQ(CountNonZero(), 101 + 101 + 1);
@@ -92,8 +97,8 @@ TEST_F(GraphicsTest, BorderIsClippedToTheScreenOnly) {
 }
 
 TEST_F(GraphicsTest, FillPaintsTheViewportEdgeToEdge) {
-  Enter(9);
-  g.SetViewport(10, 20, 30, 40, 12, -1);
+  Enter(kMode9);
+  g.SetViewport(10, 20, 30, 40, kLightRed, std::nullopt);
   EXPECT_EQ(CountNonZero(), 21 * 21);
   EXPECT_EQ(Px(10, 20), 12);
   EXPECT_EQ(Px(30, 40), 12);
@@ -103,11 +108,11 @@ TEST_F(GraphicsTest, FillPaintsTheViewportEdgeToEdge) {
 
 TEST_F(GraphicsTest, PriceWindowCornersLandOnTheViewportCorners) {
   const float window_bottom = 1000, top_label = 1400;
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     SCOPED_TRACE(mode);
     Enter(mode);
     const int top = Scaled(6, mode), bottom = Scaled(202, mode);
-    g.SetViewport(58, top, 526, bottom, -1, 3);
+    g.SetViewport(58, top, 526, bottom, std::nullopt, kCyan);
     g.SetWorldWindow(1, window_bottom, 53, top_label);
     EXPECT_EQ(g.WorldToPixel(1, top_label), std::make_pair(58, top));
     EXPECT_EQ(g.WorldToPixel(53, window_bottom), std::make_pair(526, bottom));
@@ -122,8 +127,8 @@ TEST_F(GraphicsTest, PriceWindowCornersLandOnTheViewportCorners) {
 }
 
 TEST_F(GraphicsTest, SixtyDayPanelSlotIsEightPixels) {
-  Enter(9);
-  g.SetViewport(56, 6, 536, 202, -1, 3);
+  Enter(kMode9);
+  g.SetViewport(56, 6, 536, 202, std::nullopt, kCyan);
   g.SetWorldWindow(1, 0, 61, 100);
   EXPECT_DOUBLE_EQ(g.XScale(), 8.0);
   EXPECT_EQ(g.WorldToPixel(1, 100).first, 56);
@@ -132,8 +137,8 @@ TEST_F(GraphicsTest, SixtyDayPanelSlotIsEightPixels) {
 }
 
 TEST_F(GraphicsTest, MappingRoundsHalvesToEven) {
-  Enter(9);
-  g.SetViewport(100, 100, 110, 110, -1, -1);
+  Enter(kMode9);
+  g.SetViewport(100, 100, 110, 110, std::nullopt, std::nullopt);
   g.SetWorldWindow(0, 0, 20, 20);  // half a pixel per world unit
   const struct { float world; int px; } cases[] = {{1, 100}, {3, 102}, {5, 102}, {7, 104}, {9, 104}};
   for (const auto& c : cases) {
@@ -143,11 +148,11 @@ TEST_F(GraphicsTest, MappingRoundsHalvesToEven) {
 }
 
 TEST_F(GraphicsTest, WindowFollowsTheViewport) {
-  Enter(9);
-  g.SetViewport(58, 230, 526, 272, -1, 3);
+  Enter(kMode9);
+  g.SetViewport(58, 230, 526, 272, std::nullopt, kCyan);
   g.SetWorldWindow(1, 0, 53, 10000);
   EXPECT_EQ(g.WorldToPixel(1, 0), std::make_pair(58, 272));
-  g.SetViewport(58, 6, 526, 202, -1, 3);  // the window stays, mapped onto the new viewport
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);  // the window stays, mapped onto the new viewport
   EXPECT_EQ(g.WorldToPixel(1, 0), std::make_pair(58, 202));
   EXPECT_DOUBLE_EQ(g.YScale(), 196.0 / 10000.0);
   g.ResetViewport();  // and onto the whole screen after a reset
@@ -159,9 +164,9 @@ TEST_F(GraphicsTest, WindowFollowsTheViewport) {
 // ---- Clipping ----------------------------------------------------------------------------
 
 TEST_F(GraphicsTest, NothingIsDrawnOutsideThePanel) {
-  Enter(9);
+  Enter(kMode9);
   const float window_bottom = 1000, top_label = 1400;
-  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
   g.SetWorldWindow(1, window_bottom, 53, top_label);
   const std::vector<uint8_t> framed = model.pixels;
   auto outside_unchanged = [&] {
@@ -173,7 +178,7 @@ TEST_F(GraphicsTest, NothingIsDrawnOutsideThePanel) {
   };
 
   // A marker just above TopLabel is cut at the panel's top row.
-  g.DrawCircle(10.3f, top_label + 5, 0.4f, 12);
+  g.DrawCircle(10.3f, top_label + 5, 0.4f, kLightRed);
   EXPECT_TRUE(outside_unchanged());
   int on_top_row = 0;
   for (int x = 58; x <= 526; ++x) on_top_row += Px(x, 6) == 12;
@@ -181,16 +186,16 @@ TEST_F(GraphicsTest, NothingIsDrawnOutsideThePanel) {
 
   // One far above or below is not drawn at all.
   const std::vector<uint8_t> before = model.pixels;
-  g.DrawCircle(20.3f, top_label + 500, 0.4f, 12);
-  g.DrawCircle(20.3f, window_bottom - 500, 0.4f, 12);
+  g.DrawCircle(20.3f, top_label + 500, 0.4f, kLightRed);
+  g.DrawCircle(20.3f, window_bottom - 500, 0.4f, kLightRed);
   EXPECT_EQ(model.pixels, before);
 
   // Lines and boxes reaching far past every edge.
-  g.DrawLine(-100, 0, 200, 5000, 3, -1, 0);
-  g.DrawLine(-1e30f, 1e30f, 1e30f, -1e30f, 7, -1, 0);
-  g.DrawLine(40, -1e6f, 60, 1e6f, 7, -1, 1);
+  g.DrawLine(-100, 0, 200, 5000, kCyan, LineStyle::kSolid, LineShape::Line);
+  g.DrawLine(-1e30f, 1e30f, 1e30f, -1e30f, kLightGrey, LineStyle::kSolid, LineShape::Line);
+  g.DrawLine(40, -1e6f, 60, 1e6f, kLightGrey, LineStyle::kSolid, LineShape::BoxOutline);
   EXPECT_TRUE(outside_unchanged());
-  g.DrawLine(-1e6f, -1e6f, 1e6f, 1e6f, 3, -1, 2);
+  g.DrawLine(-1e6f, -1e6f, 1e6f, 1e6f, kCyan, LineStyle::kSolid, LineShape::FilledBox);
   EXPECT_TRUE(outside_unchanged());
   for (int y = 6; y <= 202; ++y)
     for (int x = 58; x <= 526; ++x) ASSERT_EQ(Px(x, y), 3) << x << "," << y;
@@ -198,7 +203,7 @@ TEST_F(GraphicsTest, NothingIsDrawnOutsideThePanel) {
 
 // A clipped line keeps exactly the pixels the whole line has inside the clip.
 TEST_F(GraphicsTest, ClippedLineMatchesTheWholeLine) {
-  Enter(9);
+  Enter(kMode9);
   const struct { int x1, y1, x2, y2; } lines[] = {
       {50, 30, 400, 140}, {400, 140, 50, 30}, {150, -300, 160, 600}, {260, 0, 0, 260},
       {10, 75, 630, 76}, {150, 10, 150, 340}, {-5000, -5050, 6000, 5950}, {6000, 5950, -5000, -5050},
@@ -208,12 +213,12 @@ TEST_F(GraphicsTest, ClippedLineMatchesTheWholeLine) {
     SCOPED_TRACE(::testing::Message() << l.x1 << "," << l.y1 << " " << l.x2 << "," << l.y2);
     g.ClearAll();
     g.ResetViewport();
-    g.DrawLine(l.x1, l.y1, l.x2, l.y2, 7, -1, 0);
+    g.DrawLine(l.x1, l.y1, l.x2, l.y2, kLightGrey, LineStyle::kSolid, LineShape::Line);
     const std::vector<uint8_t> whole = model.pixels;
     g.ClearAll();
-    g.SetViewport(left, top, right, bottom, -1, -1);
+    g.SetViewport(left, top, right, bottom, std::nullopt, std::nullopt);
     // Without a world window, coordinates count from the viewport's top-left pixel.
-    g.DrawLine(l.x1 - left, l.y1 - top, l.x2 - left, l.y2 - top, 7, -1, 0);
+    g.DrawLine(l.x1 - left, l.y1 - top, l.x2 - left, l.y2 - top, kLightGrey, LineStyle::kSolid, LineShape::Line);
     int inside = 0;
     for (int y = 0; y < 350; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -230,8 +235,8 @@ TEST_F(GraphicsTest, ClippedLineMatchesTheWholeLine) {
 // ---- Lines and boxes ---------------------------------------------------------------------
 
 TEST_F(GraphicsTest, LineHasOnePixelPerStepAndBothEnds) {
-  Enter(9);
-  g.DrawLine(10, 20, 30, 27, 7, -1, 0);
+  Enter(kMode9);
+  g.DrawLine(10, 20, 30, 27, kLightGrey, LineStyle::kSolid, LineShape::Line);
   EXPECT_EQ(CountNonZero(), 21);
   EXPECT_EQ(Px(10, 20), 7);
   EXPECT_EQ(Px(30, 27), 7);
@@ -248,23 +253,23 @@ TEST_F(GraphicsTest, LineHasOnePixelPerStepAndBothEnds) {
 }
 
 TEST_F(GraphicsTest, StylePatternRepeatsEverySixteenPixels) {
-  Enter(9);
-  g.DrawLine(0, 0, 31, 0, 7, 0xF0F0 - 0x10000, 0);  // the int16 value of pattern F0F0
+  Enter(kMode9);
+  g.DrawLine(0, 0, 31, 0, kLightGrey, LineStyle{0xF0F0}, LineShape::Line);
   for (int x = 0; x < 32; ++x) EXPECT_EQ(Px(x, 0), (x / 4) % 2 == 0 ? 7 : 0) << x;
 }
 
 TEST_F(GraphicsTest, BoxIsTheSameForEitherPairOfCorners) {
   const struct { float x1, y1, x2, y2; } orders[] = {
       {2, 10, 5, 40}, {5, 40, 2, 10}, {2, 40, 5, 10}, {5, 10, 2, 40}};
-  for (int shape : {1, 2}) {
-    SCOPED_TRACE(shape);
+  for (LineShape shape : {LineShape::BoxOutline, LineShape::FilledBox}) {
+    SCOPED_TRACE(static_cast<int>(shape));
     std::vector<uint8_t> first;
     for (const auto& o : orders) {
-      Enter(9);
+      Enter(kMode9);
       g.ClearAll();
-      g.SetViewport(58, 6, 526, 202, -1, -1);
+      g.SetViewport(58, 6, 526, 202, std::nullopt, std::nullopt);
       g.SetWorldWindow(1, 0, 53, 196);
-      g.DrawLine(o.x1, o.y1, o.x2, o.y2, 3, -1, shape);
+      g.DrawLine(o.x1, o.y1, o.x2, o.y2, kCyan, LineStyle::kSolid, shape);
       if (first.empty()) first = model.pixels;
       EXPECT_EQ(model.pixels, first);
     }
@@ -272,7 +277,7 @@ TEST_F(GraphicsTest, BoxIsTheSameForEitherPairOfCorners) {
     const int w = 94 - 67 + 1, h = 192 - 162 + 1;
     int n = 0;
     for (uint8_t p : first) n += p == 3;
-    EXPECT_EQ(n, shape == 2 ? w * h : 2 * w + 2 * h - 4);
+    EXPECT_EQ(n, shape == LineShape::FilledBox ? w * h : 2 * w + 2 * h - 4);
     EXPECT_EQ(first[192 * 640 + 67], 3);
     EXPECT_EQ(first[162 * 640 + 94], 3);
   }
@@ -286,17 +291,17 @@ TEST_F(GraphicsTest, BoxOutlineIsItsFourSidesAsLinesWhereverTheViewportCutsIt) {
     SCOPED_TRACE(::testing::Message() << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2);
     std::vector<uint8_t> pictures[2];
     for (int way = 0; way < 2; ++way) {
-      Enter(9);
+      Enter(kMode9);
       g.ClearAll();
-      g.SetViewport(58, 6, 526, 202, -1, -1);
+      g.SetViewport(58, 6, 526, 202, std::nullopt, std::nullopt);
       g.SetWorldWindow(1, 0, 53, 196);
       if (way == 0) {
-        g.DrawLine(b.x1, b.y1, b.x2, b.y2, 3, -1, 1);
+        g.DrawLine(b.x1, b.y1, b.x2, b.y2, kCyan, LineStyle::kSolid, LineShape::BoxOutline);
       } else {
-        g.DrawLine(b.x1, b.y1, b.x2, b.y1, 3, -1, 0);
-        g.DrawLine(b.x2, b.y1, b.x2, b.y2, 3, -1, 0);
-        g.DrawLine(b.x2, b.y2, b.x1, b.y2, 3, -1, 0);
-        g.DrawLine(b.x1, b.y2, b.x1, b.y1, 3, -1, 0);
+        g.DrawLine(b.x1, b.y1, b.x2, b.y1, kCyan, LineStyle::kSolid, LineShape::Line);
+        g.DrawLine(b.x2, b.y1, b.x2, b.y2, kCyan, LineStyle::kSolid, LineShape::Line);
+        g.DrawLine(b.x2, b.y2, b.x1, b.y2, kCyan, LineStyle::kSolid, LineShape::Line);
+        g.DrawLine(b.x1, b.y2, b.x1, b.y1, kCyan, LineStyle::kSolid, LineShape::Line);
       }
       pictures[way] = model.pixels;
     }
@@ -307,54 +312,54 @@ TEST_F(GraphicsTest, BoxOutlineIsItsFourSidesAsLinesWhereverTheViewportCutsIt) {
 // ---- Colours -----------------------------------------------------------------------------
 
 struct ColourCase {
-  int mode;
+  ScreenMode mode;
   int colour;
   uint8_t stored;
 };
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << "mode " << c.mode << " colour " << c.colour; }
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.mode << " colour " << c.colour; }
 
 class ColourTest : public GraphicsTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourTest, DrawnColourFollowsTheMode) {
   const ColourCase& c = GetParam();
   Enter(c.mode);
-  if (c.mode == 9) model.fg = 7;  // the program sets 7 on 0 after the switch
-  g.DrawLine(5, 5, 5, 5, c.colour, -1, 0);
-  g.DrawCircle(100, 100, 4, c.colour);
+  if (c.mode == kMode9) model.fg = kLightGrey;  // the program sets 7 on 0 after the switch
+  g.DrawLine(5, 5, 5, 5, Colour{c.colour}, LineStyle::kSolid, LineShape::Line);
+  g.DrawCircle(100, 100, 4, Colour{c.colour});
   EXPECT_EQ(Px(5, 5), c.stored);
   EXPECT_EQ(Px(104, 100), c.stored);
-  g.DrawCell(10, 10, 0xDB, c.colour == -1 ? model.fg : c.colour, 0);  // the full block
+  g.DrawCell(10, 10, 0xDB, c.colour == -1 ? model.fg : Colour{c.colour}, kBlack);  // the full block
   EXPECT_EQ(Px(72, 9 * model.CellHeightPx()), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ColourTest,
-    ::testing::Values(ColourCase{2, 3, 15}, ColourCase{2, 12, 15}, ColourCase{2, 1, 15},
-                      ColourCase{2, -1, 15},  // the default foreground 1 draws white
-                      ColourCase{9, 3, 3}, ColourCase{9, 12, 12}, ColourCase{9, 15, 15},
-                      ColourCase{9, 16, 15}, ColourCase{9, 200, 15}, ColourCase{9, -1, 7}));
+    ::testing::Values(ColourCase{kMode2, 3, 15}, ColourCase{kMode2, 12, 15}, ColourCase{kMode2, 1, 15},
+                      ColourCase{kMode2, -1, 15},  // the default foreground 1 draws white
+                      ColourCase{kMode9, 3, 3}, ColourCase{kMode9, 12, 12}, ColourCase{kMode9, 15, 15},
+                      ColourCase{kMode9, 16, 15}, ColourCase{kMode9, 200, 15}, ColourCase{kMode9, -1, 7}));
 
 TEST_F(GraphicsTest, ColourAllowedOnlyUpToTheHighestAttributeInMode9) {
-  Enter(9);
-  EXPECT_TRUE(g.ColourAllowed(0));
-  EXPECT_TRUE(g.ColourAllowed(15));
-  EXPECT_FALSE(g.ColourAllowed(16));
-  EXPECT_FALSE(g.ColourAllowed(-1));
-  Enter(2);
-  EXPECT_TRUE(g.ColourAllowed(1));
-  EXPECT_TRUE(g.ColourAllowed(16));
+  Enter(kMode9);
+  EXPECT_TRUE(g.ColourAllowed(kBlack));
+  EXPECT_TRUE(g.ColourAllowed(Colour{15}));
+  EXPECT_FALSE(g.ColourAllowed(Colour{16}));
+  EXPECT_FALSE(g.ColourAllowed(Colour::kForeground));
+  Enter(kMode2);
+  EXPECT_TRUE(g.ColourAllowed(Colour{1}));
+  EXPECT_TRUE(g.ColourAllowed(Colour{16}));
 }
 
 // ---- Circles -----------------------------------------------------------------------------
 
 struct CircleCase {
-  int mode;
+  ScreenMode mode;
   int left, right;  // the price panel across
   float x_max;      // world x from 1
   int rx, ry;
 };
 void PrintTo(const CircleCase& c, std::ostream* os) {
-  *os << "mode " << c.mode << " x " << c.left << ".." << c.right << " world 1.." << c.x_max;
+  *os << c.mode << " x " << c.left << ".." << c.right << " world 1.." << c.x_max;
 }
 
 class CircleTest : public GraphicsTest, public ::testing::WithParamInterface<CircleCase> {};
@@ -362,16 +367,16 @@ class CircleTest : public GraphicsTest, public ::testing::WithParamInterface<Cir
 TEST_P(CircleTest, MarkerRadiiAndClosedOutline) {
   const CircleCase& c = GetParam();
   Enter(c.mode);
-  g.SetViewport(c.left, Scaled(6, c.mode), c.right, Scaled(202, c.mode), -1, -1);
+  g.SetViewport(c.left, Scaled(6, c.mode), c.right, Scaled(202, c.mode), std::nullopt, std::nullopt);
   g.SetWorldWindow(1, 1000, c.x_max, 1400);
-  g.DrawCircle(10.3f, 1200, 0.4f, 12);
+  g.DrawCircle(10.3f, 1200, 0.4f, kLightRed);
   const auto [cx, cy] = g.WorldToPixel(10.3f, 1200);
 
   int min_x = 1 << 20, max_x = -1, min_y = 1 << 20, max_y = -1;
   for (int y = 0; y < model.height_px; ++y)
     for (int x = 0; x < model.width_px; ++x)
       if (Px(x, y)) {
-        EXPECT_EQ(Px(x, y), c.mode == 9 ? 12 : 15);
+        EXPECT_EQ(Px(x, y), c.mode == kMode9 ? 12 : 15);
         min_x = std::min(min_x, x), max_x = std::max(max_x, x);
         min_y = std::min(min_y, y), max_y = std::max(max_y, y);
       }
@@ -394,31 +399,31 @@ TEST_P(CircleTest, MarkerRadiiAndClosedOutline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, CircleTest,
-                         ::testing::Values(CircleCase{9, 58, 526, 53, 4, 3}, CircleCase{9, 56, 536, 61, 3, 2},
-                                           CircleCase{2, 58, 526, 53, 4, 2}, CircleCase{2, 56, 536, 61, 3, 1}));
+                         ::testing::Values(CircleCase{kMode9, 58, 526, 53, 4, 3}, CircleCase{kMode9, 56, 536, 61, 3, 2},
+                                           CircleCase{kMode2, 58, 526, 53, 4, 2}, CircleCase{kMode2, 56, 536, 61, 3, 1}));
 
 // Wherever the centre stands in its cell, a circle takes the text of exactly the cells it
 // lights, and a blank written there afterwards clears them again.
 TEST_F(GraphicsTest, CircleTakesTheTextOfExactlyTheCellsItLights) {
-  for (const int mode : {9, 2}) {
+  for (const ScreenMode mode : {kMode9, kMode2}) {
     Enter(mode);
     const int h = model.CellHeightPx();
     for (const int radius : {4, 13}) {
       for (int phase_y = 0; phase_y < h; ++phase_y) {
         for (int phase_x = 0; phase_x < 8; ++phase_x) {
-          SCOPED_TRACE(::testing::Message() << "mode " << mode << " radius " << radius << " at " << phase_x << ","
+          SCOPED_TRACE(::testing::Message() << mode << " radius " << radius << " at " << phase_x << ","
                                             << phase_y);
           g.ClearAll();
           for (auto& row : model.grid)
             for (Cell& cell : row) cell.text = true;
-          g.DrawCircle(static_cast<float>(200 + phase_x), static_cast<float>(6 * h + phase_y), static_cast<float>(radius), 12);
+          g.DrawCircle(static_cast<float>(200 + phase_x), static_cast<float>(6 * h + phase_y), static_cast<float>(radius), kLightRed);
           for (int row = 0; row < kRows; ++row) {
             for (int col = 0; col < kCols; ++col) {
               bool lit = false;
               for (int y = row * h; y < (row + 1) * h; ++y)
                 for (int x = col * 8; x < col * 8 + 8; ++x) lit = lit || Px(x, y) != 0;
               ASSERT_EQ(model.grid[row][col].text, !lit) << "cell " << row << "," << col;
-              if (lit) g.DrawCell(row + 1, col + 1, ' ', 7, 0);
+              if (lit) g.DrawCell(row + 1, col + 1, ' ', kLightGrey, kBlack);
             }
           }
           ASSERT_EQ(CountNonZero(), 0);
@@ -431,14 +436,14 @@ TEST_F(GraphicsTest, CircleTakesTheTextOfExactlyTheCellsItLights) {
 // ---- Screen modes ------------------------------------------------------------------------
 
 TEST_F(GraphicsTest, SameModeLeavesThePicture) {
-  Enter(9);
-  g.SetViewport(58, 6, 526, 202, -1, 3);
-  g.DrawLine(0, 0, 100, 100, 12, -1, 0);
+  Enter(kMode9);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
+  g.DrawLine(0, 0, 100, 100, kLightRed, LineStyle::kSolid, LineShape::Line);
   model.grid[3][4].ch = 'Q';
   model.cursor_row = 7;
-  model.fg = 7;
+  model.fg = kLightGrey;
   const std::vector<uint8_t> picture = model.pixels;
-  EXPECT_TRUE(g.SetScreenMode(9));
+  EXPECT_TRUE(g.SetScreenMode(ScreenMode::Graphics640x350));
   EXPECT_EQ(model.pixels, picture);
   EXPECT_EQ(model.grid[3][4].ch, 'Q');
   EXPECT_EQ(model.cursor_row, 7);
@@ -446,18 +451,18 @@ TEST_F(GraphicsTest, SameModeLeavesThePicture) {
 }
 
 struct ModeCase {
-  int mode;
+  ScreenMode mode;
   int width, height;
   int fg;
 };
 
 TEST_F(GraphicsTest, SwitchClearsScreenGridCursorAndViewport) {
-  const ModeCase cases[] = {{9, 640, 350, 7}, {2, 640, 200, 1}, {0, 0, 0, 7}, {2, 640, 200, 1}, {9, 640, 350, 7}};
+  const ModeCase cases[] = {{kMode9, 640, 350, 7}, {kMode2, 640, 200, 1}, {kText, 0, 0, 7}, {kMode2, 640, 200, 1}, {kMode9, 640, 350, 7}};
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
     if (g.InGraphicsMode()) {
-      g.SetViewport(10, 10, 20, 20, 5, 3);
-      model.fg = 3;
+      g.SetViewport(10, 10, 20, 20, Colour{5}, kCyan);
+      model.fg = kCyan;
     }
     model.grid[0][0].ch = 'Z';
     model.cursor_row = 12;
@@ -465,7 +470,7 @@ TEST_F(GraphicsTest, SwitchClearsScreenGridCursorAndViewport) {
     const uint64_t version = model.version;
     ASSERT_TRUE(g.SetScreenMode(c.mode));
     EXPECT_EQ(model.mode, c.mode);
-    EXPECT_EQ(g.InGraphicsMode(), c.mode != 0);
+    EXPECT_EQ(g.InGraphicsMode(), c.mode != kText);
     EXPECT_EQ(model.width_px, c.width);
     EXPECT_EQ(model.height_px, c.height);
     EXPECT_EQ(model.pixels.size(), static_cast<size_t>(c.width) * c.height);
@@ -474,19 +479,19 @@ TEST_F(GraphicsTest, SwitchClearsScreenGridCursorAndViewport) {
     EXPECT_EQ(model.cursor_row, 1);
     EXPECT_EQ(model.cursor_col, 1);
     EXPECT_FALSE(g.ViewportSet());
-    EXPECT_EQ(model.fg, c.fg);
-    EXPECT_EQ(model.bg, 0);
+    EXPECT_EQ(model.fg, Colour{c.fg});
+    EXPECT_EQ(model.bg, kBlack);
     EXPECT_GT(model.version, version);
   }
 }
 
 struct AdapterCase {
-  std::set<int> modes;
+  std::set<ScreenMode> modes;
   bool nine, two;
 };
 
 TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
-  const AdapterCase cases[] = {{{0, 2, 9}, true, true}, {{0, 2}, false, true}, {{0}, false, false}};
+  const AdapterCase cases[] = {{{kText, kMode2, kMode9}, true, true}, {{kText, kMode2}, false, true}, {{kText}, false, false}};
   for (const AdapterCase& c : cases) {
     HeadlessBackend limited({}, c.modes);
     ScreenModel m;
@@ -494,25 +499,25 @@ TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
     m.grid[2][2].ch = 'K';
     m.cursor_row = 5;
     const uint64_t version = m.version;
-    EXPECT_EQ(screen.SetScreenMode(9), c.nine);
+    EXPECT_EQ(screen.SetScreenMode(ScreenMode::Graphics640x350), c.nine);
     if (!c.nine) {
-      EXPECT_EQ(m.mode, 0);
+      EXPECT_EQ(m.mode, kText);
       EXPECT_EQ(m.grid[2][2].ch, 'K');
       EXPECT_EQ(m.cursor_row, 5);
       EXPECT_EQ(m.version, version);
-      EXPECT_EQ(screen.SetScreenMode(2), c.two);
-      EXPECT_EQ(m.mode, c.two ? 2 : 0);
+      EXPECT_EQ(screen.SetScreenMode(ScreenMode::Graphics640x200), c.two);
+      EXPECT_EQ(m.mode, c.two ? kMode2 : kText);
     }
   }
   // A failure from a graphics mode keeps its picture.
-  HeadlessBackend cga({}, {0, 2});
+  HeadlessBackend cga({}, {kText, kMode2});
   ScreenModel m;
   GraphicsScreen screen(m, cga);
-  ASSERT_TRUE(screen.SetScreenMode(2));
-  screen.SetViewport(10, 10, 20, 20, 1, 1);
+  ASSERT_TRUE(screen.SetScreenMode(ScreenMode::Graphics640x200));
+  screen.SetViewport(10, 10, 20, 20, Colour{1}, Colour{1});
   const std::vector<uint8_t> picture = m.pixels;
-  EXPECT_FALSE(screen.SetScreenMode(9));
-  EXPECT_EQ(m.mode, 2);
+  EXPECT_FALSE(screen.SetScreenMode(ScreenMode::Graphics640x350));
+  EXPECT_EQ(m.mode, kMode2);
   EXPECT_EQ(m.pixels, picture);
   EXPECT_TRUE(screen.ViewportSet());
 }
@@ -521,31 +526,31 @@ TEST_F(GraphicsTest, FailedSwitchLeavesEverything) {
 
 struct ErrorCase {
   const char* what;
-  int mode;
+  ScreenMode mode;
   std::function<void(GraphicsScreen&)> call;
 };
 
 TEST_F(GraphicsTest, ArgumentsOutsideTheContractAreRejected) {
   const ErrorCase cases[] = {
-      {"equal left and right", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 58, 202, -1, 3); }},
-      {"equal top and bottom", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 6, -1, 3); }},
-      {"right beyond the screen", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 640, 202, -1, 3); }},
-      {"bottom beyond mode 9", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 350, -1, 3); }},
-      {"bottom beyond mode 2", 2, [](GraphicsScreen& s) { s.SetViewport(58, 3, 526, 200, -1, 3); }},
-      {"negative corner", 9, [](GraphicsScreen& s) { s.SetViewport(-1, 6, 526, 202, -1, 3); }},
-      {"fill below -1", 9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, -2, 3); }},
-      {"viewport in mode 0", 0, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, -1, 3); }},
-      {"reset in mode 0", 0, [](GraphicsScreen& s) { s.ResetViewport(); }},
-      {"window x1 = x2", 9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 0, 1, 100); }},
-      {"window y1 = y2", 9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 100, 53, 100); }},
-      {"shape above 2", 9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, 3, -1, 3); }},
-      {"line colour below -1", 9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, -2, -1, 0); }},
-      {"line in mode 0", 0, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, 3, -1, 0); }},
-      {"negative radius", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, -0.1f, 12); }},
-      {"radius above 32767 px", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 32768, 12); }},
-      {"circle colour below -1", 9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, -2); }},
-      {"circle in mode 0", 0, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, 12); }},
-      {"no such mode", 9, [](GraphicsScreen& s) { s.SetScreenMode(1); }},
+      {"equal left and right", kMode9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 58, 202, std::nullopt, kCyan); }},
+      {"equal top and bottom", kMode9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 6, std::nullopt, kCyan); }},
+      {"right beyond the screen", kMode9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 640, 202, std::nullopt, kCyan); }},
+      {"bottom beyond mode 9", kMode9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 350, std::nullopt, kCyan); }},
+      {"bottom beyond mode 2", kMode2, [](GraphicsScreen& s) { s.SetViewport(58, 3, 526, 200, std::nullopt, kCyan); }},
+      {"negative corner", kMode9, [](GraphicsScreen& s) { s.SetViewport(-1, 6, 526, 202, std::nullopt, kCyan); }},
+      {"fill below -1", kMode9, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, Colour{-2}, kCyan); }},
+      {"viewport in mode 0", kText, [](GraphicsScreen& s) { s.SetViewport(58, 6, 526, 202, std::nullopt, kCyan); }},
+      {"reset in mode 0", kText, [](GraphicsScreen& s) { s.ResetViewport(); }},
+      {"window x1 = x2", kMode9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 0, 1, 100); }},
+      {"window y1 = y2", kMode9, [](GraphicsScreen& s) { s.SetWorldWindow(1, 100, 53, 100); }},
+      {"no such shape", kMode9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, kCyan, LineStyle::kSolid, static_cast<LineShape>(3)); }},
+      {"line colour below -1", kMode9, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, Colour{-2}, LineStyle::kSolid, LineShape::Line); }},
+      {"line in mode 0", kText, [](GraphicsScreen& s) { s.DrawLine(1, 1, 5, 5, kCyan, LineStyle::kSolid, LineShape::Line); }},
+      {"negative radius", kMode9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, -0.1f, kLightRed); }},
+      {"radius above 32767 px", kMode9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 32768, kLightRed); }},
+      {"circle colour below -1", kMode9, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, Colour{-2}); }},
+      {"circle in mode 0", kText, [](GraphicsScreen& s) { s.DrawCircle(50, 50, 3, kLightRed); }},
+      {"no such mode", kMode9, [](GraphicsScreen& s) { s.SetScreenMode(static_cast<ScreenMode>(1)); }},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -554,7 +559,7 @@ TEST_F(GraphicsTest, ArgumentsOutsideTheContractAreRejected) {
     GraphicsScreen s(m, b);
     ASSERT_TRUE(s.SetScreenMode(c.mode));
     const std::vector<uint8_t> before = m.pixels;
-    const int mode = m.mode;
+    const ScreenMode mode = m.mode;
     EXPECT_THROW(c.call(s), GraphicsError);
     EXPECT_EQ(m.pixels, before);
     EXPECT_EQ(m.mode, mode);
@@ -563,36 +568,36 @@ TEST_F(GraphicsTest, ArgumentsOutsideTheContractAreRejected) {
 }
 
 TEST_F(GraphicsTest, LimitsThemselvesAreAccepted) {
-  Enter(9);
-  EXPECT_NO_THROW(g.SetViewport(0, 0, 639, 349, -1, 3));
-  EXPECT_NO_THROW(g.DrawCircle(320, 175, 32767, 12));  // no window: the radius is in pixels
-  EXPECT_NO_THROW(g.DrawCircle(320, 175, 0, 12));      // a single pixel
+  Enter(kMode9);
+  EXPECT_NO_THROW(g.SetViewport(0, 0, 639, 349, std::nullopt, kCyan));
+  EXPECT_NO_THROW(g.DrawCircle(320, 175, 32767, kLightRed));  // no window: the radius is in pixels
+  EXPECT_NO_THROW(g.DrawCircle(320, 175, 0, kLightRed));      // a single pixel
   EXPECT_EQ(Px(320, 175), 12);
 }
 
 // ---- Text cells, clearing, scrolling -----------------------------------------------------
 
 TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     SCOPED_TRACE(mode);
     Enter(mode);
     const int h = model.CellHeightPx();
-    g.SetViewport(0, 0, 639, model.height_px - 1, 3, -1);  // paint everything first
-    g.DrawCell(kRows, kCols, 'A', 7, 0);
+    g.SetViewport(0, 0, 639, model.height_px - 1, kCyan, std::nullopt);  // paint everything first
+    g.DrawCell(kRows, kCols, 'A', kLightGrey, kBlack);
     for (int r = 0; r < h; ++r) {
-      const uint8_t bits = mode == 9 ? kFont8x14[uint8_t{'A'}][r] : kFont8x8[uint8_t{'A'}][r];
+      const uint8_t bits = mode == kMode9 ? kFont8x14[uint8_t{'A'}][r] : kFont8x8[uint8_t{'A'}][r];
       for (int b = 0; b < 8; ++b) {
-        const uint8_t want = (bits & (0x80 >> b)) ? (mode == 9 ? 7 : 15) : 0;
+        const uint8_t want = (bits & (0x80 >> b)) ? (mode == kMode9 ? 7 : 15) : 0;
         ASSERT_EQ(Px(632 + b, (kRows - 1) * h + r), want) << r << "," << b;
       }
     }
-    EXPECT_EQ(Px(631, (kRows - 1) * h), mode == 9 ? 3 : 15);  // the neighbour is untouched
-    g.DrawCell(1, 1, ' ', 7, 0);  // a blank erases the picture under it
+    EXPECT_EQ(Px(631, (kRows - 1) * h), mode == kMode9 ? 3 : 15);  // the neighbour is untouched
+    g.DrawCell(1, 1, ' ', kLightGrey, kBlack);  // a blank erases the picture under it
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < 8; ++x) ASSERT_EQ(Px(x, y), 0);
-    EXPECT_THROW(g.DrawCell(26, 1, 'A', 7, 0), GraphicsError);
-    EXPECT_THROW(g.DrawCell(1, 81, 'A', 7, 0), GraphicsError);
-    Enter(0);
+    EXPECT_THROW(g.DrawCell(26, 1, 'A', kLightGrey, kBlack), GraphicsError);
+    EXPECT_THROW(g.DrawCell(1, 81, 'A', kLightGrey, kBlack), GraphicsError);
+    Enter(kText);
   }
 }
 
@@ -600,38 +605,38 @@ TEST_F(GraphicsTest, CellReplacesItsWholeBox) {
 // pixel is the font's bit in the foreground or background, and nothing around the cell moves.
 TEST_F(GraphicsTest, EveryGlyphInEveryCellPixelForPixel) {
   struct Colours { int fg, bg; } pairs[] = {{7, 0}, {12, 3}, {15, 15}, {0, 9}, {200, -1}};
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     SCOPED_TRACE(mode);
     Enter(mode);
     const int h = model.CellHeightPx();
     auto stored = [&](int colour) -> uint8_t {
       if (colour <= 0) return 0;
-      return mode == 2 ? 15 : static_cast<uint8_t>(std::min(colour, 15));
+      return mode == kMode2 ? 15 : static_cast<uint8_t>(std::min(colour, 15));
     };
     for (int ch = 0; ch < 256; ++ch) {
       const Colours c = pairs[ch % 5];
       const int row = 1 + ch % kRows, col = 1 + (ch * 7) % kCols;
-      g.DrawLine(0, 0, 639, static_cast<float>(model.height_px - 1), 5, -1, 2);  // a picture under it all
+      g.DrawLine(0, 0, 639, static_cast<float>(model.height_px - 1), Colour{5}, LineStyle::kSolid, LineShape::FilledBox);  // a picture under it all
       const uint8_t picture = Px(0, 0);
-      g.DrawCell(row, col, static_cast<uint8_t>(ch), c.fg, c.bg);
+      g.DrawCell(row, col, static_cast<uint8_t>(ch), Colour{c.fg}, Colour{c.bg});
       for (int y = 0; y < model.height_px; ++y) {
         for (int x = 0; x < 640; ++x) {
           const int r = y - h * (row - 1), b = x - 8 * (col - 1);
           uint8_t want = picture;
           if (r >= 0 && r < h && b >= 0 && b < 8) {
-            const uint8_t bits = mode == 9 ? kFont8x14[ch][r] : kFont8x8[ch][r];
+            const uint8_t bits = mode == kMode9 ? kFont8x14[ch][r] : kFont8x8[ch][r];
             want = (bits & (0x80 >> b)) ? stored(c.fg) : stored(c.bg);
           }
           ASSERT_EQ(Px(x, y), want) << "glyph " << ch << " at " << x << "," << y;
         }
       }
     }
-    Enter(0);
+    Enter(kText);
   }
 }
 
 TEST_F(GraphicsTest, ScrollMovesTextRowsTwoToTwentyFourUp) {
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     SCOPED_TRACE(mode);
     Enter(mode);
     const int h = model.CellHeightPx();
@@ -650,9 +655,9 @@ TEST_F(GraphicsTest, ScrollMovesTextRowsTwoToTwentyFourUp) {
 }
 
 TEST_F(GraphicsTest, ClearViewportClearsOnlyTheViewport) {
-  Enter(9);
+  Enter(kMode9);
   for (auto& p : model.pixels) p = 9;
-  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
   g.ClearViewport();
   for (int y = 0; y < 350; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -665,7 +670,7 @@ TEST_F(GraphicsTest, ClearViewportClearsOnlyTheViewport) {
   g.ClearViewport();  // no viewport: the whole screen
   EXPECT_EQ(CountNonZero(), 0);
   for (auto& p : model.pixels) p = 9;
-  g.SetViewport(58, 6, 526, 202, -1, 3);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
   g.ClearAll();
   EXPECT_EQ(CountNonZero(), 0);
 }
@@ -674,7 +679,7 @@ TEST_F(GraphicsTest, ConsoleOperationsDoNothingInTextMode) {
   model.grid[0][0].ch = 'T';
   EXPECT_FALSE(g.InGraphicsMode());
   EXPECT_FALSE(g.ViewportSet());
-  g.DrawCell(1, 1, 'A', 7, 0);
+  g.DrawCell(1, 1, 'A', kLightGrey, kBlack);
   g.ScrollTextArea();
   g.ClearViewport();
   g.ClearAll();

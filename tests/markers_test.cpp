@@ -71,7 +71,7 @@ class MarkerPanel : public ::testing::Test {
  protected:
   static constexpr float kBottom = 90, kTop = 260;
 
-  void SetUp() override { ASSERT_TRUE(s.screen.graphics.SetScreenMode(9)); }
+  void SetUp() override { ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350)); }
 
   void Arrange(std::vector<std::pair<int, int>> catalogue, int entry, int week, DisplayMode dspn, int16_t year,
              char kind) {
@@ -83,10 +83,10 @@ class MarkerPanel : public ::testing::Test {
     s.user.Kind = kind == 'D' ? UserFileKind::Daily : UserFileKind::Weekly;
     s.user.UserFileOpen = true;
     if (dspn == DisplayMode::Weeks52) {
-      s.screen.graphics.SetViewport(58, 6, 526, 202, -1, 3);
+      s.screen.graphics.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
       s.screen.graphics.SetWorldWindow(1, kBottom, 53, kTop);
     } else {
-      s.screen.graphics.SetViewport(56, 6, 536, 202, -1, 3);
+      s.screen.graphics.SetViewport(56, 6, 536, 202, std::nullopt, kCyan);
       s.screen.graphics.SetWorldWindow(1, kBottom, 61, kTop);
     }
   }
@@ -199,8 +199,8 @@ TEST_F(MarkerPanel, MarkerCentreAndRadiiOnBothPlots) {
   };
   for (const Case c : {Case{DisplayMode::Weeks52, 58 + 12, 4, 3}, Case{DisplayMode::Days60, 56 + 10, 3, 2}}) {
     SCOPED_TRACE(static_cast<int>(c.dspn));
-    s.screen.graphics.SetScreenMode(0);
-    ASSERT_TRUE(s.screen.graphics.SetScreenMode(9));
+    s.screen.graphics.SetScreenMode(ScreenMode::Text);
+    ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350));
     Arrange({{88, 52}}, 1, c.dspn == DisplayMode::Weeks52 ? 52 : 12, c.dspn, 88, c.dspn == DisplayMode::Weeks52 ? 'W' : 'D');  // week 1 first
     File("101\r\n175\r\n");
     Draw();

@@ -203,7 +203,7 @@ TEST_F(Plot60, ScreenOfTheLastTwelveWeeks) {
 }
 
 TEST_F(Plot60, GraphicsMode2ScalesTheDesignRows) {
-  ASSERT_TRUE(s.screen.graphics.SetScreenMode(2));
+  ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Graphics640x200));
   s.display.VerticalScale = 0.5714286f;
   Write(Year(84, ' ', 52));
   Plot(1, 52);

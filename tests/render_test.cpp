@@ -15,6 +15,7 @@
 #include "support/png_read.h"
 #include "screen/headless.h"
 #include "support/screen_rows.h"
+#include "support/screen_values.h"
 
 namespace velmorance {
 namespace {
@@ -37,13 +38,13 @@ class RenderTest : public ::testing::Test {
 };
 
 TEST_F(RenderTest, GraphicsModesGiveTheFramebuffer) {
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {testing::kMode9, testing::kMode2}) {
     ASSERT_TRUE(graphics.SetScreenMode(mode));
-    graphics.SetViewport(58, 3, 526, 115, -1, 3);
-    graphics.DrawLine(0, 0, 100, 50, 12, -1, 0);
+    graphics.SetViewport(58, 3, 526, 115, std::nullopt, kCyan);
+    graphics.DrawLine(0, 0, 100, 50, kLightRed, LineStyle::kSolid, LineShape::Line);
     const IndexedImage image = RenderScreen(model);
     EXPECT_EQ(image.width, 640);
-    EXPECT_EQ(image.height, mode == 9 ? 350 : 200);
+    EXPECT_EQ(image.height, mode == testing::kMode9 ? 350 : 200);
     EXPECT_EQ(image.pixels, model.pixels);
   }
 }
@@ -73,7 +74,8 @@ TEST_F(RenderTest, TextModeDrawsEachCellInItsColours) {
 // The cursor is laid over the picture in every mode, in its mode's cell height, and never
 // reaches the framebuffer itself.
 TEST_F(RenderTest, TextCursorUnderlinesItsCellAndStaysInColumn80WhenAWrapIsPending) {
-  struct Mode { int mode, cell_h; uint8_t colour; } modes[] = {{0, 14, 7}, {9, 14, 7}, {2, 8, 15}};
+  struct Mode { ScreenMode mode; int cell_h; uint8_t colour; } modes[] = {
+      {testing::kText, 14, 7}, {testing::kMode9, 14, 7}, {testing::kMode2, 8, 15}};
   struct Case { int row, col, shown_col; } cases[] = {{3, 5, 5}, {24, 81, 80}, {1, 1, 1}, {25, 80, 80}};
   for (const Mode& m : modes) {
     SCOPED_TRACE(m.mode);
@@ -102,9 +104,9 @@ TEST_F(RenderTest, TextCursorUnderlinesItsCellAndStaysInColumn80WhenAWrapIsPendi
 }
 
 TEST_F(RenderTest, PngHoldsThePalettedPixels) {
-  ASSERT_TRUE(graphics.SetScreenMode(9));
-  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, c, -1, 2);
-  graphics.DrawCircle(320, 175, 30, 12);
+  ASSERT_TRUE(graphics.SetScreenMode(ScreenMode::Graphics640x350));
+  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, Colour{c}, LineStyle::kSolid, LineShape::FilledBox);
+  graphics.DrawCircle(320, 175, 30, kLightRed);
   const IndexedImage image = RenderScreen(model);
   const std::string path = (dir / "shot.png").string();
   std::string error;
@@ -175,13 +177,13 @@ void WriteRgbPng(const std::string& path, const IndexedImage& image) {
 // Captures are 4-bit palette pictures that decode to exactly the pixels of the RGB ones,
 // for a plot, the text screen, mode 2 and an odd width (the last byte holds one pixel).
 TEST_F(RenderTest, PalettePngDecodesLikeTheRgbOne) {
-  ASSERT_TRUE(graphics.SetScreenMode(9));
-  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, c, -1, 2);
-  graphics.DrawCircle(320, 175, 30, 12);
-  graphics.DrawCell(3, 7, 'W', 14, 0);
+  ASSERT_TRUE(graphics.SetScreenMode(ScreenMode::Graphics640x350));
+  for (int c = 0; c < 16; ++c) graphics.DrawLine(40 * c, 0, 40 * c + 39, 349, Colour{c}, LineStyle::kSolid, LineShape::FilledBox);
+  graphics.DrawCircle(320, 175, 30, kLightRed);
+  graphics.DrawCell(3, 7, 'W', Colour{14}, kBlack);
   const IndexedImage plot = RenderScreen(model);
-  ASSERT_TRUE(graphics.SetScreenMode(2));
-  graphics.DrawLine(0, 0, 639, 199, 1, -1, 0);
+  ASSERT_TRUE(graphics.SetScreenMode(ScreenMode::Graphics640x200));
+  graphics.DrawLine(0, 0, 639, 199, Colour{1}, LineStyle::kSolid, LineShape::Line);
   const IndexedImage mode2 = RenderScreen(model);
   ScreenModel text;
   for (int col = 0; col < kCols; ++col) text.grid[5][static_cast<size_t>(col)] = Cell{static_cast<uint8_t>(col + 40), static_cast<uint8_t>(col % 16), static_cast<uint8_t>((col / 16) % 16)};

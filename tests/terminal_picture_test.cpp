@@ -13,12 +13,17 @@
 #include "screen/graphics.h"
 #include "screen/headless.h"
 #include "support/demo_plot.h"
+#include "support/screen_values.h"
 
 namespace velmorance {
 namespace {
 
+using testing::kMode2;
+using testing::kMode9;
+using testing::kText;
 
-class TextMark : public ::testing::TestWithParam<int> {
+
+class TextMark : public ::testing::TestWithParam<ScreenMode> {
  public:  // the table's actions reach in
   void SetUp() override { ASSERT_TRUE(g.SetScreenMode(GetParam())); }
   bool Text(int row, int col) const { return model.grid[row - 1][col - 1].text; }
@@ -47,28 +52,28 @@ TEST_P(TextMark, FollowsWhatWasLastDoneToTheCell) {
       {"a NUL written over A", [](TextMark& t) { t.Write(5, 10, std::string(1, '\0')); }, false, true},
       {"another character over A", [](TextMark& t) { t.Write(5, 10, "Z"); }, true, true},
       {"one pixel line through A",
-       [](TextMark& t) { t.g.DrawLine(72, 4.5f * t.H(), 79, 4.5f * t.H(), 3, -1, 0); }, false, true},
+       [](TextMark& t) { t.g.DrawLine(72, 4.5f * t.H(), 79, 4.5f * t.H(), kCyan, LineStyle::kSolid, LineShape::Line); }, false, true},
       {"a line in black over A's blank pixels",  // drawing clears the mark even where it changes nothing
-       [](TextMark& t) { t.g.DrawLine(72, 4 * t.H(), 72, 4 * t.H(), 0, -1, 0); }, false, true},
-      {"a line up to A's left edge", [](TextMark& t) { t.g.DrawLine(0, 4 * t.H() + 2, 71, 4 * t.H() + 2, 7, -1, 0); },
+       [](TextMark& t) { t.g.DrawLine(72, 4 * t.H(), 72, 4 * t.H(), kBlack, LineStyle::kSolid, LineShape::Line); }, false, true},
+      {"a line up to A's left edge", [](TextMark& t) { t.g.DrawLine(0, 4 * t.H() + 2, 71, 4 * t.H() + 2, kLightGrey, LineStyle::kSolid, LineShape::Line); },
        true, true},
-      {"a filled box over both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H(), 90, 4 * t.H() + 1, 3, -1, 2); }, false,
+      {"a filled box over both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H(), 90, 4 * t.H() + 1, kCyan, LineStyle::kSolid, LineShape::FilledBox); }, false,
        false},
-      {"a box outline around both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H() - 2, 90, 5 * t.H() + 1, 3, -1, 1); },
+      {"a box outline around both", [](TextMark& t) { t.g.DrawLine(70, 4 * t.H() - 2, 90, 5 * t.H() + 1, kCyan, LineStyle::kSolid, LineShape::BoxOutline); },
        true, true},
-      {"a circle over B", [](TextMark& t) { t.g.DrawCircle(84, 4 * t.H() + 3, 3, 12); }, true, false},
+      {"a circle over B", [](TextMark& t) { t.g.DrawCircle(84, 4 * t.H() + 3, 3, kLightRed); }, true, false},
       {"a viewport framed around A",
-       [](TextMark& t) { t.g.SetViewport(73, 4 * t.H() + 1, 78, 5 * t.H() - 2, -1, 3); }, false, true},
+       [](TextMark& t) { t.g.SetViewport(73, 4 * t.H() + 1, 78, 5 * t.H() - 2, std::nullopt, kCyan); }, false, true},
       {"the screen cleared", [](TextMark& t) { t.c.ClearScreen(); }, false, false},
       {"a viewport over A cleared",
        [](TextMark& t) {
-         t.g.SetViewport(72, 0, 79, 10 * t.H(), -1, -1);
+         t.g.SetViewport(72, 0, 79, 10 * t.H(), std::nullopt, std::nullopt);
          t.c.ClearScreen();
        },
        false, true},
       {"a line over A, then A again",
        [](TextMark& t) {
-         t.g.DrawLine(72, 4 * t.H() + 1, 79, 4 * t.H() + 1, 3, -1, 0);
+         t.g.DrawLine(72, 4 * t.H() + 1, 79, 4 * t.H() + 1, kCyan, LineStyle::kSolid, LineShape::Line);
          t.Write(5, 10, "A");
        },
        true, true},
@@ -87,7 +92,7 @@ TEST_P(TextMark, FollowsWhatWasLastDoneToTheCell) {
 TEST_P(TextMark, MovesUpWithTheTextOnAScroll) {
   Write(24, 1, "Q");
   Write(23, 2, "R");
-  g.DrawLine(8, 22 * H(), 15, 22 * H(), 3, -1, 0);  // over R
+  g.DrawLine(8, 22 * H(), 15, 22 * H(), kCyan, LineStyle::kSolid, LineShape::Line);  // over R
   c.MoveCursor(24, 2);
   c.PrintText("", LineEnding::EndLine);  // scrolls rows 1..24 up one
   EXPECT_TRUE(Text(23, 1));
@@ -97,26 +102,26 @@ TEST_P(TextMark, MovesUpWithTheTextOnAScroll) {
 
 TEST_P(TextMark, AModeSwitchLeavesNoText) {
   Write(1, 1, "X");
-  ASSERT_TRUE(g.SetScreenMode(GetParam() == 9 ? 2 : 9));
+  ASSERT_TRUE(g.SetScreenMode(GetParam() == kMode9 ? kMode2 : kMode9));
   EXPECT_FALSE(Text(1, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, TextMark, ::testing::Values(9, 2));
+INSTANTIATE_TEST_SUITE_P(BothModes, TextMark, ::testing::Values(kMode9, kMode2));
 
 // A small screen to convert: text in the corner and a cyan frame as the plots draw it.
 class SymbolScreen : public ::testing::Test {
  protected:
-  void Enter(int mode) {
+  void Enter(ScreenMode mode) {
     ASSERT_TRUE(g.SetScreenMode(mode));
-    if (mode == 9) c.SetColour(7, 0);
+    if (mode == kMode9) c.SetColour(kLightGrey, kBlack);
     c.MoveCursor(1, 1);
     c.PrintText("Week 52", LineEnding::Stay);
-    c.SetColour(mode == 9 ? 12 : 1, 0);
+    c.SetColour(mode == kMode9 ? kLightRed : Colour{1}, kBlack);
     c.MoveCursor(2, 1);
     c.PrintText("2200", LineEnding::Stay);
     h = model.CellHeightPx();
     // A frame from column 10 to 20 (cells), rows 4 to 8, one pixel wide, in colour 3.
-    g.SetViewport(9 * 8 + 4, 3 * h + 4, 19 * 8 + 3, 7 * h + 3, -1, 3);
+    g.SetViewport(9 * 8 + 4, 3 * h + 4, 19 * 8 + 3, 7 * h + 3, std::nullopt, kCyan);
     g.ResetViewport();
   }
   HeadlessBackend backend;
@@ -128,7 +133,7 @@ class SymbolScreen : public ::testing::Test {
 };
 
 TEST_F(SymbolScreen, TextCellsAreTheirCharactersInTheirColours) {
-  Enter(9);
+  Enter(kMode9);
   SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
   picture.Convert(model, cells);
   const std::u32string week = U"Week 52";
@@ -147,18 +152,18 @@ TEST_F(SymbolScreen, TextCellsAreTheirCharactersInTheirColours) {
 }
 
 TEST_F(SymbolScreen, FrameCellsAreBlocksInTheFramesColour) {
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     Enter(mode);
     SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
     picture.Convert(model, cells);
-    const uint8_t frame = mode == 9 ? 6 : 15;  // cyan, or white in mode 2
+    const uint8_t frame = mode == kMode9 ? 6 : 15;  // cyan, or white in mode 2
     // The top edge lies in the cells of row 4 (index 3), columns 11..19 (index 10..18).
     for (int col = 10; col <= 18; ++col) {
       const TerminalCell& cell = cells[3][col];
       EXPECT_FALSE(cell.text);
-      EXPECT_NE(cell.ch, U' ') << "mode " << mode << " column " << col;
-      EXPECT_TRUE(cell.fg == frame || cell.bg == frame) << "mode " << mode << " column " << col;
-      EXPECT_TRUE(cell.fg == 0 || cell.bg == 0) << "mode " << mode << " column " << col;
+      EXPECT_NE(cell.ch, U' ') << mode << " column " << col;
+      EXPECT_TRUE(cell.fg == frame || cell.bg == frame) << mode << " column " << col;
+      EXPECT_TRUE(cell.fg == 0 || cell.bg == 0) << mode << " column " << col;
     }
     // Inside and outside the frame the cells are black blanks.
     for (auto [row, col] : {std::pair{5, 14}, std::pair{12, 40}, std::pair{24, 79}}) {
@@ -171,9 +176,9 @@ TEST_F(SymbolScreen, FrameCellsAreBlocksInTheFramesColour) {
 constexpr SymbolSet kAllSets[] = {SymbolSet::Sextants, SymbolSet::Quadrants, SymbolSet::Halves, SymbolSet::Ascii};
 
 TEST_F(SymbolScreen, EachSymbolSetKeepsToItsCharacters) {
-  Enter(9);
-  g.DrawLine(300, 100, 400, 180, 3, -1, 0);  // a slope, so that many shapes are asked for
-  g.DrawCircle(500, 250, 30, 12);
+  Enter(kMode9);
+  g.DrawLine(300, 100, 400, 180, kCyan, LineStyle::kSolid, LineShape::Line);  // a slope, so that many shapes are asked for
+  g.DrawCircle(500, 250, 30, kLightRed);
   for (SymbolSet set : kAllSets) {
     const std::u32string allowed = SymbolsOf(set);
     SymbolPicture picture(set, TerminalColours::Sixteen);
@@ -206,12 +211,12 @@ TEST_F(SymbolScreen, FramesAreLinesWithTheirCorners) {
       {SymbolSet::Halves, U"┌─┐", U"│", U"└┘"},
       {SymbolSet::Ascii, U"+-+", U"|", U"++"},
   };
-  for (int mode : {9, 2}) {
+  for (ScreenMode mode : {kMode9, kMode2}) {
     Enter(mode);
     for (const Case& k : cases) {
       SymbolPicture picture(k.set, TerminalColours::Sixteen);
       picture.Convert(model, cells);
-      const std::string what = "mode " + std::to_string(mode) + " set " + std::to_string(static_cast<int>(k.set));
+      const std::string what = "mode " + std::to_string(static_cast<int>(mode)) + " set " + std::to_string(static_cast<int>(k.set));
       EXPECT_EQ(cells[3][9].ch, k.top_left_top_edge_top_right[0]) << what;
       for (int col = 10; col <= 18; ++col) EXPECT_EQ(cells[3][col].ch, k.top_left_top_edge_top_right[1]) << what;
       EXPECT_EQ(cells[3][19].ch, k.top_left_top_edge_top_right[2]) << what;
@@ -241,11 +246,11 @@ TEST_F(SymbolScreen, AnyInkLightsItsPart) {
       {"a dot in each half column", {{0, 0}, {7, 13}}, U'\U0001FB1F', U'▚', U'█'},
       {"a slope", {{0, 13}, {1, 12}, {2, 10}, {3, 8}, {4, 6}, {5, 4}, {6, 2}, {7, 0}}, U'\U0001FB1C', U'▞', U'█'},
   };
-  ASSERT_TRUE(g.SetScreenMode(9));
+  ASSERT_TRUE(g.SetScreenMode(kMode9));
   const int x0 = 30 * 8, y0 = 10 * 14;
   for (const Case& k : cases) {
     c.ClearScreen();
-    for (auto [x, y] : k.pixels) g.DrawLine(x0 + x, y0 + y, x0 + x, y0 + y, 12, -1, 0);
+    for (auto [x, y] : k.pixels) g.DrawLine(x0 + x, y0 + y, x0 + x, y0 + y, kLightRed, LineStyle::kSolid, LineShape::Line);
     const std::pair<SymbolSet, char32_t> wants[] = {
         {SymbolSet::Sextants, k.sextants}, {SymbolSet::Quadrants, k.quadrants}, {SymbolSet::Halves, k.halves}};
     for (auto [set, want] : wants) {
@@ -265,10 +270,10 @@ TEST_F(SymbolScreen, AnyInkLightsItsPart) {
 
 // The colour drawn most in a cell is the symbol's: a grey mark on a cyan box.
 TEST_F(SymbolScreen, TheColourDrawnMostIsTheSymbols) {
-  ASSERT_TRUE(g.SetScreenMode(9));
+  ASSERT_TRUE(g.SetScreenMode(kMode9));
   const int x0 = 30 * 8, y0 = 10 * 14;
-  g.DrawLine(x0, y0, x0 + 5, y0 + 9, 3, -1, 2);       // a cyan box, 6 x 10
-  g.DrawLine(x0 + 6, y0 + 2, x0 + 7, y0 + 2, 7, -1, 0);  // a grey stroke beside it
+  g.DrawLine(x0, y0, x0 + 5, y0 + 9, kCyan, LineStyle::kSolid, LineShape::FilledBox);    // a cyan box, 6 x 10
+  g.DrawLine(x0 + 6, y0 + 2, x0 + 7, y0 + 2, kLightGrey, LineStyle::kSolid, LineShape::Line);  // a grey stroke beside it
   for (SymbolSet set : kAllSets) {
     SymbolPicture picture(set, TerminalColours::Sixteen);
     picture.Convert(model, cells);
@@ -282,7 +287,7 @@ TEST(SymbolPlots, EveryInkedCellShowsASymbol) {
   for (const std::string key : {"W", "D"}) {
     for (bool mode9 : {true, false}) {
       const ScreenModel model = testing::DemoPlotScreen(key, mode9);
-      ASSERT_NE(model.mode, 0) << key;
+      ASSERT_NE(model.mode, kText) << key;
       for (SymbolSet set : kAllSets) {
         SymbolPicture picture(set, TerminalColours::Sixteen);
         TerminalCells cells;
@@ -309,7 +314,7 @@ TEST(SymbolPlots, EveryInkedCellShowsASymbol) {
 }
 
 TEST_F(SymbolScreen, EightColoursAreThePlainAnsiColours) {
-  Enter(9);
+  Enter(kMode9);
   SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Eight);
   picture.Convert(model, cells);
   EXPECT_EQ(cells[1][0].fg, 1) << "light red text in plain red";
@@ -323,11 +328,11 @@ TEST_F(SymbolScreen, EightColoursAreThePlainAnsiColours) {
 }
 
 TEST_F(SymbolScreen, ASecondConversionOfAChangedScreenFollowsTheChange) {
-  Enter(9);
+  Enter(kMode9);
   SymbolPicture picture(SymbolSet::Sextants, TerminalColours::Sixteen);
   picture.Convert(model, cells);
   const TerminalCells before = cells;
-  g.DrawLine(8 * 40, 12 * h, 8 * 41 - 1, 13 * h - 1, 12, -1, 2);  // cell (13, 41) filled light red
+  g.DrawLine(8 * 40, 12 * h, 8 * 41 - 1, 13 * h - 1, kLightRed, LineStyle::kSolid, LineShape::FilledBox);  // cell (13, 41) filled light red
   picture.Convert(model, cells);
   EXPECT_EQ(cells[12][40].bg == 9 || cells[12][40].fg == 9, true);
   cells[12][40] = before[12][40];
@@ -360,8 +365,8 @@ TEST(PixelPicture, SixelsOfTheScreenScaledToThePlace) {
   HeadlessBackend backend;
   ScreenModel model;
   GraphicsScreen g{model, backend};
-  ASSERT_TRUE(g.SetScreenMode(9));
-  g.DrawLine(0, 0, 639, 349, 3, -1, 2);
+  ASSERT_TRUE(g.SetScreenMode(ScreenMode::Graphics640x350));
+  g.DrawLine(0, 0, 639, 349, kCyan, LineStyle::kSolid, LineShape::FilledBox);
   PixelPicture picture(ImageProtocol::Sixel);
   const std::string out = picture.Encode(model, FitPicture(80, 25, 6, 13));
   ASSERT_GT(out.size(), 100u);

@@ -89,7 +89,7 @@ const char kKindQuestion[] = "Is userfile Daily (D) or Weekly (W) data?";
 
 TEST_F(Dialog, F2DuringTheListingDoesNothing) {
   s.display.DspN = DisplayMode::List;
-  ASSERT_TRUE(s.screen.graphics.SetScreenMode(0));
+  ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Text));
   s.screen.console.PrintText("listing", LineEnding::EndLine);
   const ScreenModel before = s.screen.model;
   backend.Type("89\rw");

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/png_read.h"
+#include "support/screen_values.h"
 
 // SDL connects to D-Bus and, on purpose, never shuts libdbus down (another user of the
 // library may share it), so its globals outlive the test: not a leak of ours.
@@ -39,11 +40,11 @@ TEST(WindowAdapter, ModesPerAdapter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.adapter));
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 0), c.mode0);
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 2), c.mode2);
-    EXPECT_EQ(AdapterShowsMode(c.adapter, 9), c.mode9);
-    EXPECT_FALSE(AdapterShowsMode(c.adapter, 1));
-    EXPECT_FALSE(AdapterShowsMode(c.adapter, 13));
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Text), c.mode0);
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Graphics640x200), c.mode2);
+    EXPECT_EQ(AdapterShowsMode(c.adapter, ScreenMode::Graphics640x350), c.mode9);
+    EXPECT_FALSE(AdapterShowsMode(c.adapter, static_cast<ScreenMode>(1)));
+    EXPECT_FALSE(AdapterShowsMode(c.adapter, static_cast<ScreenMode>(13)));
   }
 }
 
@@ -120,28 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KpPeriod", Sym(SDLK_KP_PERIOD), Ext(83, Kind::Keypad)},
         KeyCase{"Kp5", Sym(SDLK_KP_5), {Kind::Keypad, {}}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
-
-TEST(MapTextInput, PrintableAsciiAndCodePage437) {
-  struct Case {
-    const char* utf8;
-    std::vector<KeyText> want;
-  };
-  const Case cases[] = {
-      {"x", {"x"}},
-      {"X", {"X"}},
-      {"%", {"%"}},
-      {"\\", {"\\"}},
-      {"ab", {"a", "b"}},
-      {"\xC3\xA9", {"\x82"}},                // e acute
-      {"\xC3\xBC" "a", {"\x81", "a"}},        // u umlaut, then a
-      {"\xE2\x96\x91", {"\xB0"}},            // light shade, a three-byte sequence
-      {"\xE2\x82\xAC", {}},                  // the euro sign has no byte
-      {"\x7F", {}},
-      {"\x01", {}},
-      {"", {}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(MapTextInput(c.utf8), c.want) << c.utf8;
-}
 
 // ---- geometry -------------------------------------------------------------------------
 
@@ -375,7 +354,7 @@ TEST_F(ScreenshotTest, EmptyDirectoryMeansTheCurrentOne) {
 
 ScreenModel Mode9Model() {
   ScreenModel m;
-  m.mode = 9;
+  m.mode = ScreenMode::Graphics640x350;
   m.width_px = 640;
   m.height_px = 350;
   m.pixels.assign(640u * 350u, 1);
@@ -489,7 +468,9 @@ TEST_F(DummyWindowTest, AStandInDriverIsNoDisplayUnlessAllowed) {
 TEST_F(DummyWindowTest, ModesFollowTheAdapter) {
   for (Adapter a : {Adapter::Ega, Adapter::Cga, Adapter::Mono}) {
     Open(a);
-    for (int mode : {0, 2, 9}) EXPECT_EQ(backend->CanShowMode(mode), AdapterShowsMode(a, mode)) << mode;
+    for (ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350}) {
+      EXPECT_EQ(backend->CanShowMode(mode), AdapterShowsMode(a, mode)) << mode;
+    }
     backend.reset();
   }
 }

@@ -43,9 +43,9 @@ class DemoRun {
     store.cursor.CurWeek = kWeek;
     run_.display.DspN = mode;
     if (mode != DisplayMode::List) {
-      run_.screen.graphics.SetScreenMode(9);
+      run_.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350);
       run_.display.VerticalScale = 1.0f;
-      run_.screen.console.SetColour(7, 0);
+      run_.screen.console.SetColour(kLightGrey, kBlack);
     }
   }
   bool ready() const { return run_.store.cursor.CurYear > 0; }
@@ -127,9 +127,9 @@ void LatePlot(benchmark::State& state, bool with_user_file) {
     DataStore& store = run.store;
     store.catalogue = ScanDataPath(store.DataPath, store.host);
     run.display.DspN = DisplayMode::Weeks52;
-    run.screen.graphics.SetScreenMode(9);
+    run.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350);
     run.display.VerticalScale = 1.0f;
-    run.screen.console.SetColour(7, 0);
+    run.screen.console.SetColour(kLightGrey, kBlack);
     if (with_user_file && run.user.file.Open("USER.TXT")) {
       run.user.UserFileOpen = true;
       run.user.UserFileName = "USER.TXT";
@@ -192,7 +192,7 @@ std::vector<ScreenModel> PlotScreens(char plot) {
   RunProgram(backend, NoEnvironment());
   std::vector<ScreenModel> plots;
   for (const ScreenModel& m : backend.snapshots()) {
-    if (m.mode == 9) plots.push_back(m);
+    if (m.mode == ScreenMode::Graphics640x350) plots.push_back(m);
   }
   return plots;
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
 # As root it installs them; with sudo it asks sudo; otherwise it prints the one line to run.
+# With --web also what the page needs: emscripten, and chromium for its tests (and npm when
+# node came without it).
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,11 @@ packages=(
   man-db imagemagick
   fontconfig libfontconfig-dev fonts-dejavu-core fonts-noto-mono fonts-liberation
 )
+
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten chromium)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

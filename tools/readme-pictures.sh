@@ -22,3 +22,23 @@ shoot() {  # shoot KEYS OUTPUT
 shoot ' 7{Enter} W' docs/plot52.png
 shoot ' 7{Enter} D{Up}{Up}' docs/plot60.png
 shoot ' 7{Enter} W{F2}83{Enter}wAVG10.DAT{Enter}' docs/userfile.png
+
+# The page (./dev web builds it), served from the loopback address and shot by headless chromium
+# as a visitor's browser shows it: the 60-day plot that the link's key script reaches.
+if [ -f build-web/site/index.html ] && command -v chromium >/dev/null; then
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 -m http.server --bind 127.0.0.1 "$port" --directory build-web/site >/dev/null 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; rm -rf "$tmp"' EXIT
+  sleep 1
+  sandbox=()
+  [ "$(id -u)" -eq 0 ] && sandbox=(--no-sandbox)
+  chromium --headless "${sandbox[@]}" --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$tmp/profile" --hide-scrollbars \
+    --screenshot="$tmp/page.png" --window-size=1024,840 --virtual-time-budget=15000 \
+    "http://127.0.0.1:$port/#keys={Enter}7{Enter}{Enter}D" >/dev/null 2>&1
+  "$convert" "$tmp/page.png" -strip docs/web-plot60.png
+  echo "wrote docs/web-plot60.png"
+else
+  echo "docs/web-plot60.png left as it is: build the page first (./dev web)"
+fi

@@ -153,8 +153,9 @@ int Main(int argc, char** argv) {
     }
   }
 
-  std::set<int> modes;
-  for (int mode : {0, 2, 9}) {
+  using velmorance::ScreenMode;
+  std::set<ScreenMode> modes;
+  for (ScreenMode mode : {ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350}) {
     if (velmorance::AdapterShowsMode(line->adapter, mode)) modes.insert(mode);
   }
 

@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static velmorance::fuzz::InputDir dir;
   if (size < 2) return 0;
 
-  static const std::set<int> kModes[3] = {{0, 2, 9}, {0, 2}, {0}};
-  const std::set<int>& modes = kModes[data[0] % 3];
+  using velmorance::ScreenMode;
+  static const std::set<ScreenMode> kModes[3] = {
+      {ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350},
+      {ScreenMode::Text, ScreenMode::Graphics640x200},
+      {ScreenMode::Text}};
+  const std::set<ScreenMode>& modes = kModes[data[0] % 3];
   const size_t key_count = std::min<size_t>(data[1], size - 2);
   std::vector<velmorance::KeyText> keys;
   for (size_t i = 0; i < key_count; ++i) {

@@ -16,7 +16,8 @@
 namespace velmorance::testing {
 
 inline ScreenModel DemoPlotScreen(const std::string& key, bool mode9) {
-  HeadlessBackend backend(ParseKeyScript(" 7{Enter} " + key), mode9 ? std::set<int>{0, 2, 9} : std::set<int>{0, 2});
+  HeadlessBackend backend(ParseKeyScript(" 7{Enter} " + key), mode9 ? std::set<ScreenMode>{ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350}
+                                : std::set<ScreenMode>{ScreenMode::Text, ScreenMode::Graphics640x200});
   backend.KeepSnapshots(true);
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof cwd) || chdir(VELMORANCE_DEMO_DIR) != 0) return ScreenModel{};

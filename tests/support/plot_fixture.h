@@ -42,8 +42,8 @@ class PlotFixture : public ::testing::Test {
   void SetUp() override {
     s.display.DspN = dspn_;
     s.display.VerticalScale = 1.0f;
-    ASSERT_TRUE(s.screen.graphics.SetScreenMode(9));
-    s.screen.console.SetColour(7, 0);
+    ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350));
+    s.screen.console.SetColour(kLightGrey, kBlack);
     s.store.DataPath = dir.DataPath();
   }
 

@@ -11,11 +11,11 @@
 
 #include <stdlib.h>
 
-#include <bit>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -92,7 +92,8 @@ struct YearFilePaths {
 
 namespace detail {
 inline void PutSingle(std::vector<uint8_t>& out, size_t offset, float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  uint32_t bits;  // memcpy rather than std::bit_cast, which not every standard library has
+  std::memcpy(&bits, &value, sizeof bits);
   for (int i = 0; i < 4; ++i) out[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
 }
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

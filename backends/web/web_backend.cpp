@@ -1,0 +1,216 @@
+#include "backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "backends/key_map.h"
+#include "screen/headless.h"
+#include "screen/render.h"
+
+namespace velmorance {
+
+namespace {
+
+// The page's events (page.js keeps the queue; the kinds are its EVENT constants).
+enum EventKind { kNoEvent = 0, kKeyEvent = 1, kTextEvent = 2, kScriptEvent = 3, kResizeEvent = 4, kRestartEvent = 5 };
+constexpr int kAltFlag = 1 << 8, kCtrlFlag = 1 << 9;
+
+// The oldest queued event: its kind and flags, its text into `text` (NUL-terminated).
+EM_JS(int, PageTakeEvent, (char* text, int capacity), {
+  const event = Module.velmorance.events.shift();
+  if (!event) return 0;
+  stringToUTF8(event.text || "", text, capacity);
+  return event.kind | (event.alt ? 256 : 0) | (event.ctrl ? 512 : 0);
+});
+
+// Resolves when an event is queued: the page wakes the program, which polls nothing meanwhile.
+EM_ASYNC_JS(void, PageAwaitEvent, (), {
+  await Module.velmorance.nextEvent();
+});
+
+EM_JS(void, PageCanvasSize, (int* width, int* height), {
+  const size = Module.velmorance.canvasSize();
+  HEAP32[width >> 2] = size.width;
+  HEAP32[height >> 2] = size.height;
+});
+
+// The scaled picture (RGBA) for the canvas; the screen's own palette indices (no cursor) and
+// its 25 text rows for the page's download, its text twin and its tests.
+EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, const uint8_t* indices, int native_width,
+                       int native_height, const char* text), {
+  Module.velmorance.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                         HEAPU8.subarray(indices, indices + native_width * native_height), native_width,
+                         native_height, UTF8ToString(text));
+});
+
+EM_JS(void, PageKeyTaken, (const char* script), { Module.velmorance.keyTaken(UTF8ToString(script)); });
+EM_JS(void, PageRunStarted, (), { Module.velmorance.runStarted(); });
+EM_JS(void, PageRunEnded, (int status, const char* failure), {
+  Module.velmorance.runEnded(status, UTF8ToString(failure));
+});
+EM_JS(void, PageMessage, (const char* text), { Module.velmorance.message(UTF8ToString(text)); });
+// What the page needs to know once: the DOM key names the program takes (comma-separated),
+// and the palette as RGBA words for its PNG download.
+EM_JS(void, PageSetUp, (const char* named_keys, const uint32_t* palette), {
+  Module.velmorance.setUp(UTF8ToString(named_keys).split(","), HEAPU8.slice(palette, palette + 64));
+});
+
+// The DOM's names of the keys that have names (KeyboardEvent.key). F5 stays the browser's
+// (reload), as do F11 and F12; the program has no use for F5.
+struct DomKey {
+  std::string_view name;
+  NamedKey key;
+};
+constexpr DomKey kDomKeys[] = {
+    {"Enter", NamedKey::Enter},         {"Escape", NamedKey::Escape},     {"Backspace", NamedKey::Backspace},
+    {"ArrowUp", NamedKey::Up},          {"ArrowDown", NamedKey::Down},    {"ArrowLeft", NamedKey::Left},
+    {"ArrowRight", NamedKey::Right},    {"PageUp", NamedKey::PageUp},     {"PageDown", NamedKey::PageDown},
+    {"Home", NamedKey::Home},           {"End", NamedKey::End},           {"Insert", NamedKey::Insert},
+    {"Delete", NamedKey::Delete},       {"F1", NamedKey::F1},             {"F2", NamedKey::F2},
+    {"F3", NamedKey::F3},               {"F4", NamedKey::F4},             {"F6", NamedKey::F6},
+    {"F7", NamedKey::F7},               {"F8", NamedKey::F8},             {"F9", NamedKey::F9},
+    {"F10", NamedKey::F10},             {"Pause", NamedKey::Pause},
+};
+
+// 0xAABBGGRR: the palette as the canvas's RGBA bytes read as little-endian words.
+std::array<uint32_t, 16> CanvasPalette() {
+  std::array<uint32_t, 16> colours;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = kPalette[i];
+    colours[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+  }
+  return colours;
+}
+
+}  // namespace
+
+WebBackend::WebBackend(Adapter adapter) : adapter_(adapter), colours_(CanvasPalette()) {
+  std::string names;
+  for (const DomKey& k : kDomKeys) names += std::string(names.empty() ? "" : ",") + std::string(k.name);
+  PageSetUp(names.c_str(), colours_.data());
+}
+
+void WebBackend::StartRun() {
+  ended_.reset();
+  failure_.clear();
+  restart_.reset();
+  last_.reset();
+  dirty_ = true;
+  PageRunStarted();
+}
+
+void WebBackend::TakeKey(const std::string& dom_key, bool alt, bool ctrl) {
+  NamedKey named = NamedKey::Other;
+  for (const DomKey& k : kDomKeys) {
+    if (k.name == dom_key) named = k.key;
+  }
+  if (named == NamedKey::Other && (dom_key == "c" || dom_key == "C")) named = NamedKey::LetterC;
+  const KeyAction action = MapNamedKey(named, alt, ctrl);
+  switch (action.kind) {
+    case KeyAction::Kind::Key:
+    case KeyAction::Kind::Keypad: keys_.push_back(action.text); return;
+    case KeyAction::Kind::Interrupt: ended_ = InputEnd{InputEnd::Why::Signal, SIGINT}; return;
+    // The page does these itself, before the key reaches the program.
+    case KeyAction::Kind::ToggleFullscreen:
+    case KeyAction::Kind::SaveScreenshot: return;
+    case KeyAction::Kind::None: break;
+  }
+  // A character key: its character, as typed text comes.
+  if (!ctrl) {
+    for (KeyText& k : MapTextInput(dom_key)) keys_.push_back(std::move(k));
+  }
+}
+
+void WebBackend::TakeEvents(bool wait) {
+  if (wait) PageAwaitEvent();
+  char text[4096];
+  for (int got; (got = PageTakeEvent(text, sizeof text)) != kNoEvent;) {
+    const bool alt = (got & kAltFlag) != 0, ctrl = (got & kCtrlFlag) != 0;
+    switch (got & 0xFF) {
+      case kKeyEvent: TakeKey(text, alt, ctrl); break;
+      case kTextEvent:
+        for (KeyText& k : MapTextInput(text)) keys_.push_back(std::move(k));
+        break;
+      case kScriptEvent:
+        try {
+          for (KeyText& k : ParseKeyScript(text)) keys_.push_back(std::move(k));
+        } catch (const std::invalid_argument& e) {
+          PageMessage((std::string("The keys in the address were not typed: ") + e.what()).c_str());
+        }
+        break;
+      case kResizeEvent: dirty_ = true; break;
+      case kRestartEvent:
+        restart_ = text;
+        // The run in progress ends as a closed window ends it; the next one starts afresh.
+        ended_ = InputEnd{InputEnd::Why::WindowClosed};
+        break;
+      default: break;
+    }
+  }
+}
+
+void WebBackend::Present(const ScreenModel& model) {
+  TakeEvents(false);  // a change of the canvas's size since the last wait
+  PresentIfNeeded(model);
+}
+
+KeyResult WebBackend::NextKey(const ScreenModel& model, bool wait) {
+  TakeEvents(false);
+  while (keys_.empty() && !ended_ && wait) {
+    TakeEvents(true);
+    if (dirty_) PresentIfNeeded(model);  // the canvas changed size
+  }
+  // A restart or Ctrl+Break ends the input at once, even with keys still queued.
+  if (ended_) return KeyResult{{}, ended_};
+  if (keys_.empty()) return {};
+  KeyText key = std::move(keys_.front());
+  keys_.pop_front();
+  PageKeyTaken(FormatKeyScript({key}).c_str());
+  return KeyResult{std::move(key), std::nullopt};
+}
+
+void WebBackend::Finish(const ScreenModel& model) {
+  last_ = model;
+  PresentIfNeeded(model);
+}
+
+std::string WebBackend::AwaitRestart(int status) {
+  keys_.clear();
+  if (!restart_) {
+    PageRunEnded(status, failure_.c_str());
+    while (!restart_) {
+      keys_.clear();  // keys typed on the ended screen mean nothing to the next run
+      TakeEvents(true);
+      if (last_) PresentIfNeeded(*last_);
+    }
+  }
+  keys_.clear();
+  return *restart_;
+}
+
+void WebBackend::PresentIfNeeded(const ScreenModel& model) {
+  if (dirty_ || !presented_version_ || *presented_version_ != model.version) Show(model);
+}
+
+void WebBackend::Show(const ScreenModel& model) {
+  presented_version_ = model.version;
+  dirty_ = false;
+  const IndexedImage native = RenderScreen(model);
+  if (native.width <= 0 || native.height <= 0) return;
+  IndexedImage shown = native;
+  DrawTextCursor(model, shown);
+  int width = 0, height = 0;
+  PageCanvasSize(&width, &height);
+  if (width <= 0 || height <= 0) return;
+  canvas_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  scaler_.Scale(shown, colours_, canvas_.data(), static_cast<size_t>(width), width, height);
+  const std::string text = ScreenText(model);
+  PageShow(reinterpret_cast<const uint8_t*>(canvas_.data()), width, height, native.pixels.data(), native.width,
+           native.height, text.c_str());
+}
+
+}  // namespace velmorance
