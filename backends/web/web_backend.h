@@ -29,7 +29,7 @@ class WebBackend final : public Backend {
  public:
   explicit WebBackend(Adapter adapter);
 
-  bool CanShowMode(int mode) const override { return AdapterShowsMode(adapter_, mode); }
+  bool CanShowMode(ScreenMode mode) const override { return AdapterShowsMode(adapter_, mode); }
   // Shows each screen presented, keys queued or not, as the window does: the page's tests and
   // its copied links rely on every key's screen having been on the canvas.
   void Present(const ScreenModel& model) override;
