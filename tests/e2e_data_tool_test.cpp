@@ -22,6 +22,7 @@
 #include "store/datafiles.h"
 #include "support/bars_fixture.h"
 #include "support/run_command.h"
+#include "support/slurp.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -33,13 +34,6 @@ using testing::WriteYearFiles;
 using testing::YearSpec;
 
 const std::string kTool = std::string(VELMORANCE_BIN_DIR) + "/velmorance-data";
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 void Spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -11,19 +11,13 @@
 #include <string>
 
 #include "shell/demo_path.h"
+#include "support/slurp.h"
 #include "support/year_files.h"
 
 namespace velmorance {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The cmake that configured this build, from its cache.
 std::string CMakeOfTheBuild() {

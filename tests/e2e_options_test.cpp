@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "support/slurp.h"
 #include "support/year_files.h"
 
 namespace velmorance {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 struct Result {
   int status = -1;

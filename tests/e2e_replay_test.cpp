@@ -10,19 +10,14 @@
 #include <string>
 
 #include "support/run_command.h"
+#include "support/slurp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using velmorance::Slurp;
 using velmorance::testing::Sh;
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // Width and height from a PNG's IHDR chunk.
 std::pair<int, int> PngSize(const fs::path& p) {

@@ -16,12 +16,14 @@
 
 #include "support/png_read.h"
 #include "support/run_command.h"
+#include "support/slurp.h"
 #include "support/year_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace velmorance::testing;
+using velmorance::Slurp;
 
 enum class Data { Demo, Fixture, Years1982To2026, Empty };
 
@@ -56,13 +58,6 @@ const GoldenCase kCases[] = {
     {"years-1982-2026", Data::Years1982To2026, "ega",
      " 21{Enter} L{PgUp}{Right}{Right}{F1}D{F1}W{F2}2001{Enter}wnothere.dat{Enter}nx"},
 };
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // A small data set of both layouts: 1984, both parts of 1985 and 1986, a few weeks each.
 void WriteFixture(const fs::path& dir) {

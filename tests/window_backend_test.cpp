@@ -16,6 +16,7 @@
 
 #include "support/png_read.h"
 #include "support/screen_values.h"
+#include "support/slurp.h"
 
 // SDL connects to D-Bus and, on purpose, never shuts libdbus down (another user of the
 // library may share it), so its globals outlive the test: not a leak of ours.
@@ -265,11 +266,6 @@ TEST(PictureScaler, WholeFactorsAreNearestNeighbour) {
 
 // ---- screenshots ----------------------------------------------------------------------
 
-
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class TempDirTest : public ::testing::Test {
  protected:
