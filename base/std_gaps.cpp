@@ -178,16 +178,16 @@ std::to_chars_result ToChars(char* first, char* last, float value) {
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
-  const char* spec = format == std::chars_format::scientific ? "%.*e"
+  const char* conversion = format == std::chars_format::scientific ? "%.*e"
                      : format == std::chars_format::fixed    ? "%.*f"
                      : format == std::chars_format::general  ? "%.*g"
                                                              : nullptr;
-  if (!spec || precision < 0) return {first, std::errc::invalid_argument};
+  if (!conversion || precision < 0) return {first, std::errc::invalid_argument};
   const CLocale c;
-  const int needed = std::snprintf(nullptr, 0, spec, precision, value);
+  const int needed = std::snprintf(nullptr, 0, conversion, precision, value);
   if (needed < 0) return {first, std::errc::invalid_argument};
   std::string text(static_cast<size_t>(needed) + 1, '\0');
-  std::snprintf(text.data(), text.size(), spec, precision, value);
+  std::snprintf(text.data(), text.size(), conversion, precision, value);
   return Copy(first, last, text.data(), static_cast<size_t>(needed));
 }
 

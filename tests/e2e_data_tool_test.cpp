@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 using testing::WriteYearFiles;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 const std::string kTool = std::string(VELMORANCE_BIN_DIR) + "/velmorance-data";
 
@@ -1073,7 +1073,7 @@ TEST(DataToolInfo, DemoDataPasses) {
 // A broken fixture: one year pair written by the test, then changed.
 struct Fault {
   const char* name;
-  YearSpec pair;
+  FixtureYear pair;
   std::function<void(const fs::path& dir)> change;  // after writing, may be empty
   std::vector<std::string> expected;  // each on its own line of the report
   int findings;                       // in the summary line; the exit status is 1 when above 0

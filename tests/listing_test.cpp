@@ -17,7 +17,7 @@ namespace {
 using testing::Row;
 using testing::RowText;
 using testing::TempDir;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 constexpr const char* kExitHint = "Hit X to eXit       Hit (user key) F1 to choose new display mode";
 constexpr const char* kZeroNote = "Zero indicates hours that the NYSE was closed";
@@ -30,7 +30,7 @@ struct Listing {
   Listing() : s(backend, ProcessEnvironment()) {
     s.store.DataPath = dir.DataPath();
   }
-  void Write(YearSpec pair_files) {
+  void Write(FixtureYear pair_files) {
     if (!pair_files.price) pair_files.price = Price;
     if (!pair_files.volume) pair_files.volume = Volume;
     testing::WriteYearFiles(dir.path(), pair_files);

@@ -13,12 +13,12 @@ namespace {
 using testing::Row;
 using testing::RowText;
 using testing::YearPrice;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 // Hourly volumes: 100 times the week number, the same every hour.
 float WeekVolume(int w, int, int) { return 100.0f * static_cast<float>(w); }
 
-YearSpec Year(int year, char layout, int weeks) { return testing::PlotYear(year, layout, weeks, WeekVolume); }
+FixtureYear Year(int year, char layout, int weeks) { return testing::PlotYear(year, layout, weeks, WeekVolume); }
 
 class Plot52 : public testing::PlotFixture {
  protected:
@@ -130,7 +130,7 @@ TEST_F(Plot52, WalksThroughBothPartsOf1985) {
 }
 
 TEST_F(Plot52, ClosesSkipZeroHoursAndAClosedFriday) {
-  YearSpec pair_files = Year(84, ' ', 52);
+  FixtureYear pair_files = Year(84, ' ', 52);
   // Week 50: Friday closed all day. Week 51: Thursday and Friday closed, and Monday's last
   // hour is 0. Week 52: Wednesday's last two hours are 0.
   pair_files.price = [](int w, int d, int h) {
@@ -223,7 +223,7 @@ TEST_F(Plot52, GraphicsMode2ScalesTheDesignRows) {
 }
 
 TEST_F(Plot52, NoPriceAboveZeroDrawsThePlainWindowWithoutMarks) {
-  YearSpec pair_files = Year(84, ' ', 52);
+  FixtureYear pair_files = Year(84, ' ', 52);
   pair_files.price = [](int, int, int) { return 0.0f; };
   Write(pair_files);
   Plot(1, 52);
@@ -239,7 +239,7 @@ TEST_F(Plot52, NoPriceAboveZeroDrawsThePlainWindowWithoutMarks) {
 }
 
 TEST_F(Plot52, UnreadablePlotDateLeavesTheMonthLineBlank) {
-  YearSpec pair_files = Year(84, ' ', 52);
+  FixtureYear pair_files = Year(84, ' ', 52);
   pair_files.date = [](int w) { return w == 52 ? std::string("12/31/84") : testing::DefaultDate(84, w); };
   Write(pair_files);
   Plot(1, 52);

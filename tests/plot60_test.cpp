@@ -14,12 +14,12 @@ namespace {
 using testing::Row;
 using testing::RowText;
 using testing::YearPrice;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 // Hourly volumes that tell their week and day: 100 w + d.
 float DayVolume(int w, int d, int) { return 100.0f * static_cast<float>(w) + static_cast<float>(d); }
 
-YearSpec Year(int year, char layout, int weeks) { return testing::PlotYear(year, layout, weeks, DayVolume); }
+FixtureYear Year(int year, char layout, int weeks) { return testing::PlotYear(year, layout, weeks, DayVolume); }
 
 class Plot60 : public testing::PlotFixture {
  protected:
@@ -111,7 +111,7 @@ TEST_F(Plot60, DaysFromBothPartsOf1985KeepTheirCounts) {
       return 1000.0f + 100.0f * static_cast<float>(year - 80) + static_cast<float>(w) + 3.0f * static_cast<float>(h);
     };
   };
-  YearSpec short_part = Year(85, ' ', 39), long_part = Year(85, 'N', 13);
+  FixtureYear short_part = Year(85, ' ', 39), long_part = Year(85, 'N', 13);
   short_part.price = spread(85);
   long_part.price = spread(85);
   Write(Year(84, ' ', 52));
@@ -140,7 +140,7 @@ TEST_F(Plot60, DaysFromBothPartsOf1985KeepTheirCounts) {
 }
 
 TEST_F(Plot60, LastValueComesFromTheDayItself) {
-  YearSpec pair_files = Year(84, ' ', 52);
+  FixtureYear pair_files = Year(84, ' ', 52);
   // Week 52: Monday's last hour is 0; Friday is a holiday, with no volume.
   pair_files.price = [](int w, int d, int h) {
     if (w == 52 && d == 1 && h == 7) return 0.0f;

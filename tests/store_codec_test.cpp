@@ -22,7 +22,7 @@ namespace {
 
 namespace chr = std::chrono;
 using testing::TempDir;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,7 +33,7 @@ Date Day(int y, unsigned m, unsigned d) { return chr::year{y} / chr::month{m} / 
 
 struct CodecCase {
   const char* name;
-  YearSpec spec;
+  FixtureYear year;
   // How many values of each kind a week hands the codec; fewer than the layout holds are
   // written as 0, the fixture's values past them are 0 too.
   std::optional<int> values_given{};
@@ -41,9 +41,9 @@ struct CodecCase {
 
 void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.name; }
 
-// The weeks the fixture writes for the spec, as the codec takes them.
+// The weeks the fixture writes for the year, as the codec takes them.
 std::vector<WeekValues> WeeksOf(const CodecCase& c) {
-  const YearSpec& s = c.spec;
+  const FixtureYear& s = c.year;
   const LayoutInfo info = InfoForLayout(s.layout);
   std::vector<WeekValues> weeks;
   for (int w = 1; w <= s.weeks; ++w) {
@@ -67,7 +67,7 @@ class YearCodec : public ::testing::TestWithParam<CodecCase> {
   // The case with the fixture's defaults filled in, so that the codec and the writer take the
   // very same values.
   static CodecCase Filled(CodecCase c) {
-    YearSpec& s = c.spec;
+    FixtureYear& s = c.year;
     const int given = c.values_given.value_or(1000);
     const int per_day_price = InfoForLayout(s.layout).PricesPerDay, per_day_volume = InfoForLayout(s.layout).VolumesPerDay;
     s.price = [given, per_day_price](int w, int d, int h) {
@@ -84,23 +84,23 @@ class YearCodec : public ::testing::TestWithParam<CodecCase> {
 TEST_P(YearCodec, EncodesAsTheFixtureWriterAndDecodesBack) {
   const CodecCase c = Filled(GetParam());
   TempDir dir;
-  const testing::YearFilePaths paths = testing::WriteYearFiles(dir.path(), c.spec);
+  const testing::YearFilePaths paths = testing::WriteYearFiles(dir.path(), c.year);
   const std::vector<WeekValues> weeks = WeeksOf(c);
 
-  const std::vector<uint8_t> prices = EncodePriceFile(c.spec.layout, weeks);
-  const std::vector<uint8_t> volumes = EncodeVolumeFile(c.spec.layout, weeks);
+  const std::vector<uint8_t> prices = EncodePriceFile(c.year.layout, weeks);
+  const std::vector<uint8_t> volumes = EncodeVolumeFile(c.year.layout, weeks);
   EXPECT_EQ(prices, Bytes(paths.price));
   EXPECT_EQ(volumes, Bytes(paths.volume));
 
-  const LayoutInfo info = InfoForLayout(c.spec.layout);
+  const LayoutInfo info = InfoForLayout(c.year.layout);
   ASSERT_EQ(prices.size(), static_cast<size_t>(info.PriceRecordLength) * (weeks.size() + 1));
   ASSERT_EQ(volumes.size(), static_cast<size_t>(info.VolumeRecordLength) * weeks.size());
-  EXPECT_EQ(DecodeInt16(prices.data()), c.spec.weeks);  // the WeekCount
+  EXPECT_EQ(DecodeInt16(prices.data()), c.year.weeks);  // the WeekCount
   const RecordRange price_records{prices, info.PriceRecordLength};
   const RecordRange volume_records{volumes, info.VolumeRecordLength};
-  for (int w = 1; w <= c.spec.weeks; ++w) {
+  for (int w = 1; w <= c.year.weeks; ++w) {
     SCOPED_TRACE("week " + std::to_string(w));
-    const WeekValues back = DecodeWeek(price_records[w], volume_records[w - 1], c.spec.layout);
+    const WeekValues back = DecodeWeek(price_records[w], volume_records[w - 1], c.year.layout);
     WeekValues expected = weeks[static_cast<size_t>(w - 1)];
     expected.prices.resize(static_cast<size_t>(kDaysPerWeek * info.PricesPerDay), 0.0f);
     expected.volumes.resize(static_cast<size_t>(kDaysPerWeek * info.VolumesPerDay), 0.0f);

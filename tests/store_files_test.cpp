@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> Copy(Record r) { return std::vector<uint8_t>(r.begin(), r.end()); }
 using testing::TempDir;
 using testing::WriteYearFiles;
-using testing::YearSpec;
+using testing::FixtureYear;
 
 EnvLookup TableEnv(std::map<std::string, std::string> table) {
   return [table = std::move(table)](std::string_view name) -> std::optional<std::string> {

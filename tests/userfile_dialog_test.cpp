@@ -146,7 +146,7 @@ TEST_F(Dialog, DailyFileOnTheSixtyDayPlot) {
 TEST_F(Dialog, InformationLineOf1985RunsThroughBothEntries) {
   Write(testing::PlotYear(84, ' ', 52, NoVolume));
   Write(testing::PlotYear(85, ' ', 39, NoVolume));
-  testing::YearSpec long_part = testing::PlotYear(85, 'N', 13, NoVolume);
+  testing::FixtureYear long_part = testing::PlotYear(85, 'N', 13, NoVolume);
   long_part.date = [](int w) { return DefaultDate(85, 39 + w); };  // it goes on where the short part ends
   Write(long_part);
   PlaceCursor(3, 13);

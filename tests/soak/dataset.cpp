@@ -120,7 +120,7 @@ std::string Damage(std::vector<uint8_t>& b, bool is_price, int record_length, st
 
 // A pair written afresh: random week count, prices and volumes, sometimes odd values and dates.
 void WritePair(const fs::path& dir, const Candidate& c, std::mt19937_64& rng) {
-  velmorance::testing::YearSpec pair_files;
+  velmorance::testing::FixtureYear pair_files;
   pair_files.year = c.year;
   pair_files.layout = c.layout;
   pair_files.weeks = Between(rng, 1, 60);

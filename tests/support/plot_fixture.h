@@ -25,8 +25,8 @@ inline float YearPrice(int year, int w, int d, int h) {
 
 using VolumeOf = float (*)(int w, int d, int h);
 
-inline YearSpec PlotYear(int year, char layout, int weeks, VolumeOf volume) {
-  YearSpec pair_files;
+inline FixtureYear PlotYear(int year, char layout, int weeks, VolumeOf volume) {
+  FixtureYear pair_files;
   pair_files.year = year;
   pair_files.layout = layout;
   pair_files.weeks = weeks;
@@ -47,7 +47,7 @@ class PlotFixture : public ::testing::Test {
     s.store.DataPath = dir.DataPath();
   }
 
-  void Write(const YearSpec& pair_files) { WriteYearFiles(dir.path(), pair_files); }
+  void Write(const FixtureYear& pair_files) { WriteYearFiles(dir.path(), pair_files); }
   // A fresh catalogue of the files written, nothing of it open, the cursor on the week.
   void PlaceCursor(int entry, int week) {
     s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);

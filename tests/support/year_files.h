@@ -73,7 +73,7 @@ inline std::string DefaultDate(int year, int week) {
 
 using ValueAt = std::function<float(int week, int day, int slot)>;
 
-struct YearSpec {
+struct FixtureYear {
   int year = 83;      // two-digit year number, 82..100
   char layout = ' ';  // ' ' ShortLayout (7 prices, 6 volumes a day), 'N' LongLayout (8 and 7)
   int weeks = 52;     // weeks written to the PriceFile
@@ -104,7 +104,7 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
 }  // namespace detail
 
 // Writes the pair described by pair_files into dir and returns the two paths.
-inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const YearSpec& pair_files) {
+inline YearFilePaths WriteYearFiles(const std::filesystem::path& dir, const FixtureYear& pair_files) {
   const bool long_layout = pair_files.layout == 'N';
   const int prices_per_day = long_layout ? 8 : 7;
   const int volumes_per_day = long_layout ? 7 : 6;
