@@ -15,8 +15,8 @@ constexpr const char* kZeroNote = "Zero indicates hours that the NYSE was closed
 void PrintRows(TextConsole& con, int hours, float (WeekView::*value)(int day, int hour) const, const WeekView& week,
                std::string_view picture) {
   for (int h = 1; h <= hours; ++h) {
-    std::array<float, 5> days{};
-    for (int d = 0; d < 5; ++d) days[static_cast<size_t>(d)] = (week.*value)(d + 1, h);
+    std::array<float, kDaysPerWeek> days{};
+    for (int d = 0; d < kDaysPerWeek; ++d) days[static_cast<size_t>(d)] = (week.*value)(d + 1, h);
     con.PrintUsing(picture, std::span<const float>(days), LineEnding::EndLine);
   }
 }
@@ -28,7 +28,7 @@ int16_t HourlyListing(TextConsole& con, const DataStore& store) {
   std::string status = kExitHint;
   const WeeksRead read = store.WeeksEndingAt(store.cursor, 1);
   const WeekView& week = read.weeks.back();
-  for (int d = 1; d <= 5; ++d) {
+  for (int d = 1; d <= kDaysPerWeek; ++d) {
     for (int h = 1; h <= week.PricesPerDay(); ++h) {
       if (week.Price(d, h) == 0.0f) status = kZeroNote;  // closed hours show in prices only
     }

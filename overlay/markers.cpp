@@ -11,7 +11,6 @@ namespace {
 constexpr float kMarkerRadius = 0.4f;  // world x units: 4 pixels on the 52-week plot, 3 on the 60-day plot
 constexpr float kMarkerOffset = 0.3f;  // the centre stands a little right of the slot's left edge
 constexpr Colour kMarkerColour = kLightRed;
-constexpr int kDaysAWeek = 5;
 
 // Weeks of the entries from..to (none when to < from).
 int WeeksBetween(const YearCatalogue& c, int from, int to) {
@@ -59,7 +58,7 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
 void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
   const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots - 1);
   if (al.FirstSlot > slots) return;  // nothing of the file falls on the plot: nothing is read
-  const int values_per_week = user.Kind == UserFileKind::Daily ? kDaysAWeek : 1;
+  const int values_per_week = user.Kind == UserFileKind::Daily ? kDaysPerWeek : 1;
   // The file weeks before SkipCount are not shown; their values are passed over at once.
   user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * values_per_week));
   int slot = al.FirstSlot;
@@ -76,13 +75,13 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataSt
 }
 
 void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
-  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots / kDaysAWeek - 1);
-  const int day_step = user.Kind == UserFileKind::Daily ? 1 : kDaysAWeek;
+  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots / kDaysPerWeek - 1);
+  const int day_step = user.Kind == UserFileKind::Daily ? 1 : kDaysPerWeek;
   // The Monday of week slot FirstSlot for a daily file, its Friday for a weekly file.
-  int slot = kDaysAWeek * al.FirstSlot + day_step - kDaysAWeek;
+  int slot = kDaysPerWeek * al.FirstSlot + day_step - kDaysPerWeek;
   if (slot > slots) return;  // nothing of the file falls on the plot: nothing is read
   // The file weeks before SkipCount are not shown; their values are passed over at once.
-  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (kDaysAWeek / day_step)));
+  user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (kDaysPerWeek / day_step)));
   while (!AtEnd(user) && slot <= slots) {
     Marker(graphics, slot, NextValue(user));
     slot += day_step;

@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/display.h"
 #include "display/displays.h"
 #include "screen/screen.h"
 #include "store/store.h"

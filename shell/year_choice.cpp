@@ -28,14 +28,15 @@ struct ListedYear {
   int16_t year;  // as the list shows it: 1982, 2001
 };
 
-void PrintInColumns(TextConsole& con, const std::vector<ListedYear>& listed) {
+// Filled down each column; one column is the list one entry to a line.
+void PrintInColumns(TextConsole& con, const std::vector<ListedYear>& listed, size_t columns) {
   const size_t count = listed.size();
-  const size_t rows = (count + kColumns - 1) / kColumns;
+  const size_t rows = (count + columns - 1) / columns;
   for (size_t r = 0; r < rows; ++r) {
-    for (size_t c = 0; c < kColumns && c * rows + r < count; ++c) {
+    for (size_t c = 0; c < columns && c * rows + r < count; ++c) {
       if (c > 0) con.PrintText(std::string(kColumnWidth - kEntryWidth, ' '), LineEnding::Stay);
       const ListedYear& y = listed[c * rows + r];
-      const bool last_in_row = c + 1 == kColumns || (c + 1) * rows + r >= count;
+      const bool last_in_row = c + 1 == columns || (c + 1) * rows + r >= count;
       con.PrintUsing(kEntryPicture, {y.entry, y.year}, last_in_row ? LineEnding::EndLine : LineEnding::Stay);
     }
   }
@@ -80,11 +81,7 @@ Answer<int16_t> YearList(TextConsole& con, const YearCatalogue& catalogue) {
     if (y != previous) listed.push_back({i, static_cast<int16_t>(CalendarYearOf(y))});
     previous = y;
   }
-  if (n <= kOneColumnMost) {
-    for (const ListedYear& y : listed) con.PrintUsing(kEntryPicture, {y.entry, y.year}, LineEnding::EndLine);
-  } else {
-    PrintInColumns(con, listed);
-  }
+  PrintInColumns(con, listed, n <= kOneColumnMost ? 1 : kColumns);
   con.PrintText("", LineEnding::EndLine);
   for (;;) {
     con.PrintText("Please enter a number 1 through", LineEnding::Stay);

@@ -37,8 +37,9 @@ struct OpenPair {
 enum class MoveOutcome { Moved, BeforeFirstYear, AfterLastYear };
 
 // Moves the cursor by delta weeks (-52, -4, -1, +1, +4 or +52), carrying the move into the
-// entry before or after. open_year_number is the Year of the open pair: a one-year move passes
-// wholly through a short part of 1985, and which part is tested by the year whose files are open.
+// entry before or after. open_year_number is the Year of the entry the last display's reading
+// ended in (DataStore::ReadYear): a one-year move passes wholly through a short part of 1985,
+// and that year tells which part.
 MoveOutcome MoveWeeks(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number, int delta);
 // The carries; target_week is CurWeek + delta, kept wide so no week count can overflow it.
 MoveOutcome StepBackAcrossYear(WeekCursor& cursor, const YearCatalogue& catalogue, int16_t open_year_number,

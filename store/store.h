@@ -1,7 +1,7 @@
 // The data store: the year files on the DataPath, the catalogue of the years found there, the
 // WeekCursor that says which week is shown, and the files open for reading. It reads data files
-// and never writes one; it prints only its own questions (the year list and the no-data
-// screen); a move reports what it did and the caller shows the message and redraws; a file
+// and never writes one; it never talks to the user: a move reports what it did and the caller
+// shows the message and redraws; a file
 // that cannot be read raises StoreError, which the program turns into its fatal path.
 //
 // The displays only ask: WeeksEndingAt is const and leaves the cursor alone. The cursor changes

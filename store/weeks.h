@@ -31,7 +31,7 @@ class WeekView {
   std::string WeekDate() const { return RecordWeekDate(volume_); }
 
  private:
-  static float Value(const uint8_t* values, int k) { return DecodeSingle(values + 4 * (k - 1)); }
+  static float Value(const uint8_t* values, int k) { return DecodeSingle(values + kValueBytes * (k - 1)); }
 
   const uint8_t* price_ = nullptr;
   Record volume_;
