@@ -29,6 +29,7 @@ namespace velmorance {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Lines;
 using testing::TempDir;
 using testing::WriteYearFiles;
 using testing::FixtureYear;
@@ -85,14 +86,6 @@ std::map<std::string, std::string> YearFilesOf(const fs::path& dir) {
 // The catalogue as the program builds it.
 YearCatalogue ProgramCatalogue(const fs::path& dir) {
   return ScanDataPath(dir.string() + "/", HostPaths(ProcessEnvironment()));
-}
-
-// The lines of a CSV text.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::string Joined(const std::vector<std::string>& lines) {

@@ -18,24 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "support/slurp.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 namespace chr = std::chrono;
 using chr::sys_days;
+using velmorance::Slurp;
 using Days = chr::days;
 
 const fs::path kDemoDir = VELMORANCE_DEMO_DIR;
 const fs::path kGenerator = fs::path(VELMORANCE_BIN_DIR) / "velmorance-demo";
 const fs::path kCsv =
     fs::path(__FILE__).parent_path().parent_path() / "data" / "djia-daily-close-1980-1989.csv";
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 sys_days Date(int y, unsigned m, unsigned d) { return chr::year{y} / m / d; }
 int YearOf(sys_days d) { return int(chr::year_month_day{d}.year()); }
@@ -56,7 +52,7 @@ struct Close {
 const std::map<sys_days, Close>& Closes() {
   static const std::map<sys_days, Close> closes = [] {
     std::map<sys_days, Close> m;
-    std::istringstream in(ReadText(kCsv));
+    std::istringstream in(Slurp(kCsv));
     std::string line;
     std::getline(in, line);  // header
     double previous = 0;
@@ -119,7 +115,7 @@ const PairCase kPairs[] = {
 void PrintTo(const PairCase& p, std::ostream* os) { *os << p.price; }
 
 YearFiles Load(const fs::path& dir, const PairCase& p) {
-  return {ReadText(dir / p.price), ReadText(dir / p.volume), p.longLayout ? 8 : 7,
+  return {Slurp(dir / p.price), Slurp(dir / p.volume), p.longLayout ? 8 : 7,
           p.longLayout ? 7 : 6};
 }
 
@@ -268,7 +264,7 @@ TEST(DemoData, KnownClosedDaysAreAllZero) {
 }
 
 TEST(DemoUserFile, TenWeekAverageFromWeekOneOf1983) {
-  const std::string text = ReadText(kDemoDir / "AVG10.DAT");
+  const std::string text = Slurp(kDemoDir / "AVG10.DAT");
   ASSERT_FALSE(text.empty());
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] == '\n') {
@@ -311,7 +307,7 @@ int RunGenerator(const fs::path& csv, const fs::path& out, const fs::path& err,
   const std::string cmd = "'" + kGenerator.string() + "' '" + csv.string() + "' '" +
                           out.string() + "' >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(cmd.c_str());
-  *errors = ReadText(err);
+  *errors = Slurp(err);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -338,7 +334,7 @@ TEST_F(GeneratorRun, CreatesTheDirectoryAndWritesTheSameBytesEveryTime) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(kDemoDir)) {
     const fs::path name = entry.path().filename();
-    EXPECT_TRUE(ReadText(out / name) == ReadText(entry.path())) << name;
+    EXPECT_TRUE(Slurp(out / name) == Slurp(entry.path())) << name;
     ++files;
   }
   EXPECT_EQ(files, 19);  // nine pairs and the user file
@@ -359,7 +355,7 @@ class GeneratorRefuses : public GeneratorRun, public ::testing::WithParamInterfa
 
 TEST_P(GeneratorRefuses, WithAMessageAndNoDataSet) {
   const fs::path csv = dir_ / "closes.csv", out = dir_ / "out";
-  const std::string real = ReadText(kCsv);
+  const std::string real = Slurp(kCsv);
   const std::string bad = GetParam().edit(real);
   ASSERT_NE(bad, real);
   std::ofstream(csv, std::ios::binary) << bad;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/slurp.h"
 #include "support/year_files.h"
 
@@ -18,6 +19,8 @@ namespace velmorance {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Bin;
+using testing::Lines;
 
 struct Result {
   int status = -1;
@@ -33,15 +36,6 @@ Result RunLine(const std::string& command) {
                                "; } </dev/null >'" + out.string() + "' 2>'" + err.string() + "'")
                                   .c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
-}
-
-std::string Bin(const std::string& program) { return std::string(VELMORANCE_BIN_DIR) + "/" + program; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 TEST(Options, HelpNamesEverySettingAndVersionTheProjects) {

@@ -30,17 +30,10 @@
 
 namespace {
 
+using velmorance::testing::Bin;
+using velmorance::testing::Lines;
 using velmorance::testing::Sh;
 
-
-std::string Bin(const std::string& name) { return std::string(VELMORANCE_BIN_DIR) + "/" + name; }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The code points of a UTF-8 line.
 std::u32string Decode(const std::string& s) {
@@ -115,11 +108,7 @@ class Tmux {
     return row <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row - 1)] : "";
   }
   bool WaitFor(const std::string& text, int timeout_ms = 10000) {
-    for (int waited = 0; waited < timeout_ms; waited += 20) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, timeout_ms);
   }
   bool WaitForChange(const std::string& before, int timeout_ms = 3000) {
     return WaitUntil([&](const std::string& screen) { return screen != before; }, timeout_ms);

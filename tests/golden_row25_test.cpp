@@ -16,6 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lit pixels of rows [top, bottom) of the picture.
+int LitPixels(const velmorance::testing::RgbImage& p, int top, int bottom) {
+  int lit = 0;
+  for (size_t i = static_cast<size_t>(top) * p.width * 3; i < static_cast<size_t>(bottom) * p.width * 3; i += 3) {
+    lit += p.rgb[i] != 0 || p.rgb[i + 1] != 0 || p.rgb[i + 2] != 0;
+  }
+  return lit;
+}
+
 // Every screen capture of every golden replay, by its path without the extension.
 std::vector<fs::path> Captures() {
   const std::regex stem("[0-9]{4}|last");
@@ -47,22 +56,8 @@ TEST(GoldenCaptures, NoScreenHasACharacterOrAPixelOnRow25) {
     ASSERT_EQ(picture.width, 640);
     ASSERT_TRUE(picture.height == 350 || picture.height == 200) << picture.height;  // rows of 14 or 8 pixels
     const int row25_top = picture.height / 25 * 24;
-    bool rows_above_lit = false;
-    for (int y = 0; y < row25_top; ++y) {
-      for (int x = 0; x < 640 && !rows_above_lit; ++x) {
-        const uint8_t* px = &picture.rgb[(static_cast<size_t>(y) * 640 + x) * 3];
-        rows_above_lit = px[0] != 0 || px[1] != 0 || px[2] != 0;
-      }
-    }
-    drawn_pictures += rows_above_lit;
-    int lit = 0;
-    for (int y = row25_top; y < picture.height; ++y) {
-      for (int x = 0; x < 640; ++x) {
-        const uint8_t* px = &picture.rgb[(static_cast<size_t>(y) * 640 + x) * 3];
-        lit += px[0] != 0 || px[1] != 0 || px[2] != 0;
-      }
-    }
-    EXPECT_EQ(lit, 0) << "lit pixels on row 25";
+    drawn_pictures += LitPixels(picture, 0, row25_top) > 0;
+    EXPECT_EQ(LitPixels(picture, row25_top, picture.height), 0) << "lit pixels on row 25";
   }
   EXPECT_GT(drawn_pictures, 100) << "the pictures are blank: the check would hold vacuously";
 }

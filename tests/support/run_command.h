@@ -1,9 +1,12 @@
-// Runs a shell command and returns what it printed on standard output.
+// Running the build's programs from a test: a shell command's output, a program's path, a
+// text's lines.
 #pragma once
 
 #include <array>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace velmorance::testing {
 
@@ -16,6 +19,19 @@ inline std::string Sh(const std::string& cmd) {
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
   pclose(p);
   return out;
+}
+
+#ifdef VELMORANCE_BIN_DIR
+// A program of the build, by name.
+inline std::string Bin(const std::string& program) { return std::string(VELMORANCE_BIN_DIR) + "/" + program; }
+#endif
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace velmorance::testing
