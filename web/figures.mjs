@@ -10,7 +10,7 @@ import { gzipSync } from "node:zlib";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import { launchChromium } from "./tests/chromium.mjs";
 import { serve } from "./tests/static_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -29,11 +29,7 @@ rows.unshift(["site gzipped (level 9, each file)", `${(weight / 1024).toFixed(1)
 
 const server = await serve(site);
 const profile = mkdtempSync(join(tmpdir(), "velmorance-figures-"));
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-              "--disable-component-update", "--disable-sync"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-                                         headless: true, userDataDir: profile, args });
+const browser = await launchChromium(profile);
 try {
   const taskMs = async (session) => {
     const { metrics } = await session.send("Performance.getMetrics");

@@ -38,23 +38,18 @@
   // The state the page keeps of the program.
   let namedKeys = new Set();
   let palette = null;        // 64 bytes: RGBA of the 16 colours
-  let frame = null;          // the screen's own pixels of the last present: {width, height, indices}
+  let frame = null;          // the screen's own pixels of the last present, never changed after: {width, height, indices}
   let lastText = "";
   let keysSoFar = "";
   let folder = DEMO_FOLDER;
   let running = false;
   let ended = null;          // the exit status of the run that ended
   let skipTitle = false;     // a new run in the user's own folder starts at the year list
-  let waiting = false;       // the program awaits an event and none is queued
-  let wake = null;
+  let wake = null;           // set while the program awaits an event and none is queued
   let idleWaiters = [];
   let recording = null;      // for the tests: the frames at each key taken, and at the end
   let shots = 0;
   let firstShown = null;     // ms from the start of the page's load to the first screen shown
-
-  function frameCopy() {
-    return frame && { width: frame.width, height: frame.height, indices: frame.indices.slice() };
-  }
 
   const velmorance = {
     events: [],
@@ -65,7 +60,6 @@
     },
     nextEvent() {
       if (this.events.length) return Promise.resolve();
-      waiting = true;
       const waiters = idleWaiters;
       idleWaiters = [];
       waiters.forEach((resolve) => resolve());
@@ -88,7 +82,7 @@
     },
     keyTaken(script) {
       keysSoFar += script;
-      if (recording) recording.push(frameCopy());
+      if (recording) recording.push(frame);
     },
     runStarted() {
       if (statusLine.dataset.loading !== undefined) {
@@ -108,7 +102,7 @@
     runEnded(status, failure) {
       running = false;
       ended = status;
-      if (recording) recording.push(frameCopy());
+      if (recording) recording.push(frame);
       restartButton.hidden = false;
       const why = failure ? ` (${failure})` : "";
       say(status === 0 ? "The program has ended. Enter or “Start again” starts it anew."
@@ -121,7 +115,6 @@
 
   function push(event) {
     velmorance.events.push(event);
-    waiting = false;
     if (wake) {
       const resolve = wake;
       wake = null;
@@ -279,7 +272,7 @@
   }
 
   async function savePng() {
-    const f = frameCopy();
+    const f = frame;
     if (!f || !palette) return;
     const blob = await framePng(f);
     if (!blob) {
@@ -390,13 +383,13 @@
   // whether the program waits with nothing queued.
   window.velmoranceTest = {
     idle() {
-      if (waiting && !velmorance.events.length) return Promise.resolve();
+      if (wake !== null && !velmorance.events.length) return Promise.resolve();
       return new Promise((resolve) => idleWaiters.push(resolve));
     },
     frame() {
-      return frameCopy() && { width: frame.width, height: frame.height, rgba: Array.from(frameImage(frame).data) };
+      return frame && { width: frame.width, height: frame.height, rgba: Array.from(frameImage(frame).data) };
     },
-    framePng: () => framePng(frameCopy()),
+    framePng: () => framePng(frame),
     startRecording() { recording = []; },
     recorded() {
       return (recording || []).map((f) => ({ width: f.width, height: f.height, indices: Array.from(f.indices) }));

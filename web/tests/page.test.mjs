@@ -16,8 +16,8 @@ import { copyFileSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSyn
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 import { PNG } from "pngjs";
+import { launchChromium } from "./chromium.mjs";
 import { serve } from "./static_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -138,15 +138,7 @@ before(async () => {
   }
   server = await serve(site);
   profile = mkdtempSync(join(tmpdir(), "velmorance-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");  // chromium refuses root otherwise
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    userDataDir: profile,
-    args,
-  });
+  browser = await launchChromium(profile);
 });
 
 after(async () => {
