@@ -198,15 +198,14 @@ bool DrawsSextants(const TerminalClaim& claim) {
   return false;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
 SymbolSet SymbolsTheTerminalDraws(const TerminalFacts& facts) {
-  if (facts.term == "linux" || StartsWith(facts.term, "linux-")) return SymbolSet::Halves;
+  if (facts.term == "linux" || facts.term.starts_with("linux-")) return SymbolSet::Halves;
   const std::optional<TerminalClaim> answer = ClaimOfXtversion(facts.xtversion);
-  const bool multiplexed = facts.environment.multiplexer || StartsWith(facts.term, "tmux") ||
-                           StartsWith(facts.term, "screen") ||
+  const bool multiplexed = facts.environment.multiplexer || facts.term.starts_with("tmux") ||
+                           facts.term.starts_with("screen") ||
                            (answer && (answer->name == "tmux" || answer->name == "screen"));
   // The terminal's own answer outweighs the environment, which a terminal started from
   // another one inherits.
@@ -214,7 +213,7 @@ SymbolSet SymbolsTheTerminalDraws(const TerminalFacts& facts) {
   // Inside tmux or screen the terminal outside draws the cells: what the environment passed
   // on of it is all there is to go by. Outside them, the variables count only where TERM is
   // what those terminals set, so that one started from them with its own TERM does not pass.
-  if (!multiplexed && !StartsWith(facts.term, "xterm")) return SymbolSet::Quadrants;
+  if (!multiplexed && !facts.term.starts_with("xterm")) return SymbolSet::Quadrants;
   const TerminalEnvironment& env = facts.environment;
   std::vector<TerminalClaim> claims;
   if (!env.vte_version.empty()) claims.push_back({"vte", env.vte_version});

@@ -87,10 +87,11 @@ CellInk InkOf(const ScreenModel& model, int row, int col) {
   return ink;
 }
 
-// One or two neighbouring columns: a line thin enough to be drawn as a line character.
-bool ThinColumns(uint8_t bits) {
+// One or two neighbouring columns or rows (bit x for column x, bit y for row y): a line thin
+// enough to be drawn as a line character.
+bool Thin(unsigned bits) {
   if (bits == 0) return false;
-  const unsigned run = static_cast<unsigned>(bits) >> std::countr_zero(bits);
+  const unsigned run = bits >> std::countr_zero(bits);
   return run == 1 || run == 3;
 }
 
@@ -104,13 +105,6 @@ struct EdgeInk {
   uint16_t left = 0, right = 0;
   uint8_t above = 0, below = 0;
 };
-
-// One or two neighbouring rows (bit y for row y).
-bool ThinRows(uint16_t rows) {
-  if (rows == 0) return false;
-  const unsigned run = static_cast<unsigned>(rows) >> std::countr_zero(rows);
-  return run == 1 || run == 3;
-}
 
 // Which arms the cell's ink is, or 0 when it is not a line of two arms or more: a vertical
 // band of one or two columns (v, none for a horizontal line alone) and horizontal arms of
@@ -130,7 +124,7 @@ unsigned LineArmsWith(const CellInk& ink, const EdgeInk& edges, uint8_t v) {
     // on from its end in the cell above or below.
     const uint16_t band_rows = static_cast<uint16_t>(((1u << (last - first + 1)) - 1) << first);
     const uint8_t band = rows[static_cast<size_t>(first)];
-    if (!ThinRows(band_rows)) return 0;
+    if (!Thin(band_rows)) return 0;
     for (int y = first; y <= last; ++y) {
       if (rows[static_cast<size_t>(y)] != band) return 0;
     }
@@ -171,9 +165,9 @@ unsigned LineArmsWith(const CellInk& ink, const EdgeInk& edges, uint8_t v) {
     if (rr) right_rows = static_cast<uint16_t>(right_rows | 1u << y);
   }
   // A neighbour's line along the whole edge (a line two cells thick) is no arm.
-  if (left == 0 && !ThinRows(left_rows)) left_rows = 0;
-  if (right == 0 && !ThinRows(right_rows)) right_rows = 0;
-  if ((left_rows && !ThinRows(left_rows)) || (right_rows && !ThinRows(right_rows))) return 0;
+  if (left == 0 && !Thin(left_rows)) left_rows = 0;
+  if (right == 0 && !Thin(right_rows)) right_rows = 0;
+  if ((left_rows && !Thin(left_rows)) || (right_rows && !Thin(right_rows))) return 0;
   unsigned arms = (left_rows ? unsigned{kLeft} : 0u) | (right_rows ? unsigned{kRight} : 0u);
   const uint16_t band = left_rows | right_rows;
   const int top = band ? std::countr_zero(band) : h, bottom = band ? 15 - std::countl_zero(band) : -1;
@@ -199,7 +193,7 @@ unsigned LineArms(const CellInk& ink, const EdgeInk& edges) {
   // or the row it comes in by from the cell above or below.
   const uint8_t candidates[] = {ink.rows[0], ink.rows[static_cast<size_t>(ink.height - 1)], 0};
   for (uint8_t v : candidates) {
-    if (v != 0 && !ThinColumns(v)) continue;
+    if (v != 0 && !Thin(v)) continue;
     if (const unsigned arms = LineArmsWith(ink, edges, v)) return arms;
   }
   return 0;
@@ -439,8 +433,8 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
         if (right && (right->rows[static_cast<size_t>(y)] & 0x0F) == 0x0F) edges.right = static_cast<uint16_t>(edges.right | 1u << y);
       }
       // ... and is one thin line there, not the edge of a filled bar.
-      if (!ThinRows(edges.left)) edges.left = 0;
-      if (!ThinRows(edges.right)) edges.right = 0;
+      if (!Thin(edges.left)) edges.left = 0;
+      if (!Thin(edges.right)) edges.right = 0;
       if (const unsigned arms = LineArms(ink, edges)) {
         cell.ch = symbols_ == SymbolSet::Ascii ? AsciiLine(arms) : kLines[arms];
         continue;

@@ -326,7 +326,7 @@ class WindowBackend final : public Backend {
         while (SDL_PollEvent(&event)) Handle(event, model);
       }
       RestoreTitleWhenDue();
-      if (dirty_) PresentIfNeeded(model);  // exposed, resized, or the renderer was reset
+      if (dirty_) Show(model);  // exposed, resized, or the renderer was reset
     }
     // A close or Ctrl+C ends the input at once, even with keys still queued.
     if (ended_) return KeyResult{{}, ended_};

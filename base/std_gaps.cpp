@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "base/ascii.h"
 
 namespace velmorance::portable {
 
@@ -62,12 +65,8 @@ void ShortestDigits(float magnitude, std::string& digits, int& exponent) {
 size_t NumberExtent(const char* first, const char* last) {
   const char* p = first;
   if (p < last && *p == '-') ++p;
-  auto word = [&](const char* w) {
-    const size_t n = std::strlen(w);
-    if (static_cast<size_t>(last - p) < n) return false;
-    for (size_t i = 0; i < n; ++i)
-      if ((p[i] | 0x20) != w[i]) return false;
-    return true;
+  auto word = [&](std::string_view w) {
+    return static_cast<size_t>(last - p) >= w.size() && SameIgnoringCase(std::string_view(p, w.size()), w);
   };
   if (word("infinity")) return static_cast<size_t>(p + 8 - first);
   if (word("inf")) return static_cast<size_t>(p + 3 - first);

@@ -26,7 +26,7 @@ TextConsole::TextConsole(ScreenModel& model, GraphicsScreen& graphics, Backend& 
 
 void TextConsole::PutCell(int row, int col, uint8_t ch) {
   model_.grid[static_cast<size_t>(row - 1)][static_cast<size_t>(col - 1)] =
-      Cell{ch, static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
+      CellOf(ch);
   // Over the picture a character replaces its whole cell; the pixels around the glyph take
   // attribute 0 (the background colour number only recolours that attribute on a display).
   if (graphics_.InGraphicsMode()) graphics_.DrawCell(row, col, ch, model_.fg, kBlack);
@@ -34,7 +34,7 @@ void TextConsole::PutCell(int row, int col, uint8_t ch) {
 }
 
 void TextConsole::BlankGrid() {
-  const Cell blank{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
+  const Cell blank = CellOf(' ');
   for (auto& row : model_.grid) row.fill(blank);
 }
 
@@ -52,7 +52,7 @@ void TextConsole::Newline() {
     // Rows 1..24 scroll, also from row 25; row 25 itself never moves.
     for (int r = 0; r + 1 < kTextAreaRows; ++r) model_.grid[r] = model_.grid[r + 1];
     model_.grid[kTextAreaRows - 1].fill(
-        Cell{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)});
+        CellOf(' '));
     if (graphics_.InGraphicsMode()) graphics_.ScrollTextArea();
     model_.cursor_row = kTextAreaRows;
     ++scrolls_;
@@ -66,7 +66,7 @@ void TextConsole::WriteRaw(std::string_view text) {
     if (model_.cursor_col > kCols) Newline();  // pending wrap
     const int row = model_.cursor_row, col = model_.cursor_col;
     const std::string_view run = text.substr(0, static_cast<size_t>(kCols + 1 - col));
-    const Cell cell{' ', static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
+    const Cell cell = CellOf(' ');
     auto& cells = model_.grid[static_cast<size_t>(row - 1)];
     for (size_t i = 0; i < run.size(); ++i) {
       Cell& c = cells[static_cast<size_t>(col - 1) + i];

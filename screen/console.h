@@ -62,6 +62,10 @@ class TextConsole {
   void Newline();
 
  private:
+  // A cell holding ch in the colours in force.
+  Cell CellOf(uint8_t ch) const {
+    return Cell{ch, static_cast<uint8_t>(model_.fg.attribute), static_cast<uint8_t>(model_.bg.attribute)};
+  }
   Answer<KeyText> TakeKey(bool wait);  // the backend's next key, presenting first when it waits
   void WriteRaw(std::string_view text);
   void PrintExactUsing(std::string_view picture, LineEnding ending);  // PrintUsing of exact_

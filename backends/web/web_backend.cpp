@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include <csignal>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -17,14 +16,14 @@ namespace {
 
 // The page's events (page.js keeps the queue; the kinds are its EVENT constants).
 enum EventKind { kNoEvent = 0, kKeyEvent = 1, kTextEvent = 2, kScriptEvent = 3, kResizeEvent = 4, kRestartEvent = 5 };
-constexpr int kAltFlag = 1 << 8, kCtrlFlag = 1 << 9;
+constexpr int kAltFlag = 1 << 8;  // the page keeps Ctrl and Meta combinations for the browser
 
 // The oldest queued event: its kind and flags, its text into `text` (NUL-terminated).
 EM_JS(int, PageTakeEvent, (char* text, int capacity), {
   const event = Module.velmorance.events.shift();
   if (!event) return 0;
   stringToUTF8(event.text || "", text, capacity);
-  return event.kind | (event.alt ? 256 : 0) | (event.ctrl ? 512 : 0);
+  return event.kind | (event.alt ? 256 : 0);
 });
 
 // Resolves when an event is queued: the page wakes the program, which polls nothing meanwhile.
@@ -73,7 +72,7 @@ constexpr DomKey kDomKeys[] = {
     {"Delete", NamedKey::Delete},       {"F1", NamedKey::F1},             {"F2", NamedKey::F2},
     {"F3", NamedKey::F3},               {"F4", NamedKey::F4},             {"F6", NamedKey::F6},
     {"F7", NamedKey::F7},               {"F8", NamedKey::F8},             {"F9", NamedKey::F9},
-    {"F10", NamedKey::F10},             {"Pause", NamedKey::Pause},
+    {"F10", NamedKey::F10},
 };
 
 // 0xAABBGGRR: the palette as the canvas's RGBA bytes read as little-endian words.
@@ -103,35 +102,33 @@ void WebBackend::StartRun() {
   PageRunStarted();
 }
 
-void WebBackend::TakeKey(const std::string& dom_key, bool alt, bool ctrl) {
+void WebBackend::TakeKey(const std::string& dom_key, bool alt) {
   NamedKey named = NamedKey::Other;
   for (const DomKey& k : kDomKeys) {
     if (k.name == dom_key) named = k.key;
   }
-  if (named == NamedKey::Other && (dom_key == "c" || dom_key == "C")) named = NamedKey::LetterC;
-  const KeyAction action = MapNamedKey(named, alt, ctrl);
+  const KeyAction action = MapNamedKey(named, alt, false);
   switch (action.kind) {
     case KeyAction::Kind::Key:
     case KeyAction::Kind::Keypad: keys_.push_back(action.text); return;
-    case KeyAction::Kind::Interrupt: ended_ = InputEnd{InputEnd::Why::Signal, SIGINT}; return;
-    // The page does these itself, before the key reaches the program.
+    // The page does these itself, before the key reaches the program; an interrupt needs Ctrl,
+    // which the page leaves to the browser.
     case KeyAction::Kind::ToggleFullscreen:
-    case KeyAction::Kind::SaveScreenshot: return;
+    case KeyAction::Kind::SaveScreenshot:
+    case KeyAction::Kind::Interrupt: return;
     case KeyAction::Kind::None: break;
   }
   // A character key: its character, as typed text comes.
-  if (!ctrl) {
-    for (KeyText& k : MapTextInput(dom_key)) keys_.push_back(std::move(k));
-  }
+  for (KeyText& k : MapTextInput(dom_key)) keys_.push_back(std::move(k));
 }
 
 void WebBackend::TakeEvents(bool wait) {
   if (wait) PageAwaitEvent();
   char text[4096];
   for (int got; (got = PageTakeEvent(text, sizeof text)) != kNoEvent;) {
-    const bool alt = (got & kAltFlag) != 0, ctrl = (got & kCtrlFlag) != 0;
+    const bool alt = (got & kAltFlag) != 0;
     switch (got & 0xFF) {
-      case kKeyEvent: TakeKey(text, alt, ctrl); break;
+      case kKeyEvent: TakeKey(text, alt); break;
       case kTextEvent:
         for (KeyText& k : MapTextInput(text)) keys_.push_back(std::move(k));
         break;
@@ -162,9 +159,9 @@ KeyResult WebBackend::NextKey(const ScreenModel& model, bool wait) {
   TakeEvents(false);
   while (keys_.empty() && !ended_ && wait) {
     TakeEvents(true);
-    if (dirty_) PresentIfNeeded(model);  // the canvas changed size
+    if (dirty_) Show(model);  // the canvas changed size
   }
-  // A restart or Ctrl+Break ends the input at once, even with keys still queued.
+  // A restart ends the input at once, even with keys still queued.
   if (ended_) return KeyResult{{}, ended_};
   if (keys_.empty()) return {};
   KeyText key = std::move(keys_.front());
@@ -179,16 +176,14 @@ void WebBackend::Finish(const ScreenModel& model) {
 }
 
 std::string WebBackend::AwaitRestart(int status) {
-  keys_.clear();
   if (!restart_) {
     PageRunEnded(status, failure_.c_str());
     while (!restart_) {
-      keys_.clear();  // keys typed on the ended screen mean nothing to the next run
       TakeEvents(true);
       if (last_) PresentIfNeeded(*last_);
     }
   }
-  keys_.clear();
+  keys_.clear();  // keys typed on the ended screen mean nothing to the next run
   return *restart_;
 }
 

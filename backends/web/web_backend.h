@@ -49,7 +49,7 @@ class WebBackend final : public Backend {
  private:
   // Takes the page's queued events; with `wait`, first waits until there is one.
   void TakeEvents(bool wait);
-  void TakeKey(const std::string& dom_key, bool alt, bool ctrl);
+  void TakeKey(const std::string& dom_key, bool alt);
   void PresentIfNeeded(const ScreenModel& model);
   // Draws the model on the canvas and hands the page its pixels and its text.
   void Show(const ScreenModel& model);
