@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "store/datafiles.h"
+
 namespace velmorance::datatool {
 
 // The lengths of bars whose ends can fall on the readings' times.
@@ -25,7 +27,7 @@ float ThousandsOfShares(double shares);
 
 // One trading day's readings.
 struct DayReadings {
-  char layout = 'N';                           // ' ' short, 'N' long
+  char layout = kLongLayout;                   // or kShortLayout
   std::vector<std::optional<float>> readings;  // the opening, then the hourly readings; nullopt closed
   std::vector<float> volumes;                  // thousands of shares; volume h ends at reading h + 1
 };

@@ -37,10 +37,9 @@ std::optional<BarsColumns> ReadBarsHeader(const CsvRecord& header, std::string* 
   }
   const std::optional<size_t> open = column("open"), close = column("close");
   if (!(columns.timestamp || (columns.date && columns.time)) || !open || !close) {
-    const std::string hint = SeparatorHint(header);
     *why = "expected a header naming the columns " + std::string(kBarsColumns) +
            " (in any case; other columns are passed over), found " + Quoted(RecordText(header)) +
-           (hint.empty() ? "" : ": " + hint);
+           SeparatorHint(header);
     return std::nullopt;
   }
   columns.open = *open;

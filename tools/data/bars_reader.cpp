@@ -8,6 +8,7 @@
 #include <system_error>
 #include <variant>
 
+#include "store/datafiles.h"
 #include "tools/data/bars_header.h"
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
@@ -108,9 +109,8 @@ std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string*
 void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   const auto& f = row.fields;
   if (f.size() != columns_.fields) {
-    const std::string hint = SeparatorHint(row);
     return refused.Refuse(row.line, "expected " + std::to_string(columns_.fields) + " fields, as the header names, found " +
-                                        std::to_string(f.size()) + (hint.empty() ? "" : ": " + hint));
+                                        std::to_string(f.size()) + SeparatorHint(row));
   }
   std::string why;
   const std::optional<NewYorkTime> when = WhenOf(row, &why);
@@ -125,7 +125,7 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   if (const int year = WeekYear(monday); year < kFirstYear || year > kLastYear) {
     return refused.RefuseInYear(year, row.line);
   }
-  if (const int weekday = WeekdayOf(when->day); weekday > 5) {
+  if (const int weekday = WeekdayOf(when->day); weekday > kDaysPerWeek) {
     return refused.Refuse(row.line, NewYorkText(*when) + " New York time is on a " + WeekdayName(weekday) +
                                         ", not a weekday");
   }
@@ -136,7 +136,7 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   const std::optional<double> shares = columns_.volume ? ParseShares(f[*columns_.volume], &why) : 0.0;
   if (!shares) return refused.Refuse(row.line, why);
 
-  short_layout_ = short_layout_ || layout != 'N';
+  short_layout_ = short_layout_ || layout == kShortLayout;
   DayBars& day = days_.try_emplace(when->day, layout, bar_end_).first->second;
   if (const std::optional<int> first = day.Take(when->minute, *open, *close, *shares, row.line)) {
     refused.Refuse(row.line, "a second bar at " + NewYorkText(*when) + " New York time (the first is on line " +

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "tools/data/csv_form.h"
 #include "tools/data/quoted.h"
 
 namespace velmorance::datatool {
@@ -42,20 +43,6 @@ std::optional<chr::seconds> ParseClockTime(std::string_view text, bool* part_sec
     }
   }
   return chr::minutes{*minutes} + chr::seconds{whole};
-}
-
-// The days from 1970 of a YYYY-MM-DD date; why it is none otherwise.
-std::optional<chr::sys_days> ParseDay(std::string_view text, std::string* why) {
-  const std::optional<chr::year_month_day> form = ParseIsoForm(text);
-  if (!form) {
-    *why = Quoted(text) + " is not a date (YYYY-MM-DD)";
-    return std::nullopt;
-  }
-  if (!form->ok()) {
-    *why = Quoted(text) + " is " + NoSuchDay(*form);
-    return std::nullopt;
-  }
-  return chr::sys_days{*form};
 }
 
 // Z, +HH:MM, +HHMM or +HH (or with '-'), as the seconds to add to UTC for the written time.

@@ -49,7 +49,6 @@ class NewYorkClock {
   // they went back), or the date is out of the zone data's range.
   std::optional<NewYorkTime> Of(const WrittenTime& time, std::string* why) const;
 
-  const std::string& zone_name() const { return zone_name_; }
 
  private:
   NewYorkClock(const date::time_zone* written_in, const date::time_zone* new_york, std::string zone_name)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <system_error>
 
+#include "tools/data/quoted.h"
+
 namespace velmorance::datatool {
 
 std::string FormatValue(float value) {
@@ -25,6 +27,19 @@ ParsedValue ParseValue(std::string_view field) {
   if (ec == std::errc::result_out_of_range) return {std::nullopt, "is out of the range of a 4-byte value"};
   if (ec != std::errc() || end != field.data() + field.size()) return {std::nullopt, "is not a number"};
   return {value, nullptr};
+}
+
+std::optional<Date> ParseDay(std::string_view text, std::string* why) {
+  const std::optional<std::chrono::year_month_day> form = ParseIsoForm(text);
+  if (!form) {
+    *why = Quoted(text) + " is not a date (YYYY-MM-DD)";
+    return std::nullopt;
+  }
+  if (!form->ok()) {
+    *why = Quoted(text) + " is " + NoSuchDay(*form);
+    return std::nullopt;
+  }
+  return Date{*form};
 }
 
 }  // namespace velmorance::datatool

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/year_dates.h"
+
 namespace velmorance::datatool {
 
 inline constexpr std::string_view kCsvHeader = "date,time,djia,volume";
@@ -20,5 +22,8 @@ struct ParsedValue {
   const char* problem = nullptr;  // why it is not a value
 };
 ParsedValue ParseValue(std::string_view field);
+
+// A YYYY-MM-DD date that is a real day; nullopt otherwise, and *why says what it is instead.
+std::optional<Date> ParseDay(std::string_view text, std::string* why);
 
 }  // namespace velmorance::datatool

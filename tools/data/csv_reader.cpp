@@ -173,8 +173,8 @@ std::string RecordText(const CsvRecord& record) {
 std::string SeparatorHint(const CsvRecord& record) {
   if (record.fields.size() != 1) return "";
   const std::string& only = record.fields[0];
-  if (only.find(';') != std::string::npos) return "the fields seem to be separated by ';' where this form takes ','";
-  if (only.find('\t') != std::string::npos) return "the fields seem to be separated by tabs where this form takes ','";
+  if (only.find(';') != std::string::npos) return ": the fields seem to be separated by ';' where this form takes ','";
+  if (only.find('\t') != std::string::npos) return ": the fields seem to be separated by tabs where this form takes ','";
   return "";
 }
 

@@ -80,7 +80,7 @@ bool IsHeader(const CsvRecord& record, std::string_view header);
 std::string RecordText(const CsvRecord& record);
 
 // When a one-field record seems to use another separator (';' or a tab), a hint that names
-// it; empty otherwise.
+// it, starting with ": " to follow a message; empty otherwise.
 std::string SeparatorHint(const CsvRecord& record);
 
 }  // namespace velmorance::datatool

@@ -54,10 +54,9 @@ bool ReadRows(const std::string& csv_name, std::istream& in, RowPlacer& placer, 
     return false;
   }
   if (!IsHeader(*header, kCsvHeader)) {
-    const std::string hint = SeparatorHint(*header);
     err << csv_name << ":" << header->line << ": expected the header \"" << kCsvHeader
         << "\" (in any case, blanks allowed), found " << Quoted(RecordText(*header))
-        << (hint.empty() ? "" : ": " + hint) << "\n"
+        << SeparatorHint(*header) << "\n"
         << "velmorance-data: " << csv_name << ": no header \"" << kCsvHeader << "\"; nothing written\n";
     return false;
   }

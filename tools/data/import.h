@@ -21,9 +21,10 @@ struct ImportRequest {
 };
 
 // Reads the CSV record by record; when every row has its place, writes one pair of year files
-// for each year and layout it holds. The notes of a read of bars go to out as "NAME: note". Reports on out and err; returns the exit status (0, or 1
-// when the CSV cannot be read, a row cannot be placed or holds a finding, a file would be
-// overwritten without force or merge, or the writing fails; nothing is written then).
+// for each year and layout it holds. The notes of a read of bars go to out as "NAME: note".
+// Reports on out and err; returns the exit status (0, or 1 when the CSV cannot be read, a row
+// cannot be placed or holds a finding, a file would be overwritten without force or merge, or
+// the writing fails; nothing is written then).
 // Throws std::bad_alloc when memory runs out.
 int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err);

@@ -44,7 +44,7 @@ std::string DecimalCommaHint(const std::string& text, bool quote_text) {
 // Why a row has other than 4 fields, with what it seems to hold.
 std::string FieldCountProblem(const CsvRecord& row) {
   std::string why = "expected 4 fields (" + std::string(kCsvHeader) + "), found " + std::to_string(row.fields.size());
-  if (const std::string hint = SeparatorHint(row); !hint.empty()) return why + ": " + hint;
+  if (const std::string hint = SeparatorHint(row); !hint.empty()) return why + hint;
   // A decimal comma in a field that is not quoted splits it in two.
   const auto& f = row.fields;
   for (size_t i = 2; i + 1 < f.size() && f.size() <= 6; ++i) {
@@ -56,52 +56,47 @@ std::string FieldCountProblem(const CsvRecord& row) {
 }  // namespace
 
 void RowPlacer::Refuse(int line, std::string why, bool finding) {
-  ++(finding ? findings_ : unplaced_);
+  if (finding) ++findings_;
   refused_.Refuse(line, std::move(why));
 }
 
 void RowPlacer::Place(const CsvRecord& row) {
   const int line = row.line;
   const auto& f = row.fields;
-  if (f.size() != 4) return Refuse(line, FieldCountProblem(row), false);
+  if (f.size() != 4) return Refuse(line, FieldCountProblem(row));
 
-  const std::optional<std::chrono::year_month_day> form = ParseIsoForm(f[0]);
-  if (!form) return Refuse(line, Quoted(f[0]) + " is not a date (YYYY-MM-DD)", false);
-  if (!form->ok()) return Refuse(line, Quoted(f[0]) + " is " + NoSuchDay(*form), false);
-  const Date date{*form};
+  std::string why;
+  const std::optional<Date> day = ParseDay(f[0], &why);
+  if (!day) return Refuse(line, std::move(why));
+  const Date date = *day;
   const int weekday = WeekdayOf(date);
-  if (weekday > kDaysPerWeek) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday", false);
+  if (weekday > kDaysPerWeek) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday");
 
   const Date monday = MondayOf(date);
   const int year = WeekYear(monday);
-  if (year < kFirstYear || year > kLastYear) {
-    ++unplaced_;
-    return refused_.RefuseInYear(year, line);
-  }
+  if (year < kFirstYear || year > kLastYear) return refused_.RefuseInYear(year, line);
   const char layout = LayoutOfWeek(monday);
   const std::optional<int> minutes = ParseClock(f[1]);
-  if (!minutes) return Refuse(line, Quoted(f[1]) + " is not a time (HH:MM)", false);
+  if (!minutes) return Refuse(line, Quoted(f[1]) + " is not a time (HH:MM)");
   const std::optional<int> slot = SlotAtMinutes(layout, *minutes);
   if (!slot) {
     return Refuse(line,
                   ClockText(*minutes) + " is no reading of the " + InfoForLayout(layout).Name + " layout of " +
-                      IsoDate(date) + " (" + SlotList(layout) + ")",
-                  false);
+                      IsoDate(date) + " (" + SlotList(layout) + ")");
   }
 
   const ParsedValue djia = ParseValue(f[2]);
   if (!djia.value) {
-    return Refuse(line, "djia " + Quoted(f[2]) + " " + djia.problem + DecimalCommaHint(f[2], false), false);
+    return Refuse(line, "djia " + Quoted(f[2]) + " " + djia.problem + DecimalCommaHint(f[2], false));
   }
   const ParsedValue volume = ParseValue(f[3]);
   if (!volume.value) {
-    return Refuse(line, "volume " + Quoted(f[3]) + " " + volume.problem + DecimalCommaHint(f[3], false), false);
+    return Refuse(line, "volume " + Quoted(f[3]) + " " + volume.problem + DecimalCommaHint(f[3], false));
   }
   if (*slot == 1 && !f[3].empty()) {
     return Refuse(line,
                   "the opening at " + ClockText(*minutes) + " has no volume (the first hour's volume stands at " +
-                      ClockText(SlotMinutes(layout, 2)) + ")",
-                  false);
+                      ClockText(SlotMinutes(layout, 2)) + ")");
   }
 
   const LayoutInfo info = InfoForLayout(layout);
@@ -116,8 +111,7 @@ void RowPlacer::Place(const CsvRecord& row) {
   if (lines[k] != 0) {
     return Refuse(line,
                   "a second row for " + IsoDate(date) + " " + ClockText(*minutes) + " (the first is on line " +
-                      std::to_string(lines[k]) + ")",
-                  false);
+                      std::to_string(lines[k]) + ")");
   }
   lines[k] = line;
   week.prices[k] = *djia.value;
@@ -136,7 +130,8 @@ void RowPlacer::Place(const CsvRecord& row) {
 void RowPlacer::Report(const std::string& csv_name, std::ostream& err) const {
   refused_.Report(csv_name, err);
   std::string summary;
-  if (unplaced_ > 0) summary = Plural(unplaced_, "row cannot be placed", "rows cannot be placed");
+  const long long unplaced = refused_.rows() - findings_;
+  if (unplaced > 0) summary = Plural(unplaced, "row cannot be placed", "rows cannot be placed");
   if (findings_ > 0) {
     if (!summary.empty()) summary += ", ";
     summary += findings_ == 1 ? "1 row holds a value that info reports as a finding (--keep-findings imports it)"

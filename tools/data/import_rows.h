@@ -25,19 +25,19 @@ class RowPlacer {
 
   const std::map<PairKey, WeekMap>& weeks() const { return weeks_; }
   std::map<PairKey, WeekMap> TakeWeeks() { return std::move(weeks_); }
-  bool refused() const { return unplaced_ + findings_ > 0; }
+  bool refused() const { return !refused_.empty(); }
 
   // The refused rows as the RefusalList lists them, then a summary line.
   void Report(const std::string& csv_name, std::ostream& err) const;
 
  private:
-  void Refuse(int line, std::string why, bool finding);
+  void Refuse(int line, std::string why, bool finding = false);
 
   bool keep_findings_;
   std::map<PairKey, WeekMap> weeks_;
   std::map<PairKey, std::map<Date, std::vector<int>>> line_of_slot_;  // 0 where no row came
   RefusalList refused_;
-  long long unplaced_ = 0, findings_ = 0;
+  long long findings_ = 0;  // of refused_'s rows, the rest cannot be placed
 };
 
 }  // namespace velmorance::datatool
