@@ -12,7 +12,9 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $("screen");
-  const context = canvas.getContext("2d", { alpha: false });
+  // The screen scaled on the GPU where the browser can (gl_screen.js), else by the program.
+  const glScreen = window.VelmoranceGlScreen.create(canvas);
+  const context = glScreen ? null : canvas.getContext("2d", { alpha: false });
   const stage = $("stage");
   const statusLine = $("status");
   const screenText = $("screen-text");
@@ -57,7 +59,9 @@
     setUp(names, rgba) {
       namedKeys = new Set(names);
       palette = rgba;
+      if (glScreen) glScreen.setPalette(rgba);
     },
+    scalesItself: () => glScreen !== null,
     nextEvent() {
       if (this.events.length) return Promise.resolve();
       const waiters = idleWaiters;
@@ -68,9 +72,11 @@
     canvasSize() {
       return { width: canvas.width, height: canvas.height };
     },
-    show(rgba, width, height, indices, nativeWidth, nativeHeight, text) {
+    show(rgba, width, height, shown, indices, nativeWidth, nativeHeight, text) {
       if (firstShown === null) firstShown = performance.now();
-      if (canvas.width === width && canvas.height === height) {
+      if (glScreen) {
+        glScreen.draw(shown, nativeWidth, nativeHeight);
+      } else if (canvas.width === width && canvas.height === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       }
       frame = { width: nativeWidth, height: nativeHeight, indices: indices.slice() };
@@ -126,25 +132,24 @@
     statusLine.textContent = text;
   }
 
-  // The canvas: the largest 4:3 box in the stage, its pixels the screen's own pixels.
+  // The canvas: the largest 4:3 box in the stage, chosen in device pixels; its drawing buffer
+  // as many pixels as the browser gives its box on the device, so none is resampled.
+  function resizeCanvas(pixelsW, pixelsH) {
+    if (pixelsW <= 0 || pixelsH <= 0 || (canvas.width === pixelsW && canvas.height === pixelsH)) return;
+    canvas.width = pixelsW;
+    canvas.height = pixelsH;
+    if (glScreen) glScreen.redraw();
+    else push({ kind: EVENT.RESIZE });
+  }
   function layOut() {
     const w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
-    let boxW = w, boxH = Math.floor(w * 3 / 4);
-    if (boxH > h) {
-      boxH = h;
-      boxW = Math.floor(h * 4 / 3);
-    }
-    const ratio = window.devicePixelRatio || 1;
-    const pixelsW = Math.max(1, Math.round(boxW * ratio)), pixelsH = Math.max(1, Math.round(boxH * ratio));
-    canvas.style.width = `${boxW}px`;
-    canvas.style.height = `${boxH}px`;
-    if (canvas.width !== pixelsW || canvas.height !== pixelsH) {
-      canvas.width = pixelsW;
-      canvas.height = pixelsH;
-      push({ kind: EVENT.RESIZE });
-    }
+    const box = window.VelmoranceGlScreen.fitBox(w, h, window.devicePixelRatio || 1);
+    canvas.style.width = `${box.cssW}px`;
+    canvas.style.height = `${box.cssH}px`;
+    resizeCanvas(box.deviceW, box.deviceH);  // the browser's own count follows, where it differs
   }
+  window.VelmoranceGlScreen.observeDevicePixels(canvas, resizeCanvas);
   new ResizeObserver(layOut).observe(stage);
   window.addEventListener("resize", layOut);
   layOut();
@@ -389,6 +394,17 @@
     frame() {
       return frame && { width: frame.width, height: frame.height, rgba: Array.from(frameImage(frame).data) };
     },
+    // The canvas's drawing buffer (its RGBA bytes in base64, as a test takes large pixels), and
+    // whether the GPU scales it.
+    canvasPixels() {
+      const shot = glScreen ? glScreen.read() : context.getImageData(0, 0, canvas.width, canvas.height);
+      if (!shot) return null;
+      const bytes = new Uint8Array((shot.data || shot.rgba).buffer);
+      let binary = "";
+      for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { width: shot.width, height: shot.height, base64: btoa(binary) };
+    },
+    scaledOnGpu: () => glScreen !== null,
     framePng: () => framePng(frame),
     startRecording() { recording = []; },
     recorded() {
