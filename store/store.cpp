@@ -7,6 +7,23 @@
 
 namespace velmorance {
 
+void DataStore::Rescan(std::string data_path) {
+  DataPath = std::move(data_path);
+  open.OpenYear = 0;  // a pair of the old catalogue must never answer for an entry of the new one
+  open.price.Close();
+  open.volume.Close();
+  open.kept_price.Close();
+  open.kept_volume.Close();
+  catalogue = ScanDataPath(DataPath, host);
+  cursor = WeekCursor{};
+  ReadEntry = 0;
+}
+
+void DataStore::StartAt(int16_t entry) {
+  cursor = WeekCursor{entry, static_cast<int16_t>(catalogue.Weeks(entry))};
+  ReadEntry = 0;
+}
+
 WeeksRead DataStore::WeeksEndingAt(const WeekCursor& at, int count) const {
   WeeksRead out;
   if (count <= 0) return out;

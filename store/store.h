@@ -16,8 +16,22 @@
 #include "store/datafiles.h"
 #include "store/hostpath.h"
 #include "store/weeks.h"
+#include "store/year_dates.h"
 
 namespace velmorance {
+
+// Where a move to a date or a year ended.
+enum class DateOutcome {
+  InItsWeek,  // the week that holds the day (the year's first week)
+  AfterGap,   // the day lies in a gap between the files: the first week after it
+  NoData,     // the day lies before or after the data: the cursor did not move
+};
+struct DateMove {
+  DateOutcome outcome = DateOutcome::NoData;
+  // The WeekDates of the data's first and last weeks, "MM-DD-YY" as stored (for the message
+  // that says where the data runs); empty when the DataPath holds no year.
+  std::string first_week_date, last_week_date;
+};
 
 struct DataStore {
   explicit DataStore(EnvLookup env) : host(std::move(env)) {}
@@ -36,6 +50,11 @@ struct DataStore {
   // takes a kept pair up again only while its names lead to the same unchanged files.
   mutable OpenPair open;
 
+  // Scans `data_path` afresh: a new catalogue, nothing of it open or read, no week chosen yet.
+  void Rescan(std::string data_path);
+  // The cursor on the last week of catalogue entry `entry` (1..N), as at the start of a run.
+  void StartAt(int16_t entry);
+
   // The `count` weeks that end with the week at `at`: one pass per catalogue entry, newest
   // first, each pass one read of each file. The walk goes on to the entry before only while
   // that entry holds the same year (the two parts of 1985) or the year before; after a gap
@@ -48,6 +67,22 @@ struct DataStore {
   int16_t ReadYear() const { return ReadEntry >= 1 && ReadEntry <= catalogue.N() ? catalogue[ReadEntry].Year : 0; }
   // One of the six moves of the cursor, its carry tested by ReadYear.
   MoveOutcome Move(int delta) { return MoveWeeks(cursor, catalogue, ReadYear(), delta); }
+
+  // The first and the last week of the data; false when the cursor stands there already.
+  bool GoToFirstWeek();
+  bool GoToLastWeek();
+  // The week that shows `day`: the one with the smallest stored WeekDate after it (a weekday
+  // lies in its own week, a Saturday or Sunday in the week just ended). Where no week holds the
+  // day the cursor goes to the first week after a gap, or stays where it is outside the data.
+  DateMove GoToDate(Date day);
+  // The first week of a calendar year (1987); a year missing between two others: the first
+  // week after the gap.
+  DateMove GoToYear(int calendar_year);
+  // GoToDate or GoToYear, as the day was named.
+  DateMove GoTo(const DayAsked& asked);
+
+ private:
+  DateMove Land(const WeekCursor& at, DateOutcome outcome);
 };
 
 }  // namespace velmorance
