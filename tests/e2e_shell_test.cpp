@@ -77,8 +77,8 @@ TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
   EXPECT_EQ(RowText(run.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
-TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
-  for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x"}) {
+TEST(Closing, XOrQInEitherCaseEndsWithTheClosingScreenFromTextAndFromAPlot) {
+  for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x", "Lq", "W{Left}Q"}) {
     SCOPED_TRACE(keys);
     Program run;
     EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
@@ -94,7 +94,7 @@ TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
 
 TEST(KeyLoop, KeysWithoutMeaningChangeNothing) {
   Program run;
-  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}q");
+  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}z");
   const auto& snaps = run.backend.snapshots();
   // Snapshot 5 is taken before "A"; every later one shows the same, unredrawn screen.
   ASSERT_GE(snaps.size(), 12u);
