@@ -8,7 +8,6 @@
   const EVENT = { KEY: 1, TEXT: 2, SCRIPT: 3, RESIZE: 4, RESTART: 5, WHEEL: 6 };
   const DEMO_FOLDER = "/demo";
   const OWN_FOLDER = "/own";
-  const MAX_FILE_BYTES = 64 * 1024 * 1024;
 
   const $ = (id) => document.getElementById(id);
   const canvas = $("screen");
@@ -91,6 +90,12 @@
       if (recording) recording.push(frame);
     },
     runStarted() {
+      if (!ready) {
+        ready = true;
+        const waiting = waitingFiles;
+        waitingFiles = null;
+        if (waiting) queueMicrotask(() => loadOwnFiles(waiting));
+      }
       if (statusLine.dataset.loading !== undefined) {
         delete statusLine.dataset.loading;
         say("");
@@ -327,75 +332,71 @@
     }
   }
 
-  // The user's own files: into the in-memory file system, and a new run in them.
-  async function loadOwnFiles(files, from) {
-    const FS = Module.FS;
-    const chosen = files.filter((f) => f.size <= MAX_FILE_BYTES && !f.name.includes("/"));
-    if (!chosen.length) {
-      say(files.length ? "None of those files can be read here (too large)." : "No files were given.");
+  // The user's own files (own_files.js): copied into the in-memory file system, and a new run
+  // in them once the page is ready (files given while it loads wait for it). The program sorts
+  // them before the run and says how (ownFilesSorted).
+  const ownFiles = window.VelmoranceOwnFiles;
+  let ready = false;           // the program has started its first run
+  let waitingFiles = null;     // files given before that
+  let sorting = null;          // the files copied whose sorting the page awaits: {left, from}
+  async function loadOwnFiles(given) {
+    if (!ready) {
+      waitingFiles = given;
+      say("The files wait until the page has loaded.");
       return;
     }
+    const { chosen, left } = ownFiles.chooseFiles(given.files);
+    if (!chosen.length) {
+      const why = left.length ? `None of those files can be read here: ${left.map((f) => `${f.name} (${f.why})`).join("; ")}.`
+                              : "No files were given.";
+      showDemoButton(true);
+      say(`${why} Choose year files with “Open files” or “Open folder”, or “Demo data” for the bundled set.`);
+      return;
+    }
+    const FS = Module.FS;
     if (!FS.analyzePath(OWN_FOLDER).exists) FS.mkdir(OWN_FOLDER);
     for (const name of FS.readdir(OWN_FOLDER)) {
       if (name !== "." && name !== "..") FS.unlink(`${OWN_FOLDER}/${name}`);
     }
-    for (const file of chosen) {
-      FS.writeFile(`${OWN_FOLDER}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
-    }
+    for (const f of chosen) FS.writeFile(`${OWN_FOLDER}/${f.file.name}`, new Uint8Array(await f.file.arrayBuffer()));
     folder = OWN_FOLDER;
     skipTitle = true;
-    const skipped = files.length - chosen.length;
-    say(`${chosen.length} file${chosen.length === 1 ? "" : "s"} ${from} loaded (they stay in this browser)` +
-        (skipped ? `; ${skipped} too large to load.` : "."));
+    sorting = { left, from: given.from };
+    showDemoButton(true);
     push({ kind: EVENT.RESTART, text: OWN_FOLDER });
     canvas.focus();
   }
+  velmorance.ownFilesSorted = (lines) => {
+    if (!sorting) return;
+    const { text } = ownFiles.describe(lines, sorting.left, sorting.from);
+    sorting = null;
+    say(text);
+  };
+  function showDemoButton(shown) {
+    const button = $("demo-data");
+    if (button) button.hidden = !shown;
+  }
+  function backToDemo() {
+    folder = DEMO_FOLDER;
+    sorting = null;
+    showDemoButton(false);
+    say("The demo data again.");
+    push({ kind: EVENT.RESTART, text: DEMO_FOLDER });
+  }
+  if ($("demo-data")) toolbarButton("demo-data", backToDemo);
 
-  // A folder picker gives every file under the folder: those directly in it are the data.
   $("folder-input").addEventListener("change", (e) => {
-    const files = [...e.target.files].filter((f) => (f.webkitRelativePath || f.name).split("/").length <= 2);
-    const top = e.target.files.length ? (e.target.files[0].webkitRelativePath || "").split("/")[0] : "";
-    loadOwnFiles(files, top ? `from ${top}` : "");
+    loadOwnFiles(ownFiles.pickedFolder(e.target.files));
     e.target.value = "";
   });
   $("files-input").addEventListener("change", (e) => {
-    loadOwnFiles([...e.target.files], "");
+    loadOwnFiles({ files: [...e.target.files].map((file) => ({ file, path: file.name })), from: "" });
     e.target.value = "";
   });
-
-  // Dropped files, or the files directly in a dropped folder.
-  function entryFiles(entry) {
-    return new Promise((resolve) => {
-      if (entry.isFile) {
-        entry.file((f) => resolve([f]), () => resolve([]));
-        return;
-      }
-      const reader = entry.createReader();
-      const all = [];
-      const more = () => reader.readEntries(async (entries) => {
-        if (!entries.length) {
-          resolve(all);
-          return;
-        }
-        for (const child of entries) {
-          if (child.isFile) all.push(...(await entryFiles(child)));
-        }
-        more();
-      }, () => resolve(all));
-      more();
-    });
-  }
   document.addEventListener("dragover", (e) => e.preventDefault());
   document.addEventListener("drop", async (e) => {
     e.preventDefault();
-    const entries = [...e.dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
-    let files = [];
-    if (entries.length) {
-      for (const entry of entries) files.push(...(await entryFiles(entry)));
-    } else {
-      files = [...e.dataTransfer.files];
-    }
-    loadOwnFiles(files, entries.length === 1 && entries[0].isDirectory ? `from ${entries[0].name}` : "");
+    loadOwnFiles(await ownFiles.droppedFiles(e.dataTransfer));
   });
 
   // What the page's tests read: the screen's own pixels, the text, the keys so far, and
