@@ -16,25 +16,25 @@ std::string Trimmed(std::string stored) {
 
 bool DataStore::GoToFirstWeek() {
   const WeekCursor first{1, 1};
-  if (catalogue.N() == 0 || (cursor.CurYear == first.CurYear && cursor.CurWeek == first.CurWeek)) return false;
+  if (catalogue_.N() == 0 || (cursor_.CurYear == first.CurYear && cursor_.CurWeek == first.CurWeek)) return false;
   Land(first, DateOutcome::InItsWeek);
   return true;
 }
 
 bool DataStore::GoToLastWeek() {
-  if (catalogue.N() == 0) return false;
-  const WeekCursor last{catalogue.N(), static_cast<int16_t>(catalogue.Weeks(catalogue.N()))};
-  if (cursor.CurYear == last.CurYear && cursor.CurWeek == last.CurWeek) return false;
+  if (catalogue_.N() == 0) return false;
+  const WeekCursor last{catalogue_.N(), static_cast<int16_t>(catalogue_.Weeks(catalogue_.N()))};
+  if (cursor_.CurYear == last.CurYear && cursor_.CurWeek == last.CurWeek) return false;
   Land(last, DateOutcome::InItsWeek);
   return true;
 }
 
 DateMove DataStore::GoToDate(Date day) {
-  for (int e = 1; e <= catalogue.N(); ++e) {
+  for (int e = 1; e <= catalogue_.N(); ++e) {
     // An entry whose last week ends before the day is passed over without reading it.
-    const std::optional<Date> last = ParseWeekDate(catalogue[e].LastDate);
+    const std::optional<Date> last = ParseWeekDate(catalogue_[e].LastDate);
     if (last && *last <= day) continue;
-    const int weeks = catalogue.Weeks(e);
+    const int weeks = catalogue_.Weeks(e);
     const WeeksRead read = WeeksEndingAt({static_cast<int16_t>(e), static_cast<int16_t>(weeks)}, weeks);
     for (size_t i = 0; i < read.weeks.size(); ++i) {
       const std::optional<Date> week_date = ParseWeekDate(read.weeks[i].WeekDate());
@@ -42,22 +42,22 @@ DateMove DataStore::GoToDate(Date day) {
       const WeekCursor found{static_cast<int16_t>(e), static_cast<int16_t>(i + 1)};
       // The week runs from the Monday a week before its WeekDate, its weekend included.
       if (day >= *week_date - std::chrono::days{7}) return Land(found, DateOutcome::InItsWeek);
-      if (e == 1 && i == 0) return Land(cursor, DateOutcome::NoData);  // before the first week
+      if (e == 1 && i == 0) return Land(cursor_, DateOutcome::NoData);  // before the first week
       return Land(found, DateOutcome::AfterGap);
     }
   }
-  return Land(cursor, DateOutcome::NoData);
+  return Land(cursor_, DateOutcome::NoData);
 }
 
 DateMove DataStore::GoToYear(int calendar_year) {
   const int year = YearNumberOf(calendar_year);
-  for (int e = 1; e <= catalogue.N(); ++e) {
-    if (catalogue[e].Year < year) continue;
+  for (int e = 1; e <= catalogue_.N(); ++e) {
+    if (catalogue_[e].Year < year) continue;
     const WeekCursor first{static_cast<int16_t>(e), 1};
-    if (catalogue[e].Year == year) return Land(first, DateOutcome::InItsWeek);
-    return e == 1 ? Land(cursor, DateOutcome::NoData) : Land(first, DateOutcome::AfterGap);
+    if (catalogue_[e].Year == year) return Land(first, DateOutcome::InItsWeek);
+    return e == 1 ? Land(cursor_, DateOutcome::NoData) : Land(first, DateOutcome::AfterGap);
   }
-  return Land(cursor, DateOutcome::NoData);
+  return Land(cursor_, DateOutcome::NoData);
 }
 
 DateMove DataStore::GoTo(const DayAsked& asked) { return asked.day ? GoToDate(*asked.day) : GoToYear(asked.year); }
@@ -65,16 +65,16 @@ DateMove DataStore::GoTo(const DayAsked& asked) { return asked.day ? GoToDate(*a
 DateMove DataStore::Land(const WeekCursor& at, DateOutcome outcome) {
   DateMove move;
   move.outcome = outcome;
-  if (catalogue.N() > 0) {
-    move.first_week_date = Trimmed(catalogue[1].FirstDate);
-    move.last_week_date = Trimmed(catalogue[catalogue.N()].LastDate);
+  if (catalogue_.N() > 0) {
+    move.first_week_date = Trimmed(catalogue_[1].FirstDate);
+    move.last_week_date = Trimmed(catalogue_[catalogue_.N()].LastDate);
   }
   if (outcome != DateOutcome::NoData) {
-    cursor = at;
+    cursor_ = at;
     // A reading from the old place must not steer the next one-year move: until the shell hands
     // back where a display's reading ended, it ended in the cursor's own entry, which every
     // display reads.
-    ReadEntry = cursor.CurYear;
+    read_entry_ = cursor_.CurYear;
   }
   return move;
 }

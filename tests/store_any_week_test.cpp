@@ -26,11 +26,11 @@ const std::string kDemo = std::string(VELMORANCE_DEMO_DIR) + "/";
 struct Store {
   explicit Store(const std::string& data_path) {
     store.Rescan(data_path);
-    store.StartAt(store.catalogue.N());
+    store.StartAt(store.Catalogue().N());
   }
   // The stored WeekDate of the cursor's week, and the layout of its entry.
-  std::string WeekDate() const { return store.WeeksEndingAt(store.cursor, 1).weeks.at(0).WeekDate(); }
-  char Layout() const { return store.catalogue[store.cursor.CurYear].Layout; }
+  std::string WeekDate() const { return store.WeeksEndingAt(store.Cursor(), 1).weeks.at(0).WeekDate(); }
+  char Layout() const { return store.Catalogue()[store.Cursor().CurYear].Layout; }
 
   DataStore store{[](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
 };
@@ -111,10 +111,10 @@ TEST_F(WithAGap, ADayOrAYearInTheGapGoesToTheFirstWeekAfterIt) {
 TEST(GoToDate, OutsideTheDataTheCursorStaysWhereItWas) {
   Store s(kDemo);
   ASSERT_EQ(s.store.Move(-60), MoveOutcome::Moved);
-  const WeekCursor before = s.store.cursor;
+  const WeekCursor before = s.store.Cursor();
   EXPECT_EQ(s.store.GoToDate(Day(1975, 1, 1)).outcome, DateOutcome::NoData);
-  EXPECT_EQ(s.store.cursor.CurYear, before.CurYear);
-  EXPECT_EQ(s.store.cursor.CurWeek, before.CurWeek);
+  EXPECT_EQ(s.store.Cursor().CurYear, before.CurYear);
+  EXPECT_EQ(s.store.Cursor().CurWeek, before.CurWeek);
 }
 
 TEST(GoToFirstAndLastWeek, TheEndsOfTheDataAndFalseWhereTheCursorIsAlready) {
@@ -135,10 +135,10 @@ TEST(GoToFirstAndLastWeek, TheEndsOfTheDataAndFalseWhereTheCursorIsAlready) {
 // part of 1985. A plot's reading from before the jump (ended in 1983) does not steer it.
 TEST(GoToDate, TheOneYearMoveFromThereFollowsTheStoresRule) {
   Store by_date(kDemo), by_moves(kDemo);
-  by_date.store.ReadingEndedIn(static_cast<int16_t>(by_date.store.catalogue.EntryOfYear(83)));
+  by_date.store.ReadingEndedIn(static_cast<int16_t>(by_date.store.Catalogue().EntryOfYear(83)));
   ASSERT_EQ(by_date.store.GoToDate(Day(1986, 1, 15)).outcome, DateOutcome::InItsWeek);
   while (by_moves.WeekDate() != by_date.WeekDate()) ASSERT_EQ(by_moves.store.Move(-1), MoveOutcome::Moved);
-  by_moves.store.ReadingEndedIn(by_moves.store.cursor.CurYear);
+  by_moves.store.ReadingEndedIn(by_moves.store.Cursor().CurYear);
   for (Store* s : {&by_date, &by_moves}) ASSERT_EQ(s->store.Move(-52), MoveOutcome::Moved);
   EXPECT_EQ(by_date.WeekDate(), by_moves.WeekDate());
   EXPECT_EQ(by_date.WeekDate(), "01-21-85");
