@@ -20,6 +20,8 @@
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
 #include "tools/data/data_dir.h"
+#include "tools/data/import_daily.h"
+#include "tools/data/import_merge.h"
 #include "tools/data/import_rows.h"
 #include "tools/data/plural.h"
 #include "tools/data/quoted.h"
@@ -104,7 +106,7 @@ struct PairPlan {
 
 // What becomes of the pairs the CSV holds when the folder has files of them: merged, replaced
 // (saying how many of their weeks the new files lose) or, without --merge or --force, refused.
-std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<PairKey, WeekMap>& weeks,
+std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<PairKey, PatchMap>& weeks,
                                 const Target& target, const std::string& data_path, const HostPaths& host) {
   YearCatalogue catalogue;
   if (target.exists) catalogue = ScanDataPath(data_path, host);
@@ -112,8 +114,8 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
   std::vector<std::string> there;
   for (const auto& pair_weeks : weeks) {
     const PairKey& key = pair_weeks.first;
-    const WeekMap& csv_weeks = pair_weeks.second;
-    PairPlan plan{key, csv_weeks, ""};
+    const PatchMap& csv_weeks = pair_weeks.second;
+    PairPlan plan{key, ValuesOf(csv_weeks), ""};
     const std::string price = HostName(PriceFileName(data_path, key.year, key.layout), host);
     const std::string volume = HostName(VolumeFileName(data_path, key.year, key.layout), host);
     std::error_code ec;
@@ -144,11 +146,13 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
       std::string why;
       std::optional<WeekMap> old_weeks = WeeksOfPair(old, volume, &why);
       if (!old_weeks) throw Refusal{why + ": --merge needs the date of every week; nothing written"};
-      const long long kept = static_cast<long long>(std::count_if(
-          old_weeks->begin(), old_weeks->end(), [&](const auto& w) { return !csv_weeks.count(w.first); }));
-      for (auto& [monday, week] : *old_weeks) plan.weeks.try_emplace(monday, std::move(week));  // the CSV's first
-      plan.replaced = "merged " + Plural(static_cast<long long>(csv_weeks.size()), "week", "weeks") +
-                      " from the CSV, " + Plural(kept, "week", "weeks") + " kept";
+      MergeCounts counts;
+      for (const auto& [monday, patch] : csv_weeks) {
+        const auto at = old_weeks->try_emplace(monday, ClosedWeek(key.layout)).first;
+        MergeWeek(patch, monday, key.layout, request.daily, at->second, counts);
+      }
+      plan.weeks = std::move(*old_weeks);
+      plan.replaced = MergeSummary(counts, request.daily);
     } else {
       long long lost = 0;
       for (const WeekValues& week : old.weeks) {
@@ -176,7 +180,7 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
 int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err) {
   const std::string csv_name = request.csv == "-" ? std::string("(standard input)") : request.csv;
-  std::map<PairKey, WeekMap> weeks;
+  std::map<PairKey, PatchMap> weeks;
   std::vector<std::string> notes;
   {
     std::ifstream file;
@@ -188,8 +192,8 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
       }
     }
     std::istream& source = request.csv == "-" ? in : file;
-    if (request.bars) {
-      BarsRead read = ReadBars(source, *request.bars);
+    if (request.bars || request.daily) {
+      BarsRead read = request.bars ? ReadBars(source, *request.bars) : ReadDaily(source, request.early_closes);
       if (!read.ok()) {
         ReportBars(read, csv_name, err);
         return 1;

@@ -4,6 +4,7 @@
 //   velmorance-data export [--year YY[N]] [-o FILE] DIR
 //   velmorance-data import [--merge | --force] [--keep-findings] CSV DIR
 //   velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR
+//   velmorance-data import --daily [--early-close DAYS] [--no-early-close DAYS] [--merge | --force] CSV DIR
 //
 // Exit status 0; 1 for findings, or a failure during the run; 2 for a usage error.
 #include <getopt.h>
@@ -14,6 +15,8 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "tools/data/export.h"
@@ -29,6 +32,8 @@ constexpr const char* kUsage =
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
     "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
     "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR\n"
+    "       velmorance-data import --daily [--early-close DAY,...] [--no-early-close DAY,...]\n"
+    "                              [--merge | --force] CSV DIR\n"
     "       velmorance-data --help | --version\n";
 
 constexpr const char* kHelp =
@@ -72,11 +77,15 @@ struct Help {};  // --help or -h was given
 // The arguments after the command: options (with their values) and the operands in order.
 struct Arguments {
   std::vector<std::string> operands;
-  bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
+  bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false,
+       daily = false;
   std::optional<std::string> year, output, zone;
+  std::vector<std::string> early_close, no_early_close;  // the values as given, each a list of days
 };
 
-enum OptionCode : int { kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd };
+enum OptionCode : int {
+  kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kDaily, kEarlyClose, kNoEarlyClose
+};
 
 std::vector<option> OptionsOf(const std::string& command) {
   std::vector<option> options = {{"help", no_argument, nullptr, 'h'}};
@@ -92,6 +101,9 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"bars", no_argument, nullptr, kBars});
     options.push_back({"tz", required_argument, nullptr, kZone});
     options.push_back({"bar-end", no_argument, nullptr, kBarEnd});
+    options.push_back({"daily", no_argument, nullptr, kDaily});
+    options.push_back({"early-close", required_argument, nullptr, kEarlyClose});
+    options.push_back({"no-early-close", required_argument, nullptr, kNoEarlyClose});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -105,6 +117,28 @@ std::string OptionText(char* const* args) {
   }
   const std::string text = typed;
   return text.substr(0, text.find('='));
+}
+
+// The long options that a shortened one typed ("--bar") could be, when more than one.
+std::vector<std::string> Candidates(const std::vector<option>& options, const std::string& typed) {
+  std::vector<std::string> names;
+  if (!typed.starts_with("--")) return names;
+  for (const option& o : options) {
+    if (o.name != nullptr && std::string_view(o.name).starts_with(std::string_view(typed).substr(2))) {
+      names.push_back(std::string("--") + o.name);
+    }
+  }
+  if (names.size() < 2) names.clear();
+  return names;
+}
+
+// "--bars or --bar-end", "--a, --b or --c".
+std::string OneOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return text;
 }
 
 // Options may stand before or after the operands; "--" ends them.
@@ -130,11 +164,17 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kBars: a.bars = true; break;
       case kZone: a.zone = optarg; break;
       case kBarEnd: a.bar_end = true; break;
+      case kDaily: a.daily = true; break;
+      case kEarlyClose: a.early_close.emplace_back(optarg); break;
+      case kNoEarlyClose: a.no_early_close.emplace_back(optarg); break;
       case kYear: a.year = optarg; break;
       case 'o': a.output = optarg; break;
       case ':': throw UsageError{OptionText(args) + " needs a value"};
       default: {  // '?': no option of this command, or a value given to an option that takes none
         const std::string text = OptionText(args);
+        if (const std::vector<std::string> names = Candidates(options, text); !names.empty()) {
+          throw UsageError{text + " is short for more than one option: " + OneOf(names)};
+        }
         if (std::string(args[optind - 1]).find('=') != std::string::npos) {
           for (const option& o : options) {  // as typed, or shortened
             const std::string name = std::string("--") + (o.name != nullptr ? o.name : "");
@@ -188,18 +228,37 @@ int Run(int argc, char** argv) {
   }
   NeedOperands(command, a, 2, "a CSV file and a directory");
   if (a.merge && a.force) {
-    throw UsageError{"--merge and --force do not go together (--merge keeps the weeks the CSV does not hold, "
-                     "--force drops them)"};
+    throw UsageError{"--merge and --force do not go together (--merge keeps what the CSV does not hold, "
+                     "--force drops it)"};
   }
+  if (a.bars && a.daily) throw UsageError{"--bars and --daily do not go together (intraday bars, or one row a day)"};
   if (!a.bars && (a.zone || a.bar_end)) throw UsageError{std::string(a.zone ? "--tz" : "--bar-end") + " goes with --bars"};
-  std::optional<BarsOptions> bars;
-  if (a.bars) {
-    bars.emplace();
-    if (a.zone) bars->zone = *a.zone;
-    bars->bar_end = a.bar_end;
+  if (!a.daily && (!a.early_close.empty() || !a.no_early_close.empty())) {
+    throw UsageError{std::string(a.early_close.empty() ? "--no-early-close" : "--early-close") + " goes with --daily"};
   }
-  return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, bars}, host, std::cin,
-                   std::cout, std::cerr);
+  ImportRequest request{a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, std::nullopt, a.daily, {}};
+  if (a.bars) {
+    request.bars.emplace();
+    if (a.zone) request.bars->zone = *a.zone;
+    request.bars->bar_end = a.bar_end;
+  }
+  // The days in the order given: a day named by both options takes the last word.
+  for (const auto& [option, lists, early] : {std::tuple{"--early-close", &a.early_close, true},
+                                             std::tuple{"--no-early-close", &a.no_early_close, false}}) {
+    for (const std::string& list : *lists) {
+      std::string why;
+      const std::optional<std::vector<velmorance::Date>> days = ParseDayList(list, &why);
+      if (!days) throw UsageError{std::string(option) + ": " + why};
+      for (const velmorance::Date day : *days) {
+        if (early) {
+          request.early_closes.Add(day);
+        } else {
+          request.early_closes.Remove(day);
+        }
+      }
+    }
+  }
+  return RunImport(request, host, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace
