@@ -468,9 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
                 "\"date,time,price,volume\"\nvelmorance-data: "},
         BadFile{"NoHeader", kRow + kRow, ":1: expected the header"},
-        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160;15000\n",
                 ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
                 "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','\n"},
+        // Both hints at once, not the second after the first is mended.
+        BadFile{"SemicolonsAndDecimalCommas", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','; "
+                "\"1160,5\" looks like a number with a decimal comma, where this form takes 1160.5\n"},
         BadFile{"StrayQuote", kHeader + kRow + "1984-03-05,12:00,11\"60,15000\n",
                 ":3: a quote out of place (a field that holds a quote is written in quotes, the quote doubled)\n"
                 "velmorance-data: "},
@@ -1154,6 +1159,95 @@ INSTANTIATE_TEST_SUITE_P(
                       "16:00)"}),
     [](const ::testing::TestParamInfo<MergeSequence>& info) { return info.param.name; });
 
+// ---- Import of daily files ----
+
+// A daily file goes in with --daily: the opening and the close, the day's volume on the close's
+// row, the other hours empty; the close at 13:00 on an early close, unless --no-early-close.
+// With --merge it fills only the days that hold no readings yet: bars' days stay whole.
+TEST(DataToolDaily, OpeningAndCloseAndMergedAfterBars) {
+  TempDir work;
+  const fs::path daily = work.path() / "daily.csv", data = work.path() / "data";
+  std::string csv = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+  for (int d = 4; d <= 29; ++d) {
+    const testing::Day day = D(2024, 11, static_cast<unsigned>(d));
+    if (testing::WeekdayOf(day) > 5 || d == 28) continue;  // weekends and Thanksgiving
+    csv += testing::DayText(day) + "," + std::to_string(42000 + d) + ".5,1,1," + std::to_string(42100 + d) +
+           ".25,1," + std::to_string(300000000 + d * 1001) + "\n";
+  }
+  Spit(daily, csv);
+  Result r = RunTool({"import", "--daily", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, daily.string() + ": 1 early close, the close at 13:00: 2024-11-29\n"
+                   "DJ24N.DJA VOL24N.DJA: 2024, long layout, 4 weeks, WeekDate 11-11-24 to 12-02-24\n");
+  auto rows = RowsOf(RunTool({"export", data.string()}).out);
+  const std::pair<std::string, std::string> empty{"", ""};
+  EXPECT_EQ(rows.at("2024-11-05,09:30"), (std::pair<std::string, std::string>{"42005.5", ""}));
+  for (const char* t : {"10:00", "11:00", "12:00", "13:00", "14:00", "15:00"}) {
+    EXPECT_EQ(rows.at(std::string("2024-11-05,") + t), empty) << t;
+  }
+  // The volume in thousands of shares, rounded once to the stored value.
+  EXPECT_EQ(rows.at("2024-11-05,16:00").first, "42105.25");
+  EXPECT_EQ(testing::FloatOf(rows.at("2024-11-05,16:00").second), testing::FloatOf("300005.005"));
+  EXPECT_EQ(rows.at("2024-11-29,13:00").first, "42129.25");
+  EXPECT_EQ(testing::FloatOf(rows.at("2024-11-29,13:00").second), testing::FloatOf("300029.029"));
+  EXPECT_EQ(rows.at("2024-11-29,16:00"), empty);
+  EXPECT_EQ(rows.at("2024-11-28,16:00"), empty);
+
+  r = RunTool({"import", "--daily", "--force", "--no-early-close", "2024-11-29", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+  rows = RowsOf(RunTool({"export", data.string()}).out);
+  EXPECT_EQ(rows.at("2024-11-29,16:00").first, "42129.25");
+  EXPECT_EQ(rows.at("2024-11-29,13:00"), empty);
+
+  // Bars of 11 to 15 November first, then the daily file merged: 4 November and from the 18th
+  // from the daily file, the bars' week as the bars give it.
+  fs::remove_all(data);
+  testing::BarsCalendar calendar;
+  calendar.first = D(2024, 11, 11);
+  calendar.last = D(2024, 11, 15);
+  const std::vector<testing::Bar> bars = testing::MinuteBars(calendar, 3);
+  Spit(work.path() / "bars.csv", testing::BarsCsv(testing::BarsForm::kOffsets, bars));
+  ASSERT_EQ(RunTool({"import", "--bars", (work.path() / "bars.csv").string(), data.string()}).status, 0);
+  r = RunTool({"import", "--daily", "--merge", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("; merged: 0 readings replaced, 28 new; no stored reading becomes empty; 5 days of the file "
+                       "kept as stored (they hold readings)\n"),
+            std::string::npos)
+      << r.out;
+  const std::string exported = RunTool({"export", data.string()}).out;
+  ExpectDays(testing::ExpectedReadings(bars), exported);
+  rows = RowsOf(exported);
+  EXPECT_EQ(rows.at("2024-11-08,16:00").first, "42108.25");
+  EXPECT_EQ(rows.at("2024-11-18,09:30").first, "42018.5");
+}
+
+// Each import reads only its own form, and says which one a file of another form wants.
+TEST(DataToolDaily, TheOtherFormsSayWhichImportReadsThem) {
+  TempDir work;
+  const fs::path daily = work.path() / "daily.csv", bars = work.path() / "bars.csv";
+  Spit(daily, "Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-04,1,1,1,2,2,100\n");
+  Spit(bars, "Datetime,Open,Close,Volume\n2024-03-04 09:30:00-05:00,1,2,100\n");
+  const fs::path out = work.path() / "out";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"import", daily.string(), out.string()}, "; it looks like a daily file (one row a day): import --daily reads it\n"},
+      {{"import", bars.string(), out.string()}, "; it looks like intraday bars: import --bars reads them\n"},
+      {{"import", "--daily", bars.string(), out.string()},
+       "velmorance-data: " + bars.string() + ": holds intraday bars, not one row a day; import --bars reads them; "
+       "nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 // ---- Export of a week whose WeekDate cannot be read ----
 
 TEST(DataToolExport, UnreadableWeekDateTakesThePreviousWeekPlusSeven) {
@@ -1386,7 +1480,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"ExportOutputEmpty", {"export", "-o", "", "."}, "-o needs a file name"},
                       Usage{"ImportOneOperand", {"import", "x.csv"}, "import takes a CSV file and a directory"},
                       Usage{"ImportJson", {"import", "--json", "x.csv", "."}, "import takes no option --json"},
-                      Usage{"UnknownOption", {"export", "--bogus", "."}, "export takes no option --bogus"}),
+                      Usage{"UnknownOption", {"export", "--bogus", "."}, "export takes no option --bogus"},
+                      Usage{"SharedAbbreviation", {"import", "--bar", "x.csv", "."},
+                            "--bar is short for more than one option: --bars or --bar-end"},
+                      Usage{"BarsAndDaily", {"import", "--bars", "--daily", "x.csv", "."},
+                            "--bars and --daily do not go together"},
+                      Usage{"EarlyCloseWithoutDaily", {"import", "--early-close", "2002-07-05", "x.csv", "."},
+                            "--early-close goes with --daily"},
+                      Usage{"EarlyCloseNoDay", {"import", "--daily", "--early-close=2002-07-05,07/05/2002", "x.csv", "."},
+                            "--early-close: \"07/05/2002\" is not a date (YYYY-MM-DD)"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });
 
 TEST(DataToolUsage, HelpAndVersion) {

@@ -16,6 +16,7 @@
 #include "store/datafiles.h"
 #include "store/year_codec.h"
 #include "store/year_dates.h"
+#include "tools/data/bars_header.h"
 #include "tools/data/bars_weeks.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
@@ -38,6 +39,18 @@ struct Refusal {
   std::string message;  // the whole line after "velmorance-data: "
 };
 
+// When a header that is not export's names the columns of bars or of a daily file, which
+// import reads it, as the first row shows: "; this is a daily file: import --daily reads it".
+std::string OtherImportHint(const CsvRecord& header, const CsvRecord& first) {
+  std::string why;
+  const std::optional<BarsColumns> columns = ReadBarsHeader(header, &why);
+  if (!columns || first.fields.size() != columns->fields) return "";
+  if (columns->timestamp && ParseDay(first.fields[*columns->timestamp], &why)) {
+    return "; it looks like a daily file (one row a day): import --daily reads it";
+  }
+  return "; it looks like intraday bars: import --bars reads them";
+}
+
 // The rows of the CSV after its header, or false when it cannot be read to its end, has no
 // header or holds refused rows (reported on err).
 bool ReadRows(const std::string& csv_name, std::istream& in, RowPlacer& placer, std::ostream& err) {
@@ -56,9 +69,10 @@ bool ReadRows(const std::string& csv_name, std::istream& in, RowPlacer& placer, 
     return false;
   }
   if (!IsHeader(*header, kCsvHeader)) {
+    const std::optional<CsvRecord> first = reader.Next();
     err << csv_name << ":" << header->line << ": expected the header \"" << kCsvHeader
-        << "\" (in any case, blanks allowed), found " << Quoted(RecordText(*header))
-        << SeparatorHint(*header) << "\n"
+        << "\" (in any case, blanks allowed), found " << Quoted(RecordText(*header)) << SeparatorHint(*header)
+        << (first ? DecimalCommaAfterSemicolons(*header, *first) + OtherImportHint(*header, *first) : "") << "\n"
         << "velmorance-data: " << csv_name << ": no header \"" << kCsvHeader << "\"; nothing written\n";
     return false;
   }

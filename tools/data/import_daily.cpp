@@ -11,6 +11,7 @@
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
+#include "tools/data/import_rows.h"
 #include "tools/data/plural.h"
 #include "tools/data/quoted.h"
 
@@ -32,6 +33,10 @@ bool IsNoValue(const std::string& field) {
 
 // A price: a number above 0 (0 is a closed hour's reading).
 std::optional<float> ParsePriceField(const char* name, const std::string& field, std::string* why) {
+  if (field.empty()) {
+    *why = std::string(name) + " is empty";
+    return std::nullopt;
+  }
   const ParsedValue parsed = ParseValue(field);
   const char* problem = parsed.problem;
   if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
@@ -170,12 +175,14 @@ BarsRead ReadDaily(std::istream& in, const EarlyCloses& early_closes) {
   const std::optional<BarsColumns> columns = ReadBarsHeader(*header, &why);
   if (!columns || !columns->timestamp) {
     const bool intraday = columns && columns->time;
+    const std::optional<CsvRecord> first = intraday ? std::nullopt : reader.Next();
     read.failure = BarsFailure{
         header->line,
         intraday ? "the header names a time column (" + Quoted(RecordText(*header)) + ")"
                  : "expected a header naming the columns " + std::string(kDailyColumns) +
                        " (in any case; high, low, Adj Close and others are passed over), found " +
-                       Quoted(RecordText(*header)) + SeparatorHint(*header),
+                       Quoted(RecordText(*header)) + SeparatorHint(*header) +
+                       (first ? DecimalCommaAfterSemicolons(*header, *first) : ""),
         intraday ? "holds intraday bars, not one row a day; import --bars reads them"
                  : std::string("no header naming the columns ") + kDailyColumns};
     return read;

@@ -55,6 +55,17 @@ std::string FieldCountProblem(const CsvRecord& row) {
 
 }  // namespace
 
+std::string DecimalCommaAfterSemicolons(const CsvRecord& header, const CsvRecord& row) {
+  if (header.fields.size() != 1 || header.fields[0].find(';') == std::string::npos) return "";
+  const std::string text = RecordText(row);
+  for (size_t start = 0;;) {
+    const size_t end = text.find(';', start);
+    if (const std::string hint = DecimalCommaHint(text.substr(start, end - start), true); !hint.empty()) return hint;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
 void RowPlacer::Refuse(int line, std::string why, bool finding) {
   if (finding) ++findings_;
   refused_.Refuse(line, std::move(why));

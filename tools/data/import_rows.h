@@ -13,6 +13,11 @@
 
 namespace velmorance::datatool {
 
+// When the header seems to use ';' as the separator and row (the first after it) holds a
+// number with a decimal comma, the hint for that too ("; \"1160,5\" looks like a number with a
+// decimal comma, where this form takes 1160.5"), so that both come at once. Empty otherwise.
+std::string DecimalCommaAfterSemicolons(const CsvRecord& header, const CsvRecord& row);
+
 class RowPlacer {
  public:
 
