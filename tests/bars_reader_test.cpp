@@ -122,7 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"America/New_York", "2024-03-04T24:00", "\"2024-03-04T24:00\" is not a timestamp"},
         StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
         StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
-        StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"}));
+        StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"},
+        // Past the zone files' listed changes (2037): their closing rules.
+        StampCase{"America/New_York", "2040-07-02T09:30:00-04:00", "2040-07-02 09:30:00"},
+        StampCase{"America/New_York", "2040-01-09T09:30:00-05:00", "2040-01-09 09:30:00"},
+        StampCase{"America/New_York", "2049-07-06T09:30:00-04:00", "2049-07-06 09:30:00"},
+        StampCase{"America/New_York", "2049-12-07T09:30:00-05:00", "2049-12-07 09:30:00"},
+        StampCase{"America/New_York", "2040-07-02T13:30:00Z", "2040-07-02 09:30:00"},
+        StampCase{"America/New_York", "2040-01-09T14:30:00Z", "2040-01-09 09:30:00"},
+        StampCase{"America/New_York", "2049-07-06T13:30Z", "2049-07-06 09:30:00"},
+        StampCase{"America/New_York", "2049-12-07T14:30Z", "2049-12-07 09:30:00"},
+        StampCase{"America/New_York", "2049-03-15T09:30", "2049-03-15 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-07-02T15:30", "2040-07-02 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-01-09T15:30", "2040-01-09 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-03-14T14:30", "2040-03-14 09:30:00"},  // New York changed on the 11th
+        StampCase{"Europe/Berlin", "2049-07-06T15:30", "2049-07-06 09:30:00"},
+        StampCase{"Europe/Berlin", "2049-12-07T15:30", "2049-12-07 09:30:00"},
+        StampCase{"Europe/Berlin", "2049-03-16T14:30", "2049-03-16 09:30:00"},  // and on the 14th
+        StampCase{"Europe/Berlin", "2045-03-26T02:30", "does not happen in Europe/Berlin"},
+        StampCase{"Europe/Berlin", "2045-10-29T02:30", "happens twice in Europe/Berlin"}));
 
 TEST(BarsZone, UnknownNamesAreRefusedAndNeverTakenAsPaths) {
   for (const char* name : {"Mars/Olympus_Mons", "", "../../etc/passwd", "/usr/share/zoneinfo/UTC", "posixrules"}) {
@@ -182,6 +200,39 @@ INSTANTIATE_TEST_SUITE_P(Forms, BarsFixtureForm,
                                            FormCase{vt::BarsForm::kDatetimeAdjClose, "America/New_York"},
                                            FormCase{vt::BarsForm::kDateAndTime, "America/New_York"},
                                            FormCase{vt::BarsForm::kLondonDateAndTime, "Europe/London"}));
+
+// The weeks of 2045's changes, New York's (12 March, 5 November) and Berlin's (26 March, 29
+// October), long past the changes the zone files list.
+struct FarCase {
+  vt::BarsForm form;
+  const char* zone;
+  vt::Day first, last;
+};
+
+class BarsFarYears : public ::testing::TestWithParam<FarCase> {};
+
+TEST_P(BarsFarYears, FollowTheZonesRules) {
+  vt::BarsCalendar calendar;
+  calendar.first = GetParam().first;
+  calendar.last = GetParam().last;
+  calendar.missing_per_mille = 10;
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 2045);
+  dt::BarsOptions options;
+  options.zone = GetParam().zone;
+  ExpectReadings(Read(vt::BarsCsv(GetParam().form, bars), options), vt::ExpectedReadings(bars));
+}
+
+const vt::Day kMarch2045{std::chrono::March / 6 / 2045}, kOctober2045{std::chrono::October / 23 / 2045};
+
+INSTANTIATE_TEST_SUITE_P(
+    Weeks2045, BarsFarYears,
+    ::testing::Values(FarCase{vt::BarsForm::kOffsets, "UTC", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kZulu, "UTC", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kBerlinDateAndTime, "Europe/Berlin", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kOffsets, "UTC", kOctober2045, kOctober2045 + days{18}},
+                      FarCase{vt::BarsForm::kZulu, "UTC", kOctober2045, kOctober2045 + days{18}},
+                      FarCase{vt::BarsForm::kBerlinDateAndTime, "Europe/Berlin", kOctober2045,
+                              kOctober2045 + days{18}}));
 
 TEST(BarsFixtureYear, AYearOfMinutesWithItsHolidaysAndHalfDays) {
   const vt::BarsCalendar calendar = vt::Year2024();

@@ -130,6 +130,7 @@ enum class BarsForm {
   kDatetimeAdjClose,  // Datetime,Open,High,Low,Close,Adj Close,Volume: 2024-03-04 09:30:00-05:00
   kDateAndTime,       // date,time,...: New York time, 09:30
   kLondonDateAndTime, // Date,Time,...: London time, 14:30:00 (read with --tz Europe/London)
+  kBerlinDateAndTime, // Date,Time,...: Berlin time, 15:30:00 (read with --tz Europe/Berlin)
 };
 
 inline std::string Cents(long long cents) {
@@ -175,6 +176,7 @@ inline std::string StampText(BarsForm form, const Bar& bar, bool stamp_end) {
       return DayText(bar.day) + " " + ClockText(ny, true) + OffsetText(NewYorkOffset(bar.day));
     case BarsForm::kDateAndTime: return DayText(bar.day) + "," + ClockText(ny, false);
     case BarsForm::kLondonDateAndTime: return shifted(LondonOffset(bar.day), ',');
+    case BarsForm::kBerlinDateAndTime: return shifted(LondonOffset(bar.day) + 60, ',');  // the same changes
   }
   return "";
 }
@@ -186,7 +188,8 @@ inline std::string BarsCsv(BarsForm form, const std::vector<Bar>& bars, bool sta
     case BarsForm::kZulu: csv = "Timestamp,Open,High,Low,Close,Volume\n"; break;
     case BarsForm::kDatetimeAdjClose: csv = "Datetime,Open,High,Low,Close,Adj Close,Volume\n"; break;
     case BarsForm::kDateAndTime: csv = "date,time,open,high,low,close,volume\n"; break;
-    case BarsForm::kLondonDateAndTime: csv = "Date,Time,Open,High,Low,Close,Volume\n"; break;
+    case BarsForm::kLondonDateAndTime:
+    case BarsForm::kBerlinDateAndTime: csv = "Date,Time,Open,High,Low,Close,Volume\n"; break;
   }
   for (const Bar& b : bars) {
     csv += StampText(form, b, stamp_end) + "," + Cents(b.open) + "," + Cents(b.high) + "," + Cents(b.low) + "," +
