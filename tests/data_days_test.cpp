@@ -60,7 +60,7 @@ TEST(EarlyCloses, ListsOfDays) {
 
 dt::BarsRead ReadDaily(const std::string& csv, const dt::EarlyCloses& closes = {}) {
   std::istringstream in(csv);
-  return dt::ReadDaily(in, closes);
+  return dt::ReadDaily(in, {closes});
 }
 
 std::string Report(const dt::BarsRead& read) {

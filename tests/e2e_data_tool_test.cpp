@@ -1486,7 +1486,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"BarsAndDaily", {"import", "--bars", "--daily", "x.csv", "."},
                             "--bars and --daily do not go together"},
                       Usage{"EarlyCloseWithoutDaily", {"import", "--early-close", "2002-07-05", "x.csv", "."},
-                            "--early-close goes with --daily"},
+                            "--early-close goes with --bars or --daily"},
                       Usage{"EarlyCloseNoDay", {"import", "--daily", "--early-close=2002-07-05,07/05/2002", "x.csv", "."},
                             "--early-close: \"07/05/2002\" is not a date (YYYY-MM-DD)"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });

@@ -108,11 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.bars->bar_end = how & 64;
     if (how & 128) request.bars->zone = first_line();
   } else if (how & 64) {
-    request.daily = true;
+    request.daily.emplace();
     if (how & 128) {
       std::string why;
       if (const auto days = dt::ParseDayList(first_line(), &why)) {
-        for (const velmorance::Date day : *days) request.early_closes.Add(day);
+        for (const velmorance::Date day : *days) request.daily->early_closes.Add(day);
       }
     }
   }

@@ -163,10 +163,10 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
       MergeCounts counts;
       for (const auto& [monday, patch] : csv_weeks) {
         const auto at = old_weeks->try_emplace(monday, ClosedWeek(key.layout)).first;
-        MergeWeek(patch, monday, key.layout, request.daily, at->second, counts);
+        MergeWeek(patch, monday, key.layout, request.daily.has_value(), at->second, counts);
       }
       plan.weeks = std::move(*old_weeks);
-      plan.replaced = MergeSummary(counts, request.daily);
+      plan.replaced = MergeSummary(counts, request.daily.has_value());
     } else {
       long long lost = 0;
       for (const WeekValues& week : old.weeks) {
@@ -207,7 +207,7 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
     }
     std::istream& source = request.csv == "-" ? in : file;
     if (request.bars || request.daily) {
-      BarsRead read = request.bars ? ReadBars(source, *request.bars) : ReadDaily(source, request.early_closes);
+      BarsRead read = request.bars ? ReadBars(source, *request.bars) : ReadDaily(source, *request.daily);
       if (!read.ok()) {
         ReportBars(read, csv_name, err);
         return 1;

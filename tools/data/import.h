@@ -7,7 +7,7 @@
 
 #include "store/hostpath.h"
 #include "tools/data/bars_reader.h"
-#include "tools/data/early_closes.h"
+#include "tools/data/import_daily.h"
 
 namespace velmorance::datatool {
 
@@ -20,8 +20,7 @@ struct ImportRequest {
   // --bars: the CSV holds intraday bars (bars_reader.h), not the rows that export writes.
   std::optional<BarsOptions> bars;
   // --daily: the CSV holds one row a day (import_daily.h); a merge fills only days without readings.
-  bool daily = false;
-  EarlyCloses early_closes;  // the days that end at 13:00
+  std::optional<DailyOptions> daily;
 };
 
 // Reads the CSV record by record; when every row has its place, writes one pair of year files

@@ -157,7 +157,7 @@ void DailyPlacer::Finish(BarsRead& read) const {
 
 }  // namespace
 
-BarsRead ReadDaily(std::istream& in, const EarlyCloses& early_closes) {
+BarsRead ReadDaily(std::istream& in, const DailyOptions& options) {
   BarsRead read;
   CsvReader reader(in);
   const std::optional<CsvRecord> header = reader.Next();
@@ -189,7 +189,7 @@ BarsRead ReadDaily(std::istream& in, const EarlyCloses& early_closes) {
   }
   if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
 
-  DailyPlacer placer(*columns, early_closes);
+  DailyPlacer placer(*columns, options.early_closes);
   while (const std::optional<CsvRecord> row = reader.Next()) {
     placer.Place(*row, read);
     if (placer.not_daily()) {

@@ -11,8 +11,12 @@
 
 namespace velmorance::datatool {
 
+struct DailyOptions {
+  EarlyCloses early_closes;  // the days whose close is the 13:00 reading
+};
+
 // Reads the CSV to its end, in the form of a read of bars (ReportBars reports what stops it).
 // Throws std::bad_alloc when memory runs out, nothing else.
-BarsRead ReadDaily(std::istream& in, const EarlyCloses& early_closes);
+BarsRead ReadDaily(std::istream& in, const DailyOptions& options);
 
 }  // namespace velmorance::datatool
