@@ -15,6 +15,7 @@
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
+#include "tools/data/price_fields.h"
 #include "tools/data/quoted.h"
 #include "tools/data/plural.h"
 
@@ -22,55 +23,8 @@ namespace velmorance::datatool {
 
 namespace {
 
-// More shares than any bar has traded: a bound that keeps every hour's sum exact.
-constexpr double kMostShares = 1e15;
-
 std::string NewYorkText(const NewYorkTime& t) {
   return IsoDate(t.day) + " " + ClockText(t.minute) + (t.second ? ":" + std::to_string(100 + t.second).substr(1) : "");
-}
-
-// A price of a bar: a number above 0 (0 is a closed hour's reading). Why not, otherwise.
-std::optional<float> ParsePrice(const char* name, const std::string& field, std::string* why) {
-  if (field.empty()) {
-    *why = std::string(name) + " is empty";
-    return std::nullopt;
-  }
-  const ParsedValue parsed = ParseValue(field);
-  const char* problem = parsed.problem;
-  if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
-  if (!problem && !(*parsed.value > 0)) problem = "is not above 0";
-  if (problem) {
-    *why = std::string(name) + " " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return parsed.value;
-}
-
-// A bar's volume in shares; the empty field is 0.
-std::optional<double> ParseShares(const std::string& field, std::string* why) {
-  if (field.empty()) return 0.0;
-  double shares = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), shares);
-  const char* problem = nullptr;
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && shares > kMostShares)) {
-    problem = "is more shares than a bar can hold (10^15)";
-  } else if (ec != std::errc() || end != field.data() + field.size() || std::isnan(shares)) {
-    problem = "is not a number";
-  } else if (shares < 0) {
-    problem = "is negative";
-  }
-  if (problem) {
-    *why = "volume " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return shares;
-}
-
-// An empty bar: no open and no close (as nothing, NaN or null), no volume or 0. Vendors write
-// them for minutes without trades and for holidays; they are no bar.
-bool IsEmptyValue(const std::string& field) {
-  const std::string name = ColumnName(field);
-  return name.empty() || name == "nan" || name == "null";
 }
 
 class BarsPlacer {
@@ -79,8 +33,8 @@ class BarsPlacer {
       : columns_(columns), clock_(clock), options_(options), bar_end_(options.bar_end) {}
 
   void Place(const CsvRecord& row, RefusalList& refused);
-  // A fault of the whole file found in a row (dates whose order cannot be told): no row after it
-  // is placed.
+  // A fault of the whole file found in a row (dates whose order cannot be told, a stamp that is
+  // a date without a time: one row a day): no row after it is placed.
   const std::optional<BarsFailure>& failure() const { return failure_; }
   // The days' readings, once every row is placed.
   void Finish(BarsRead& read) const;
@@ -108,9 +62,7 @@ class BarsPlacer {
 
 bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
   const auto& f = row.fields;
-  if (!IsEmptyValue(f[columns_.open]) || !IsEmptyValue(f[columns_.close])) return false;
-  std::string why;
-  return !columns_.volume || IsEmptyValue(f[*columns_.volume]) || ParseShares(f[*columns_.volume], &why) == 0.0;
+  return datatool::IsEmptyBar(f[columns_.open], f[columns_.close], columns_.volume ? &f[*columns_.volume] : nullptr);
 }
 
 void BarsPlacer::Stamp(const NewYorkTime& when) {
@@ -156,6 +108,12 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
       failure_ = BarsFailure{0, "", "line " + std::to_string(row.line) + ": " + slashed};
       return;
     }
+    std::string day_why;
+    if (columns_.timestamp && ParseDay(f[*columns_.timestamp], &day_why)) {
+      failure_ = BarsFailure{row.line, Quoted(f[*columns_.timestamp]) + " is a date without a time of day",
+                             "holds one row a day, not intraday bars; import --daily reads it"};
+      return;
+    }
     return refused.Refuse(row.line, why);
   }
   Stamp(*when);  // an empty bar too: it tells the length of the bars around it
@@ -177,16 +135,12 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     return refused.Refuse(row.line, NewYorkText(*when) + " New York time is on a " + WeekdayName(weekday) +
                                         ", not a weekday");
   }
-  const std::optional<float> open = ParsePrice("open", f[columns_.open], &why);
-  if (!open) return refused.Refuse(row.line, why);
-  const std::optional<float> close = ParsePrice("close", f[columns_.close], &why);
-  if (!close) return refused.Refuse(row.line, why);
-  const std::optional<double> shares = columns_.volume ? ParseShares(f[*columns_.volume], &why) : 0.0;
-  if (!shares) return refused.Refuse(row.line, why);
+  const std::optional<BarValues> values = ParseBarValues(row, columns_, &why);
+  if (!values) return refused.Refuse(row.line, why);
 
   short_layout_ = short_layout_ || layout == kShortLayout;
   DayBars& day = days_.try_emplace(when->day, layout, bar_end_).first->second;
-  if (const std::optional<int> first = day.Take(when->minute, *open, *close, *shares, row.line)) {
+  if (const std::optional<int> first = day.Take(when->minute, values->open, values->close, values->shares, row.line)) {
     refused.Refuse(row.line, "a second bar at " + NewYorkText(*when) + " New York time (the first is on line " +
                                  std::to_string(*first) + ")");
   }
