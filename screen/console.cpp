@@ -184,10 +184,18 @@ Answer<std::string> TextConsole::EditLine(bool* escape) {
   }
 }
 
+void TextConsole::MarkAnswerAtCursor(bool waiting) {
+  if (model_.answer_at_cursor == waiting) return;
+  model_.answer_at_cursor = waiting;
+  model_.Touch();
+}
+
 Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
+    MarkAnswerAtCursor(true);
     const Answer<std::string> answer = EditLine();
+    MarkAnswerAtCursor(false);
     if (answer.ended()) return answer.end();
     Newline();
     if (std::optional<std::string> result = ScanLineAnswer(*answer)) return *result;
@@ -200,16 +208,21 @@ Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
 Answer<std::optional<std::string>> TextConsole::ReadLineOrEscape(std::string_view prompt) {
   WriteRaw(prompt);
   bool escaped = false;
-  Answer<std::string> answer = EditLine(&escaped);
+  MarkAnswerAtCursor(true);
+  const Answer<std::string> answer = EditLine(&escaped);
+  MarkAnswerAtCursor(false);
   if (answer.ended()) return answer.end();
   if (escaped) return std::optional<std::string>();
-  return std::optional<std::string>(std::move(*answer));
+  Newline();
+  return std::optional<std::string>(*answer);
 }
 
 Answer<int16_t> TextConsole::ReadNumber(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
+    MarkAnswerAtCursor(true);
     const Answer<std::string> answer = EditLine();
+    MarkAnswerAtCursor(false);
     if (answer.ended()) return answer.end();
     Newline();
     const NumberAnswer result = ScanNumberAnswer(*answer);
@@ -238,6 +251,13 @@ Answer<char> TextConsole::WaitKey() {
   const Answer<KeyText> key = TakeKey(true);
   if (key.ended()) return key.end();
   return IsExtended(*key) ? '\0' : (*key)[0];
+}
+
+Answer<char> TextConsole::WaitAnswerKey() {
+  MarkAnswerAtCursor(true);
+  const Answer<char> key = WaitKey();
+  MarkAnswerAtCursor(false);
+  return key;
 }
 
 Answer<KeyText> TextConsole::PollKey() { return TakeKey(false); }

@@ -31,7 +31,8 @@ RunOutcome EndOfInput(const InputEnd& end) {
   switch (end.why) {
     case InputEnd::Why::Signal: return {128 + end.signal, end};
     case InputEnd::Why::WindowClosed:
-    case InputEnd::Why::ScriptUsedUp: break;
+    case InputEnd::Why::ScriptUsedUp:
+    case InputEnd::Why::Quit: break;
   }
   return {0, end};
 }
