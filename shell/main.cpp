@@ -209,6 +209,7 @@ int Main(int argc, char** argv) {
       return 1;
     }
   }
+  options.named_folder = line->dir;
   const std::string shots_folder = ShotsFolder();
   if (line->dir && chdir(line->dir->c_str()) != 0) {
     std::fprintf(stderr, "velmorance: cannot enter %s: %s\n", line->dir->c_str(), std::strerror(errno));
