@@ -1236,6 +1236,9 @@ TEST(DataToolDaily, TheOtherFormsSayWhichImportReadsThem) {
   const Case cases[] = {
       {{"import", daily.string(), out.string()}, "; it looks like a daily file (one row a day): import --daily reads it\n"},
       {{"import", bars.string(), out.string()}, "; it looks like intraday bars: import --bars reads them\n"},
+      {{"import", "--bars", daily.string(), out.string()},
+       "velmorance-data: " + daily.string() + ": holds one row a day, not intraday bars; import --daily reads it; "
+       "nothing written\n"},
       {{"import", "--daily", bars.string(), out.string()},
        "velmorance-data: " + bars.string() + ": holds intraday bars, not one row a day; import --bars reads them; "
        "nothing written\n"},
