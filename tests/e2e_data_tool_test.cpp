@@ -308,6 +308,29 @@ TEST(DataToolImport, RowOrderAndLineEndsDoNotMatter) {
   EXPECT_EQ(Slurp(work.path() / "VOL83.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "VOL83.DJA"));
 }
 
+// Dates and times of the plain import as spreadsheets write them: HH:MM:SS on whole minutes and
+// DD.MM.YYYY are read; NN/NN/YYYY, whose order cannot be told, is refused in one line.
+TEST(DataToolImportForms, SecondsAndDottedDatesAreReadSlashedDatesRefusedOnce) {
+  TempDir work;
+  Spit(work.path() / "in.csv", "date,time,djia,volume\n1984-03-05,11:00:00,1160.5,15000\n06.03.1984,10:00:00,1162,\n");
+  ASSERT_EQ(RunTool({"import", (work.path() / "in.csv").string(), (work.path() / "a").string()}).status, 0);
+  const std::string exported = RunTool({"export", (work.path() / "a").string()}).out;
+  EXPECT_NE(exported.find("1984-03-05,11:00,1160.5,15000\n"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("1984-03-06,10:00,1162,\n"), std::string::npos) << exported;
+
+  std::string slashed = "date,time,djia,volume\n";
+  for (int day = 5; day <= 9; ++day) {
+    for (const char* time : {"10:00", "11:00", "12:00"}) slashed += "03/0" + std::to_string(day) + "/1984," + time + ",1,1\n";
+  }
+  Spit(work.path() / "slashed.csv", slashed);
+  const Result r = RunTool({"import", (work.path() / "slashed.csv").string(), (work.path() / "b").string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string csv = (work.path() / "slashed.csv").string();
+  EXPECT_EQ(r.err, csv + ":2: \"03/05/1984\" is written NN/NN/YYYY, which may put the day or the month first; dates "
+                         "are taken as YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY) (15 rows, lines 2 to 16)\n"
+                         "velmorance-data: 15 rows cannot be placed; nothing written\n");
+}
+
 // ---- Import writes nothing when a row has no place ----
 
 struct BadRow {
@@ -338,7 +361,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DataToolBadRow,
     ::testing::Values(
         BadRow{"Saturday", "1984-03-10,11:00,1160,15000", "1984-03-10 is a Saturday, not a weekday"},
-        BadRow{"NoDate", "03/07/1984,11:00,1160,15000", "\"03/07/1984\" is not a date (YYYY-MM-DD)"},
+        BadRow{"NoDate", "1984/03/07,11:00,1160,15000", "\"1984/03/07\" is not a date (YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY)"},
+        BadRow{"SlashedDate", "03/07/1984,11:00,1160,15000",
+               "\"03/07/1984\" is written NN/NN/YYYY, which may put the day or the month first; dates are taken as "
+               "YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY)\n"},
         BadRow{"NoSuchDay", "1984-02-30,11:00,1160,15000", "\"1984-02-30\" is no such day (February 1984 has 29 days)"},
         BadRow{"NoSuchMonth", "1984-13-01,11:00,1160,15000", "\"1984-13-01\" is no such month"},
         BadRow{"ShortLayoutAtHalfPastNine", "1984-03-07,09:30,1160,",
@@ -1505,7 +1531,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"EarlyCloseWithoutDaily", {"import", "--early-close", "2002-07-05", "x.csv", "."},
                             "--early-close goes with --bars or --daily"},
                       Usage{"EarlyCloseNoDay", {"import", "--daily", "--early-close=2002-07-05,07/05/2002", "x.csv", "."},
-                            "--early-close: \"07/05/2002\" is not a date (YYYY-MM-DD)"}),
+                            "--early-close: \"07/05/2002\" is written NN/NN/YYYY"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });
 
 TEST(DataToolUsage, HelpAndVersion) {

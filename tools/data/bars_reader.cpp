@@ -33,11 +33,12 @@ class BarsPlacer {
       : columns_(columns), clock_(clock), options_(options), bar_end_(options.bar_end) {}
 
   void Place(const CsvRecord& row, RefusalList& refused);
+  // A fault of the whole file found in a row (dates whose order cannot be told, a stamp that is
+  // a date without a time: one row a day): no row after it is placed.
+  const std::optional<BarsFailure>& failure() const { return failure_; }
   // The days' readings, once every row is placed.
   void Finish(BarsRead& read) const;
   bool any_bar() const { return any_bar_; }
-  // The first row whose stamp is a date without a time: the file holds one row a day.
-  const std::optional<CsvRecord>& daily_row() const { return daily_row_; }
 
  private:
   std::optional<NewYorkTime> WhenOf(const CsvRecord& row, std::string* why) const;
@@ -56,7 +57,7 @@ class BarsPlacer {
   std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
   long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
-  std::optional<CsvRecord> daily_row_;
+  std::optional<BarsFailure> failure_;
 };
 
 bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
@@ -101,19 +102,26 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   std::string why;
   const std::optional<NewYorkTime> when = WhenOf(row, &why);
   if (!when) {
+    const std::string_view date = columns_.timestamp ? std::string_view(f[*columns_.timestamp]).substr(0, 10)
+                                                     : std::string_view(f[*columns_.date]);
+    if (const std::string slashed = SlashedDateRefusal(date); !slashed.empty()) {
+      failure_ = BarsFailure{0, "", "line " + std::to_string(row.line) + ": " + slashed};
+      return;
+    }
     std::string day_why;
     if (columns_.timestamp && ParseDay(f[*columns_.timestamp], &day_why)) {
-      daily_row_ = row;
+      failure_ = BarsFailure{row.line, Quoted(f[*columns_.timestamp]) + " is a date without a time of day",
+                             "holds one row a day, not intraday bars; import --daily reads it"};
       return;
     }
     return refused.Refuse(row.line, why);
   }
+  Stamp(*when);  // an empty bar too: it tells the length of the bars around it
   if (IsEmptyBar(row)) {
     ++empty_;
     return;
   }
   any_bar_ = true;
-  Stamp(*when);
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
   if (!DayBars::InHours(layout, bar_end_, when->minute)) {
@@ -258,18 +266,21 @@ BarsRead ReadBars(std::istream& in, const BarsOptions& options) {
   if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
 
   BarsPlacer placer(*columns, *clock, options);
-  while (const std::optional<CsvRecord> row = reader.Next()) {
-    placer.Place(*row, read.refused);
-    if (const std::optional<CsvRecord>& day = placer.daily_row()) {
-      read = BarsRead{};
-      read.failure = BarsFailure{day->line, Quoted(day->fields[*columns->timestamp]) + " is a date without a time of day",
-                                 "holds one row a day, not intraday bars; import --daily reads it"};
-      return read;
-    }
+  std::optional<CsvRecord> row = reader.Next();
+  if (row && columns->time_alone && row->fields.size() == columns->fields &&
+      !ParseTimestamp(row->fields[*columns->timestamp], &why)) {
+    // A time column without a date column is the stamp only where it holds dates too.
+    read.failure = BarsFailure{header->line,
+                               "expected a header naming the columns " + std::string(kBarsColumns) +
+                                   " (in any case; other columns are passed over), found " +
+                                   Quoted(RecordText(*header)) + ": its time column holds no dates",
+                               std::string("no header naming the columns ") + kBarsColumns};
+    return read;
   }
-  if (reader.failure()) {
+  for (; row && !placer.failure(); row = reader.Next()) placer.Place(*row, read.refused);
+  if (reader.failure() || placer.failure()) {
     read = BarsRead{};
-    read.failure = CsvFailureOf(*reader.failure());
+    read.failure = reader.failure() ? CsvFailureOf(*reader.failure()) : *placer.failure();
     return read;
   }
   placer.Finish(read);
