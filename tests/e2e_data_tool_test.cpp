@@ -331,6 +331,28 @@ TEST(DataToolImportForms, SecondsAndDottedDatesAreReadSlashedDatesRefusedOnce) {
                          "velmorance-data: 15 rows cannot be placed; nothing written\n");
 }
 
+// A dry run says all that an import would, its notes, its refusals and the files it would
+// write, and leaves the folder as it was.
+TEST(DataToolDryRun, SaysWhatAnImportWouldAndWritesNothing) {
+  TempDir work;
+  const fs::path out = work.path() / "out";
+  Spit(work.path() / "bars.csv", "timestamp,open,close,volume\n2024-03-04T09:29-05:00,1,1,1\n"
+                                 "2024-03-04T09:30-05:00,1,2,1000\n2024-03-04T09:31-05:00,2,3,1000\n");
+  const std::string csv = (work.path() / "bars.csv").string();
+  const Result r = RunTool({"import", "--bars", "--dry-run", csv, out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, csv + ": 1 bar outside the trading hours (9:30 to 16:00 New York time) passed over\n"
+                         "would write DJ24N.DJA VOL24N.DJA: 2024, long layout, 1 week, WeekDate 03-11-24 to "
+                         "03-11-24\nvelmorance-data: --dry-run: nothing written\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  Spit(work.path() / "bad.csv", "date,time,djia,volume\n1984-03-05,10:30,1,\n");
+  const Result bad = RunTool({"import", "--dry-run", (work.path() / "bad.csv").string(), out.string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find(":2: 10:30 is no reading"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 // ---- Import writes nothing when a row has no place ----
 
 struct BadRow {

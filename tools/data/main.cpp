@@ -31,7 +31,7 @@ using namespace velmorance::datatool;
 constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
-    "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
+    "       velmorance-data import [--merge | --force] [--keep-findings] [--dry-run] CSV DIR\n"
     "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]\n"
     "                              [--no-early-close DATES] [--merge | --force] CSV DIR\n"
     "       velmorance-data import --daily [--early-close DATES] [--no-early-close DATES]\n"
@@ -82,6 +82,9 @@ constexpr const char* kHelp =
     "day's volume on that row; the other hours are closed. With --merge it fills only\n"
     "the days that hold no readings yet.\n"
     "\n"
+    "import --dry-run (any form) reads and checks the CSV against DIR as import does,\n"
+    "prints the notes and refusals and what it would write, and writes nothing.\n"
+    "\n"
     "DIR is a directory, or a path with a drive letter (C:\\DATA) mapped by VELMORANCE_DRIVE_C.\n"
     "Exit status: 0 success, 1 findings or a failure, 2 a usage error. See velmorance-data(1).\n";
 
@@ -95,14 +98,14 @@ struct Help {};  // --help or -h was given
 struct Arguments {
   std::vector<std::string> operands;
   bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
-  bool as_stamped = false, daily = false;
+  bool as_stamped = false, daily = false, dry_run = false;
   std::optional<std::string> year, output, zone;
   std::vector<std::string> early_close, no_early_close;  // each as given, a list of days
 };
 
 enum OptionCode : int {
   kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kAsStamped, kDaily, kEarlyClose,
-  kNoEarlyClose
+  kNoEarlyClose, kDryRun
 };
 
 std::vector<option> OptionsOf(const std::string& command) {
@@ -123,6 +126,7 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"daily", no_argument, nullptr, kDaily});
     options.push_back({"early-close", required_argument, nullptr, kEarlyClose});
     options.push_back({"no-early-close", required_argument, nullptr, kNoEarlyClose});
+    options.push_back({"dry-run", no_argument, nullptr, kDryRun});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -187,6 +191,7 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kDaily: a.daily = true; break;
       case kEarlyClose: a.early_close.emplace_back(optarg); break;
       case kNoEarlyClose: a.no_early_close.emplace_back(optarg); break;
+      case kDryRun: a.dry_run = true; break;
       case kYear: a.year = optarg; break;
       case 'o': a.output = optarg; break;
       case ':': throw UsageError{OptionText(args) + " needs a value"};
@@ -284,6 +289,7 @@ int Run(int argc, char** argv) {
   } else if (a.daily) {
     request.daily = DailyOptions{std::move(early_closes)};
   }
+  request.dry_run = a.dry_run;
   return RunImport(request, host, std::cin, std::cout, std::cerr);
 }
 
