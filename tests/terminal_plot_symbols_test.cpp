@@ -1,8 +1,8 @@
 // Every plot screen of the golden replays as a terminal without images draws it, in every
-// symbol set: line characters only in cells where a frame's pixels are, every frame cell
-// without data drawn as its line, corner or tee, the program's text as itself, each volume
-// cell as tall as the bars' ink in it; and on a terminal without colours the user's markers in
-// a character that no other cell of the plot is drawn with.
+// symbol set: only the set's own symbols, line characters only in cells where a frame's
+// pixels are, every frame cell without data drawn as its line, corner or tee, the program's
+// text as itself, each volume cell as tall as the bars' ink in it; and on a terminal without
+// colours the user's markers in a character that no other cell of the plot is drawn with.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -136,6 +136,7 @@ TEST_P(GoldenPlotSymbols, LinesOnlyOnFramesTextAsItselfBarsAsTallAsTheirInk) {
   ASSERT_FALSE(screens.empty()) << GetParam().name << " draws no plot";
   for (const SetCase& s : kSets) {
     SymbolPicture picture(s.set, TerminalColours::Sixteen);
+    const std::u32string symbols = SymbolsOf(s.set);
     int screen_number = 0;
     for (const ScreenModel& m : screens) {
       ++screen_number;
@@ -163,6 +164,9 @@ TEST_P(GoldenPlotSymbols, LinesOnlyOnFramesTextAsItselfBarsAsTallAsTheirInk) {
           const char32_t shown = cells[static_cast<size_t>(row)][static_cast<size_t>(col)].ch;
           const CellPixels p = PixelsOf(m, row, col);
           const std::string at = where + " row " + std::to_string(row + 1) + " column " + std::to_string(col + 1);
+          // What the set draws is what its fonts are checked for (tests/terminal_fonts_test.cpp).
+          EXPECT_TRUE(cells[static_cast<size_t>(row)][static_cast<size_t>(col)].text || symbols.find(shown) != std::u32string::npos)
+              << at << ": U+" << std::hex << static_cast<int>(shown) << " is not among the set's symbols";
           if (source.ch != ' ' && source.ch != 0) {  // the capture's text
             const bool dash_tee = source.ch == '-' && p.AnyFrame() && IsLine(shown, s.set);
             EXPECT_TRUE(shown == kCp437[source.ch] || dash_tee) << at << ": text shown as U+" << std::hex << static_cast<int>(shown);
