@@ -8,7 +8,7 @@
 
 namespace velmorance {
 
-enum class Command { Exit, MoveWeeks, ChooseDisplay, UserFile };
+enum class Command { Exit, MoveWeeks, FirstWeek, LastWeek, GoToDate, ChooseDisplay, UserFile };
 
 struct KeyBinding {
   std::string_view chars = {};       // the plain keys that give the command, one character each

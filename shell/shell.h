@@ -18,6 +18,9 @@ namespace velmorance {
 
 struct ProgramOptions {
   std::optional<std::string> data_path;  // where to look for the year files first (--demo)
+  // The folder the run started in as the user named it (velmorance DIR), which the no-data
+  // screen names while the DataPath is empty; without it, the current folder's absolute path.
+  std::optional<std::string> named_folder;
 };
 
 struct RunOutcome {
@@ -69,6 +72,9 @@ RunOutcome KeyLoop(RunState& run);                 // until a command or the inp
 Next HandleKey(RunState& run, const KeyText& key);  // the key's command, by the key table
 Next Follow(RunState& run, const Next& next);        // the loop's part: a Redraw draws the display
 Next MoveBy(RunState& run, int delta);               // the move, and its end-of-data notice
+Next GoToFirstWeek(RunState& run);                   // Home: the data's first week (Stay there already)
+Next GoToLastWeek(RunState& run);                    // End: its last week
+Next AskWeekToGoTo(RunState& run);                   // G: the week of a day or a year typed
 Next ShowDisplay(RunState& run);                     // Stay, or End for a DspN no display has
 Next ShowUserFileDialog(RunState& run);  // the F2 dialog; Redraw when it scrolled the plot
 Next ShowClosingScreen(Screen& screen);  // ends the run with status 0

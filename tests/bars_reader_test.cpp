@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"Europe/London", "2024-03-31T01:30", "does not happen in Europe/London"},
         StampCase{"Europe/London", "2024-10-27T01:30", "happens twice in Europe/London"},
         StampCase{"America/New_York", "2024-03-04", "\"2024-03-04\" is not a timestamp"},
-        StampCase{"America/New_York", "2024/03/04 09:30", "\"2024/03/04\" is not a date (YYYY-MM-DD)"},
+        StampCase{"America/New_York", "2024/03/04 09:30", "\"2024/03/04\" is not a date (YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY)"},
         StampCase{"America/New_York", "2024-03-04T24:00", "\"2024-03-04T24:00\" is not a timestamp"},
         StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
         StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
@@ -240,11 +240,48 @@ TEST(BarsFixtureYear, AYearOfMinutesWithItsHolidaysAndHalfDays) {
   const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kZulu, bars));
   ExpectReadings(read, vt::ExpectedReadings(bars));
   EXPECT_EQ(read.days.size(), 252u);  // the weekdays of 2024 less ten holidays
-  EXPECT_TRUE(read.notes.empty());
+  EXPECT_EQ(read.notes, std::vector<std::string>{"early closes at 13:00, their bars from 13:00 to 16:00 passed over "
+                                                 "(the share of the day's volume): 2024-07-03 (0.0 %), 2024-11-29 "
+                                                 "(0.0 %), 2024-12-24 (0.0 %); --no-early-close reads a day whole"});
   for (const vt::Day half : {vt::Day{std::chrono::July / 3 / 2024}, vt::Day{std::chrono::November / 29 / 2024}}) {
     EXPECT_TRUE(read.days.at(half).readings[4]);
     EXPECT_FALSE(read.days.at(half).readings[5]);
   }
+}
+
+// The half days of 2024 with the extended-hours trades of their afternoons: the readings end at
+// 13:00, as on any half day, unless the day is said to be a whole one.
+TEST(BarsHalfDays, EndAt1300ThoughBarsFollow) {
+  vt::BarsCalendar calendar = vt::Year2024();
+  calendar.first = vt::Day{std::chrono::July / 1 / 2024};
+  calendar.extended = 30;
+  calendar.after_half_days = true;
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 7);
+  const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars));
+  ExpectReadings(read, vt::ExpectedReadings(bars, calendar.closes_at));
+  std::string shares;  // of each half day's volume within the trading hours, from 13:00
+  for (const auto& [day, close_at] : calendar.closes_at) {
+    double passed = 0, all = 0;
+    for (const vt::Bar& b : bars) {
+      if (b.day != day || b.start < 9 * 60 + 30 || b.start >= 16 * 60) continue;
+      all += static_cast<double>(b.shares);
+      if (b.start >= close_at) passed += static_cast<double>(b.shares);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s (%.1f %%)", shares.empty() ? "" : ", ", vt::DayText(day).c_str(),
+                  100 * passed / all);
+    shares += text;
+  }
+  ASSERT_EQ(read.notes.size(), 2u);
+  EXPECT_EQ(read.notes[1], "early closes at 13:00, their bars from 13:00 to 16:00 passed over (the share of the day's "
+                           "volume): " + shares + "; --no-early-close reads a day whole");
+
+  dt::BarsOptions whole;
+  const vt::Day black_friday{std::chrono::November / 29 / 2024};
+  whole.early_closes.Remove(black_friday);
+  std::map<vt::Day, int> two_halves = calendar.closes_at;
+  two_halves.erase(black_friday);
+  ExpectReadings(Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars), whole), vt::ExpectedReadings(bars, two_halves));
 }
 
 // ---- Longer bars, stamped with their start or (--bar-end) their end
@@ -265,13 +302,100 @@ TEST_P(BarsLength, GiveTheReadingsOfTheBarsThatEndWithinEachPeriod) {
   ExpectReadings(read, vt::ExpectedReadings(bars));
   if (GetParam().length == 60) {  // no hourly bar lies within 9:30 to 10:00
     for (const auto& [day, readings] : read.days) EXPECT_FALSE(readings.readings[0] || readings.readings[1]);
+    EXPECT_EQ(read.notes.back(), "9 days of hourly bars on the clock hour: no bar lies within 9:30 to 10:00, so the "
+                                 "opening and the 10:00 reading stay empty (30- or 1-minute bars give them)");
   }
 }
 
+// Stamps that would move every reading are refused with what mends them, unless the bars are
+// to be taken as stamped.
+struct MistakeCase {
+  const char* name;
+  vt::BarsForm form;
+  bool stamped_at_end, bar_end;
+  const char* zone;
+  const char* why;
+};
+
+class BarsMistake : public ::testing::TestWithParam<MistakeCase> {};
+
+TEST_P(BarsMistake, IsRefusedWithItsMending) {
+  const MistakeCase& c = GetParam();
+  vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  calendar.extended = 0;  // bars in the extended hours would fill the hours the mistakes leave empty
+  const std::string csv = vt::BarsCsv(c.form, vt::LongerBars(vt::MinuteBars(calendar, 3), 5), c.stamped_at_end);
+  dt::BarsOptions options;
+  options.bar_end = c.bar_end;
+  options.zone = c.zone;
+  EXPECT_EQ(Report(Read(csv, options)), std::string("velmorance-data: bars.csv: ") + c.why +
+                                            "; --as-stamped takes the bars as they are stamped; nothing written\n");
+  options.as_stamped = true;
+  const dt::BarsRead taken = Read(csv, options);
+  EXPECT_TRUE(taken.ok()) << Report(taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, BarsMistake,
+    ::testing::Values(
+        MistakeCase{"EndsWithoutBarEnd", vt::BarsForm::kOffsets, true, false, "America/New_York",
+                    "no day has a bar stamped at its opening, and the last bar of most days is stamped 16:00: the bars "
+                    "seem to be stamped with the end of their interval, which --bar-end reads"},
+        MistakeCase{"StartsWithBarEnd", vt::BarsForm::kZulu, false, true, "America/New_York",
+                    "the first bar of most days is stamped at the opening and the last one a bar before 16:00: the "
+                    "bars seem to be stamped with the start of their interval, which is read without --bar-end"},
+        MistakeCase{"LondonAsNewYork", vt::BarsForm::kLondonDateAndTime, false, false, "America/New_York",
+                    "no day has a bar from its opening, while the bars moved 5 hours earlier or 4 hours earlier would give most "
+                    "days a bar from the opening and one to 16:00: the times seem to be of another zone than "
+                    "America/New_York, where times without a UTC offset are read; --tz names the zone they are in "
+                    "(stamps with a UTC offset or Z are exact)"},
+        MistakeCase{"NewYorkAsUtc", vt::BarsForm::kDateAndTime, true, true, "UTC",
+                    "no day has a bar to 16:00, while the bars moved 4 hours later or 5 hours later would give most days "
+                    "a bar from the opening and one to 16:00: the times seem to be of another zone than UTC, where "
+                    "times without a UTC offset are read; --tz names the zone they are in (stamps with a UTC offset "
+                    "or Z are exact)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Lengths, BarsLength,
-                         ::testing::Values(LengthCase{5, false}, LengthCase{5, true}, LengthCase{15, false},
-                                           LengthCase{15, true}, LengthCase{30, false}, LengthCase{30, true},
-                                           LengthCase{60, false}, LengthCase{60, true}));
+                         ::testing::Values(LengthCase{2, false}, LengthCase{3, true}, LengthCase{5, false},
+                                           LengthCase{5, true}, LengthCase{10, false}, LengthCase{10, true},
+                                           LengthCase{15, false}, LengthCase{15, true}, LengthCase{30, false},
+                                           LengthCase{30, true}, LengthCase{60, false}, LengthCase{60, true}));
+
+// Bars whose ends miss some reading times are refused, each day with the length seen and the
+// lengths that fit.
+struct MisfitCase {
+  int length;
+  int anchor;  // a bar starts a whole number of lengths from it
+  bool bar_end;
+  const char* why;
+};
+
+constexpr const char* kFit = "; the readings are at 10:00, 11:00, ... 16:00: bars of 1, 2, 3, 5, 6, 10, 15 or 30 minutes "
+                             "fit, or 60 minutes on the hour";
+
+class BarsMisfit : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(BarsMisfit, IsRefusedNamingTheLengths) {
+  const MisfitCase& c = GetParam();
+  const std::vector<vt::Bar> bars =
+      vt::LongerBars(vt::MinuteBars(vt::TwoWeeksOfMarch2024(), 5), c.length, c.anchor);
+  dt::BarsOptions options;
+  options.bar_end = c.bar_end;
+  const std::string report = Report(Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars, c.bar_end), options));
+  EXPECT_EQ(report.substr(0, report.find('\n')), std::string("bars.csv:3: 2024-03-04: ") + c.why + kFit);  // line 2: before the opening
+  EXPECT_NE(report.find(": 2024-03-15: "), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, BarsMisfit,
+    ::testing::Values(
+        MisfitCase{20, 570, false, "20-minute bars starting at 09:30, 09:50, ... end at 09:50, 10:10, ..."},
+        MisfitCase{40, 570, false, "40-minute bars starting at 09:30, 10:10, ... end at 10:10, 10:50, ..."},
+        MisfitCase{45, 570, false, "45-minute bars starting at 09:30, 10:15, ... end at 10:15, 11:00, ..."},
+        MisfitCase{45, 570, true, "45-minute bars ending at 10:15, 11:00, ... (--bar-end)"},
+        MisfitCase{90, 570, false, "90-minute bars starting at 09:30, 11:00, ... end at 11:00, 12:30, ..."},
+        MisfitCase{120, 0, false, "120-minute bars starting at 10:00, 12:00, ... end at 12:00, 14:00, ..."}),
+    [](const auto& info) { return std::to_string(info.param.length) + (info.param.bar_end ? "End" : "Start"); });
 
 TEST(BarsLength, AHalfHourThenHourlyBarsGiveEveryReading) {
   // 9:30 to 10:00, then 10:00 to 11:00 ... 15:00 to 16:00: the bars are 30 minutes apart.
@@ -301,23 +425,24 @@ TEST(BarsLength, HourlyBarsStampedAtHalfPastAreRefusedSayingWhy) {
   const dt::BarsRead read = Read(csv);
   EXPECT_FALSE(read.ok());
   const std::string why =
-      ": 60-minute bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ..., not at the hourly readings' times "
-      "(10:00, 11:00, ... 16:00); hourly bars start on the hour (--bar-end reads bars stamped with the end of their "
-      "interval)\n";
+      ": hourly bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ...; the readings are at 10:00, 11:00, ... "
+      "16:00: 30- or 1-minute bars give them\n";
   EXPECT_EQ(Report(read), "bars.csv:2: 2024-03-04" + why + "bars.csv:9: 2024-03-05" + why +
                               "velmorance-data: 14 rows cannot be placed; nothing written\n");
 
   dt::BarsOptions end;  // the same stamps read as ends: the bars still end at half past
   end.bar_end = true;
-  EXPECT_NE(Report(Read(csv, end)).find("60-minute bars ending at 10:30, 11:30, ... (--bar-end) do not end at the "
-                                        "hourly readings' times"),
+  EXPECT_NE(Report(Read(csv, end)).find("hourly bars ending at 10:30, 11:30, ... (--bar-end); the readings are at "
+                                        "10:00, 11:00, ... 16:00: 30- or 1-minute bars give them"),
             std::string::npos);
 }
 
 TEST(BarsLength, FiveMinuteBarsOffTheGridAreRefused) {
   std::string csv = "timestamp,open,high,low,close,volume\n";
   for (int start = 572; start < 620; start += 5) csv += "2024-03-04T" + vt::ClockText(start, true) + "-05:00,1,1,1,1,1\n";
-  EXPECT_NE(Report(Read(csv)).find("5-minute bars starting at 09:32, 09:37, ... end at 09:37, 09:42, ..., not at"),
+  EXPECT_NE(Report(Read(csv)).find("5-minute bars starting at 09:32, 09:37, ... end at 09:37, 09:42, ...; the readings "
+                                   "are at 10:00, 11:00, ... 16:00 (--bar-end reads bars stamped with the end of their "
+                                   "interval)"),
             std::string::npos);
 }
 
@@ -336,8 +461,8 @@ TEST(BarsLength, ADayOfOneBarTakesTheLengthOfTheOthers) {
 
   read = Read(header + "2024-03-04,09:30,10,0,0,11,5000\n");
   EXPECT_EQ(Report(read),
-            "bars.csv:2: 2024-03-04: a bar whose length cannot be told: no day holds two bars, and bars of 1, 5, 15, "
-            "30 or 60 minutes are read\nvelmorance-data: 1 row cannot be placed; nothing written\n");
+            "bars.csv:2: 2024-03-04: a bar whose length cannot be told: no day holds two bars\nvelmorance-data: 1 row "
+            "cannot be placed; nothing written\n");
 }
 
 // ---- Columns
@@ -361,6 +486,57 @@ TEST(BarsColumns, ADateColumnAloneHoldsTimestamps) {
   ASSERT_TRUE(read.ok()) << Report(read);
   EXPECT_EQ(read.days.begin()->second.volumes[0], 3.0f);
 }
+
+// ---- Files as vendors write them: two bars of a day, the opening and the 10:00 reading
+
+struct VendorCase {
+  const char* name;
+  const char* csv;
+  const char* day;                  // YYYY-MM-DD
+  float opening, ten, volume;       // the opening, the 10:00 reading and its volume
+  std::vector<std::string> notes;
+};
+
+class BarsVendorForm : public ::testing::TestWithParam<VendorCase> {};
+
+TEST_P(BarsVendorForm, IsRead) {
+  const VendorCase& c = GetParam();
+  const dt::BarsRead read = Read(c.csv);
+  ASSERT_TRUE(read.ok()) << Report(read);
+  ASSERT_EQ(read.days.size(), 1u);
+  EXPECT_EQ(vt::DayText(read.days.begin()->first), c.day);
+  const dt::DayReadings& day = read.days.begin()->second;
+  EXPECT_EQ(day.readings[0], c.opening);
+  EXPECT_EQ(day.readings[1], c.ten);
+  EXPECT_EQ(day.volumes[0], c.volume);
+  EXPECT_EQ(read.notes, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BarsVendorForm,
+    ::testing::Values(
+        VendorCase{"Bracketed",
+                   "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\n"
+                   "DJI,1,20240304,093000,10,11,9,10.5,1000\nDJI,1,20240304,093100,10.5,12,10,11.5,2000\n",
+                   "2024-03-04", 10, 11.5f, 3, {}},
+        VendorCase{"ShortNames", "\"Date Time\",'O',H,L,C,V\n2024-03-04 09:30:00-05:00,10,0,0,10.5,1000\n"
+                   "2024-03-04 09:31:00-05:00,10.5,0,0,11.5,2000\n", "2024-03-04", 10, 11.5f, 3, {}},
+        VendorCase{"Vol", "timestamp,open,close,vol\n2024-03-04T14:30Z,1,2,500\n2024-03-04T14:31Z,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"TimeHoldingDates", "Time,Open,Close,Volume\n2024-03-04T14:30:00Z,1,2,500\n"
+                   "2024-03-04T14:31:00Z,2,3,1500\n", "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"UnixSeconds1985", "timestamp,open,close,volume\n497021400,1,2,500\n497021460,2,3,1500\n",
+                   "1985-10-01", 1, 3, 2, {}},
+        VendorCase{"UnixMilliseconds", "timestamp,open,close,volume\n1709562600000,1,2,500\n1709562660000,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"DayFirstDots", "date,time,open,close,volume\n04.03.2024,09:30,1,2,500\n04.03.2024,09:31,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"EmptyBars",
+                   "timestamp,open,high,low,close,volume\n2024-03-04T14:30Z,1,1,1,2,500\n2024-03-04T14:31Z,,,,,\n"
+                   "2024-03-04T14:32Z,NaN,NaN,NaN,NaN,0\n2024-03-04T14:33Z,nan,,,null,\n2024-03-04T14:34Z,2,2,2,3,1500\n"
+                   "2024-03-05T14:30Z,null,null,null,null,0\n",
+                   "2024-03-04", 1, 3, 2, {"4 empty bars (no open and no close) passed over"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- What cannot be placed, by line
 
@@ -395,15 +571,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "where this form takes ','"},
         BadCase{"NoTimestamp", "yesterday,1,1,1,1,1\n",
                 "bars.csv:4: \"yesterday\" is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as "
-                "-05:00, or neither for a time of the --tz zone)"},
+                "-05:00, or neither for a time of the --tz zone; or Unix seconds or milliseconds)"},
         BadCase{"PartMinute", "2024-03-04T09:32:00.5-05:00,1,1,1,1,1\n",
                 "bars.csv:4: \"2024-03-04T09:32:00.5-05:00\" (2024-03-04 09:32 New York time) is not on a whole "
-                "minute; bars of 1, 5, 15, 30 or 60 minutes are"},
+                "minute, where bars start and end"},
         BadCase{"SecondBar", "2024-03-04T14:31:00Z,1,1,1,1,1\n",
                 "bars.csv:4: a second bar at 2024-03-04 09:31 New York time (the first is on line 3)"},
         BadCase{"Saturday", "2024-03-09T10:00:00-05:00,1,1,1,1,1\n",
                 "bars.csv:4: 2024-03-09 10:00 New York time is on a Saturday, not a weekday"},
         BadCase{"EmptyOpen", "2024-03-04T09:32:00-05:00,,1,1,1,1\n", "bars.csv:4: open is empty"},
+        BadCase{"EmptyPricesWithVolume", "2024-03-04T09:32:00-05:00,,,,,100\n", "bars.csv:4: open is empty"},
+        BadCase{"NullClose", "2024-03-04T09:32:00-05:00,1,1,1,null,1\n", "bars.csv:4: close \"null\" is not a number"},
         BadCase{"WordClose", "2024-03-04T09:32:00-05:00,1,1,1,n/a,1\n", "bars.csv:4: close \"n/a\" is not a number"},
         BadCase{"ZeroClose", "2024-03-04T09:32:00-05:00,1,1,1,0,1\n", "bars.csv:4: close \"0\" is not above 0"},
         BadCase{"NanOpen", "2024-03-04T09:32:00-05:00,nan,1,1,1,1\n", "bars.csv:4: open \"nan\" is not finite"},
@@ -478,9 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "timestamp (or datetime, or date and time), open, close and volume; nothing written\n"},
         FailCase{"TimeWithoutDate", "America/New_York", "time,open,close\n09:30,1,1\n",
                  "bars.csv:1: expected a header naming the columns timestamp (or datetime, or date and time), open, "
-                 "close and volume (in any case; other columns are passed over), found \"time,open,close\"\n"
-                 "velmorance-data: bars.csv: no header naming the columns timestamp (or datetime, or date and "
-                 "time), open, close and volume; nothing written\n"},
+                 "close and volume (in any case; other columns are passed over), found \"time,open,close\": its time "
+                 "column holds no dates\nvelmorance-data: bars.csv: no header naming the columns timestamp (or "
+                 "datetime, or date and time), open, close and volume; nothing written\n"},
+        FailCase{"SlashedDates", "America/New_York",
+                 "date,time,open,close\n03/04/2024,09:30,1,1\n03/04/2024,09:31,1,1\n03/05/2024,09:30,1,1\n",
+                 "velmorance-data: bars.csv: line 2: \"03/04/2024\" is written NN/NN/YYYY, which may put the day or "
+                 "the month first; dates are taken as YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY); nothing written\n"},
         FailCase{"CloseTwice", "America/New_York", "Datetime,Close,Open,close\n",
                  "bars.csv:1: the header names the column \"close\" twice (fields 2 and 4)\nvelmorance-data: "
                  "bars.csv: no header naming the columns timestamp (or datetime, or date and time), open, close and "

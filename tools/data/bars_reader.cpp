@@ -2,6 +2,7 @@
 #include "tools/data/bars_reader.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <numeric>
 #include <ostream>
@@ -10,9 +11,11 @@
 
 #include "store/datafiles.h"
 #include "tools/data/bars_header.h"
+#include "tools/data/bars_stamps.h"
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
+#include "tools/data/price_fields.h"
 #include "tools/data/quoted.h"
 #include "tools/data/plural.h"
 
@@ -20,56 +23,19 @@ namespace velmorance::datatool {
 
 namespace {
 
-// More shares than any bar has traded: a bound that keeps every hour's sum exact.
-constexpr double kMostShares = 1e15;
-
 std::string NewYorkText(const NewYorkTime& t) {
   return IsoDate(t.day) + " " + ClockText(t.minute) + (t.second ? ":" + std::to_string(100 + t.second).substr(1) : "");
 }
 
-// A price of a bar: a number above 0 (0 is a closed hour's reading). Why not, otherwise.
-std::optional<float> ParsePrice(const char* name, const std::string& field, std::string* why) {
-  if (field.empty()) {
-    *why = std::string(name) + " is empty";
-    return std::nullopt;
-  }
-  const ParsedValue parsed = ParseValue(field);
-  const char* problem = parsed.problem;
-  if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
-  if (!problem && !(*parsed.value > 0)) problem = "is not above 0";
-  if (problem) {
-    *why = std::string(name) + " " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return parsed.value;
-}
-
-// A bar's volume in shares; the empty field is 0.
-std::optional<double> ParseShares(const std::string& field, std::string* why) {
-  if (field.empty()) return 0.0;
-  double shares = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), shares);
-  const char* problem = nullptr;
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && shares > kMostShares)) {
-    problem = "is more shares than a bar can hold (10^15)";
-  } else if (ec != std::errc() || end != field.data() + field.size() || std::isnan(shares)) {
-    problem = "is not a number";
-  } else if (shares < 0) {
-    problem = "is negative";
-  }
-  if (problem) {
-    *why = "volume " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return shares;
-}
-
 class BarsPlacer {
  public:
-  BarsPlacer(const BarsColumns& columns, const NewYorkClock& clock, bool bar_end)
-      : columns_(columns), clock_(clock), bar_end_(bar_end) {}
+  BarsPlacer(const BarsColumns& columns, const NewYorkClock& clock, const BarsOptions& options)
+      : columns_(columns), clock_(clock), options_(options), bar_end_(options.bar_end) {}
 
   void Place(const CsvRecord& row, RefusalList& refused);
+  // A fault of the whole file found in a row (dates whose order cannot be told, a stamp that is
+  // a date without a time: one row a day): no row after it is placed.
+  const std::optional<BarsFailure>& failure() const { return failure_; }
   // The days' readings, once every row is placed.
   void Finish(BarsRead& read) const;
   bool any_bar() const { return any_bar_; }
@@ -77,13 +43,34 @@ class BarsPlacer {
  private:
   std::optional<NewYorkTime> WhenOf(const CsvRecord& row, std::string* why) const;
 
+  bool IsEmptyBar(const CsvRecord& row) const;
+  void Stamp(const NewYorkTime& when);
+  std::map<Date, int> LengthOfDays() const;
+  void NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, BarsRead& read) const;
+
   const BarsColumns& columns_;
   const NewYorkClock& clock_;
+  const BarsOptions& options_;
   bool bar_end_;
   std::map<Date, DayBars> days_;
-  long long outside_ = 0;
+  std::map<Date, DayStamps> stamps_;  // of every bar, within the hours or not
+  std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
+  long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
+  std::optional<BarsFailure> failure_;
 };
+
+bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
+  const auto& f = row.fields;
+  return datatool::IsEmptyBar(f[columns_.open], f[columns_.close], columns_.volume ? &f[*columns_.volume] : nullptr);
+}
+
+void BarsPlacer::Stamp(const NewYorkTime& when) {
+  if (last_stamped_ == stamps_.end() || last_stamped_->first != when.day) {
+    last_stamped_ = stamps_.try_emplace(when.day).first;
+  }
+  last_stamped_->second.set(static_cast<size_t>(when.minute));
+}
 
 std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string* why) const {
   const auto& f = row.fields;
@@ -100,7 +87,7 @@ std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string*
   }
   if (when->second != 0 || time->part_second) {
     *why = Quoted(written) + " (" + NewYorkText(*when) +
-           " New York time) is not on a whole minute; bars of 1, 5, 15, 30 or 60 minutes are";
+           " New York time) is not on a whole minute, where bars start and end";
     return std::nullopt;
   }
   return when;
@@ -114,7 +101,26 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   }
   std::string why;
   const std::optional<NewYorkTime> when = WhenOf(row, &why);
-  if (!when) return refused.Refuse(row.line, why);
+  if (!when) {
+    const std::string_view date = columns_.timestamp ? std::string_view(f[*columns_.timestamp]).substr(0, 10)
+                                                     : std::string_view(f[*columns_.date]);
+    if (const std::string slashed = SlashedDateRefusal(date); !slashed.empty()) {
+      failure_ = BarsFailure{0, "", "line " + std::to_string(row.line) + ": " + slashed};
+      return;
+    }
+    std::string day_why;
+    if (columns_.timestamp && ParseDay(f[*columns_.timestamp], &day_why)) {
+      failure_ = BarsFailure{row.line, Quoted(f[*columns_.timestamp]) + " is a date without a time of day",
+                             "holds one row a day, not intraday bars; import --daily reads it"};
+      return;
+    }
+    return refused.Refuse(row.line, why);
+  }
+  Stamp(*when);  // an empty bar too: it tells the length of the bars around it
+  if (IsEmptyBar(row)) {
+    ++empty_;
+    return;
+  }
   any_bar_ = true;
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
@@ -129,51 +135,100 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     return refused.Refuse(row.line, NewYorkText(*when) + " New York time is on a " + WeekdayName(weekday) +
                                         ", not a weekday");
   }
-  const std::optional<float> open = ParsePrice("open", f[columns_.open], &why);
-  if (!open) return refused.Refuse(row.line, why);
-  const std::optional<float> close = ParsePrice("close", f[columns_.close], &why);
-  if (!close) return refused.Refuse(row.line, why);
-  const std::optional<double> shares = columns_.volume ? ParseShares(f[*columns_.volume], &why) : 0.0;
-  if (!shares) return refused.Refuse(row.line, why);
+  const std::optional<BarValues> values = ParseBarValues(row, columns_, &why);
+  if (!values) return refused.Refuse(row.line, why);
 
   short_layout_ = short_layout_ || layout == kShortLayout;
   DayBars& day = days_.try_emplace(when->day, layout, bar_end_).first->second;
-  if (const std::optional<int> first = day.Take(when->minute, *open, *close, *shares, row.line)) {
+  if (const std::optional<int> first = day.Take(when->minute, values->open, values->close, values->shares, row.line)) {
     refused.Refuse(row.line, "a second bar at " + NewYorkText(*when) + " New York time (the first is on line " +
                                  std::to_string(*first) + ")");
   }
 }
 
-void BarsPlacer::Finish(BarsRead& read) const {
+std::map<Date, int> BarsPlacer::LengthOfDays() const {
   // A day of one bar takes the length the other days' bars tell.
-  int file_spacing = 0;
-  for (const auto& [date, day] : days_) file_spacing = std::gcd(file_spacing, day.spacing());
-  long long outside = outside_;
+  Spacings file;
+  std::map<Date, int> length;
+  for (const auto& [date, stamps] : stamps_) {
+    Spacings day;
+    CountSpacings(stamps, day);
+    CountSpacings(stamps, file);
+    length[date] = MostCommonSpacing(day);
+  }
+  const int file_length = MostCommonSpacing(file);
+  for (auto& [date, l] : length) {
+    if (l == 0) l = file_length;
+  }
+  return length;
+}
+
+void BarsPlacer::NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, BarsRead& read) const {
+  std::string days;
+  for (const auto& [date, p] : placed) {
+    if (!options_.early_closes.Has(date)) continue;
+    const double share = p.shares > 0 ? 100 * p.shares_passed / p.shares : 0;
+    char percent[32];
+    if (share > 0 && share < 0.05) {
+      std::snprintf(percent, sizeof percent, "under 0.1 %%");
+    } else {
+      std::snprintf(percent, sizeof percent, "%.1f %%", share);
+    }
+    days += std::string(days.empty() ? "" : ", ") + IsoDate(date) + " (" + percent + ")";
+  }
+  if (days.empty()) return;
+  read.notes.push_back("early closes at 13:00, their bars from 13:00 to 16:00 passed over (the share of the day's "
+                       "volume): " + days + "; --no-early-close reads a day whole");
+}
+
+void BarsPlacer::Finish(BarsRead& read) const {
+  const std::map<Date, int> length = LengthOfDays();
+  if (!options_.as_stamped) {
+    if (std::optional<std::string> mistake = StampingMistake(stamps_, length, bar_end_, options_.zone)) {
+      read.failure = BarsFailure{0, "", std::move(*mistake)};
+      return;
+    }
+  }
+  long long outside = outside_, without_opening_hour = 0;
+  std::map<Date, DayBars::Placed> placed;
   for (const auto& [date, day] : days_) {
-    const int length = BarLengthOf(day.spacing() != 0 ? day.spacing() : file_spacing);
-    if (length == 0) {
-      read.refused.Refuse(day.first_line(), IsoDate(date) +
-                                                ": a bar whose length cannot be told: no day holds two bars, and "
-                                                "bars of 1, 5, 15, 30 or 60 minutes are read",
+    const int l = length.at(date);
+    if (l == 0) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) + ": a bar whose length cannot be told: no day holds two bars",
                           day.bars());
       continue;
     }
-    const std::variant<DayBars::Placed, std::string> placed = day.Readings(length);
-    if (const std::string* misfit = std::get_if<std::string>(&placed)) {
+    const std::variant<BarGrid, std::string> grid =
+        GridOf(LayoutOfWeek(MondayOf(date)), bar_end_, l, PhaseOf(stamps_.at(date), l));
+    if (const std::string* misfit = std::get_if<std::string>(&grid)) {
       read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
       continue;
     }
-    const DayBars::Placed& p = std::get<DayBars::Placed>(placed);
-    outside += p.outside;
+    std::variant<DayBars::Placed, std::string> p = day.Readings(std::get<BarGrid>(grid), options_.early_closes.Has(date));
+    if (const std::string* misfit = std::get_if<std::string>(&p)) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
+      continue;
+    }
+    DayBars::Placed& got = std::get<DayBars::Placed>(p);
+    outside += got.outside;
+    without_opening_hour += got.without_opening_hour;
     bool any = false;
-    for (const std::optional<float>& reading : p.day.readings) any = any || reading.has_value();
-    if (any) read.days.emplace(date, p.day);
+    for (const std::optional<float>& reading : got.day.readings) any = any || reading.has_value();
+    if (any) read.days.emplace(date, got.day);
+    placed.emplace(date, std::move(got));
   }
   if (outside > 0) {
     read.notes.push_back(Plural(outside, "bar", "bars") +
                          " outside the trading hours (9:30 to 16:00 New York time" +
                          (short_layout_ ? ", 10:00 to 16:00 before the week of 30 September 1985" : "") +
                          ") passed over");
+  }
+  if (empty_ > 0) read.notes.push_back(Plural(empty_, "empty bar", "empty bars") + " (no open and no close) passed over");
+  NoteEarlyCloses(placed, read);
+  if (without_opening_hour > 0) {
+    read.notes.push_back(Plural(without_opening_hour, "day", "days") +
+                         " of hourly bars on the clock hour: no bar lies within 9:30 to 10:00, so the opening and "
+                         "the 10:00 reading stay empty (30- or 1-minute bars give them)");
   }
 }
 
@@ -210,11 +265,22 @@ BarsRead ReadBars(std::istream& in, const BarsOptions& options) {
   }
   if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
 
-  BarsPlacer placer(*columns, *clock, options.bar_end);
-  while (const std::optional<CsvRecord> row = reader.Next()) placer.Place(*row, read.refused);
-  if (reader.failure()) {
+  BarsPlacer placer(*columns, *clock, options);
+  std::optional<CsvRecord> row = reader.Next();
+  if (row && columns->time_alone && row->fields.size() == columns->fields &&
+      !ParseTimestamp(row->fields[*columns->timestamp], &why)) {
+    // A time column without a date column is the stamp only where it holds dates too.
+    read.failure = BarsFailure{header->line,
+                               "expected a header naming the columns " + std::string(kBarsColumns) +
+                                   " (in any case; other columns are passed over), found " +
+                                   Quoted(RecordText(*header)) + ": its time column holds no dates",
+                               std::string("no header naming the columns ") + kBarsColumns};
+    return read;
+  }
+  for (; row && !placer.failure(); row = reader.Next()) placer.Place(*row, read.refused);
+  if (reader.failure() || placer.failure()) {
     read = BarsRead{};
-    read.failure = CsvFailureOf(*reader.failure());
+    read.failure = reader.failure() ? CsvFailureOf(*reader.failure()) : *placer.failure();
     return read;
   }
   placer.Finish(read);
