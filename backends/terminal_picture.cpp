@@ -451,7 +451,6 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
         } else {
           cell = TerminalCell{kCp437[source.ch], TerminalColourOf(TextColourOfAttribute(model, source), colours_), 0, true};
         }
-        if (colourless) cell.fg = 7;
         continue;
       }
       // Symbols are drawn in the foreground over the screen's black.
