@@ -65,6 +65,12 @@ class GraphicsScreen {
   // `ink` other than Plain tags the cells of the outline's pixels drawn.
   void DrawCircle(float x, float y, float radius, Colour colour, Ink ink = Ink::Plain);
 
+  // Flips each pixel of the rectangle (absolute pixels, inclusive, held to the screen) to the
+  // colour at the other end of the palette (index XOR 15): it shows with two colours as with
+  // sixteen, and a second call puts every pixel back. Text marks stay: a cell that holds text
+  // keeps it for whoever reads the text.
+  void InvertRect(int left, int top, int right, int bottom);
+
   // Used by the console for text over the picture.
   bool InGraphicsMode() const { return model_.mode != ScreenMode::Text; }
   bool ViewportSet() const { return viewport_.set; }

@@ -331,6 +331,28 @@ TEST(DataToolImportForms, SecondsAndDottedDatesAreReadSlashedDatesRefusedOnce) {
                          "velmorance-data: 15 rows cannot be placed; nothing written\n");
 }
 
+// A dry run says all that an import would, its notes, its refusals and the files it would
+// write, and leaves the folder as it was.
+TEST(DataToolDryRun, SaysWhatAnImportWouldAndWritesNothing) {
+  TempDir work;
+  const fs::path out = work.path() / "out";
+  Spit(work.path() / "bars.csv", "timestamp,open,close,volume\n2024-03-04T09:29-05:00,1,1,1\n"
+                                 "2024-03-04T09:30-05:00,1,2,1000\n2024-03-04T09:31-05:00,2,3,1000\n");
+  const std::string csv = (work.path() / "bars.csv").string();
+  const Result r = RunTool({"import", "--bars", "--dry-run", csv, out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, csv + ": 1 bar outside the trading hours (9:30 to 16:00 New York time) passed over\n"
+                         "would write DJ24N.DJA VOL24N.DJA: 2024, long layout, 1 week, WeekDate 03-11-24 to "
+                         "03-11-24\nvelmorance-data: --dry-run: nothing written\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  Spit(work.path() / "bad.csv", "date,time,djia,volume\n1984-03-05,10:30,1,\n");
+  const Result bad = RunTool({"import", "--dry-run", (work.path() / "bad.csv").string(), out.string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find(":2: 10:30 is no reading"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 // ---- Import writes nothing when a row has no place ----
 
 struct BadRow {
@@ -1325,6 +1347,10 @@ TEST(DataToolInfo, DemoDataPasses) {
   EXPECT_NE(r.err.find("DJ85.DJA: record 28 (week 27): note: Thursday 1985-07-04: a day without trading\n"),
             std::string::npos)
       << r.err;
+  // Record 28 of a PriceFile is week 27: said once, after the remarks.
+  EXPECT_TRUE(r.err.ends_with("\n(record numbers count from 1 in each file: a PriceFile's record 1 holds its WeekCount, "
+                              "so its record N + 1 holds week N; a VolumeFile's record N holds week N)\n"))
+      << r.err;
 
   const Result json = RunTool({"info", "--json", VELMORANCE_DEMO_DIR});
   EXPECT_EQ(json.status, 0);
@@ -1454,6 +1480,16 @@ INSTANTIATE_TEST_SUITE_P(
               {"DJ83.DJA: record 3 (week 2): note: Wednesday 1983-01-12: a day without trading",
                "DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: no trading at 16:00",
                "VOL83.DJA: record 2 (week 2): note: Thursday 1983-01-13: no trading in the hours to 15:00 16:00"},
+              0},
+        // Readings to 13:00 and none after: named as a half day, its afternoon not listed hour by hour.
+        Fault{"HalfDay",
+              {.year = 83, .weeks = 2,
+               .price = [](int w, int d, int s) { return w == 2 && d >= 4 && (s >= 5 || (d == 5 && s == 2)) ? 0.0f : testing::DefaultPrice(w, d, s); },
+               .volume = [](int w, int d, int s) { return w == 2 && d == 4 && s >= 4 ? 0.0f : testing::DefaultVolume(w, d, s); }},
+              {},
+              {"DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: no trading at 11:00"},
               0},
         Fault{"BytesAfterWeekCount", {.year = 83, .weeks = 2},
               [](const fs::path& d) { Poke(d / "DJ83.DJA", 100, "x"); },
