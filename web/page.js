@@ -211,6 +211,7 @@
       push({ kind: EVENT.RESIZE });
     }
   }
+  body.classList.add("laid-out");
   new ResizeObserver(layOut).observe(stage);
   window.addEventListener("resize", layOut);
   landscapeQuery.addEventListener("change", layOut);
@@ -619,7 +620,7 @@
     let failed = false;
     const incomplete = (name, why) => {
       failed = true;
-      fail(`The page cannot start: ${name} ${why}. The site is incomplete or unreachable; reload to try again.`);
+      fail(`The page cannot start: ${name} ${why}; the site is incomplete or unreachable. Reload to try again.`);
     };
     // The response of one file, or a failure naming it.
     async function fetchFile(name) {
@@ -727,6 +728,12 @@
     pictureName,
     state: () => ({ running, ended, folder }),
     firstShown: () => firstShown,
+    // The status line's fading, at once rather than after its few seconds.
+    fadeNow() {
+      if (!fadeTimer || failureShown) return;
+      clearTimeout(fadeTimer);
+      note("", false);
+    },
   };
 
   window.Module = {

@@ -82,8 +82,14 @@
     if (footer) return squeeze(footer);
     const end = lastRowWithText(rows);
     if (end < 0) return "";
-    // On a plot the rows above a question are its axis labels: the question alone.
-    return graphics ? squeeze(rows[end]) : lastBlock(rows, end, 4);
+    // On a plot the rows above a question are its axis labels: the question alone. A question
+    // of one row on the text screen comes with the block above it (the chooser's choices).
+    if (graphics) return squeeze(rows[end]);
+    const block = lastBlock(rows, end, 4);
+    let above = end;
+    while (above >= 0 && rows[above] !== "") --above;
+    while (above >= 0 && rows[above] === "") --above;
+    return block === squeeze(rows[end]) && above >= 0 ? `${lastBlock(rows, above, 3)} ${block}` : block;
   }
 
   root.velmoranceScreenText = { waitsForAnyKey, displayShown, weekShown, summarize };
