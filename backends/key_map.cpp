@@ -1,44 +1,28 @@
 #include "backends/key_map.h"
 
+#include <algorithm>
+
 #include "screen/cp437.h"
 
 namespace velmorance {
 
-namespace {
-
-KeyAction Key(KeyText text) { return {KeyAction::Kind::Key, std::move(text)}; }
-
-}  // namespace
-
 KeyAction MapNamedKey(NamedKey key, bool alt, bool ctrl) {
   using Kind = KeyAction::Kind;
-  switch (key) {
-    case NamedKey::Other: return {};
-    case NamedKey::Enter:
-      if (alt) return {Kind::ToggleFullscreen, {}};
-      return Key(KeyText(1, kEnter));
-    case NamedKey::Escape: return Key(KeyText(1, kEscape));
-    case NamedKey::Backspace: return Key(KeyText(1, kBackspace));
-    case NamedKey::PrintScreen: return {Kind::SaveScreenshot, {}};
-    case NamedKey::LetterC:
-    case NamedKey::Pause:
-      if (ctrl) return {Kind::Interrupt, {}};
-      return {};
-    case NamedKey::Up: return Key(ExtendedKey(scan::Up));
-    case NamedKey::Down: return Key(ExtendedKey(scan::Down));
-    case NamedKey::Left: return Key(ExtendedKey(scan::Left));
-    case NamedKey::Right: return Key(ExtendedKey(scan::Right));
-    case NamedKey::PageUp: return Key(ExtendedKey(scan::PgUp));
-    case NamedKey::PageDown: return Key(ExtendedKey(scan::PgDn));
-    case NamedKey::Home: return Key(ExtendedKey(scan::Home));
-    case NamedKey::End: return Key(ExtendedKey(scan::End));
-    case NamedKey::Insert: return Key(ExtendedKey(scan::Ins));
-    case NamedKey::Delete: return Key(ExtendedKey(scan::Del));
-    case NamedKey::F1: case NamedKey::F2: case NamedKey::F3: case NamedKey::F4: case NamedKey::F5:
-    case NamedKey::F6: case NamedKey::F7: case NamedKey::F8: case NamedKey::F9: case NamedKey::F10:
-      return Key(ExtendedKey(static_cast<char>(scan::F1 + (static_cast<int>(key) - static_cast<int>(NamedKey::F1)))));
+  if (key == NamedKey::Enter && alt) return {Kind::ToggleFullscreen, {}};
+  if (key == NamedKey::PrintScreen) return {Kind::SaveScreenshot, {}};
+  if (key == NamedKey::LetterC || key == NamedKey::Pause) {
+    if (ctrl) return {Kind::Interrupt, {}};
+    return {};
   }
-  return {};
+  KeyText text = KeyTextOf(key);
+  if (text.empty()) return {};  // a character key: its character comes as text
+  return {Kind::Key, std::move(text)};
+}
+
+std::vector<KeyText> MapWheel(int notches) {
+  const int cut = std::clamp(notches, -kMaxWheelNotches, kMaxWheelNotches);
+  const int count = cut < 0 ? -cut : cut;
+  return std::vector<KeyText>(static_cast<size_t>(count), KeyTextOf(notches < 0 ? NamedKey::Left : NamedKey::Right));
 }
 
 std::vector<KeyText> MapTextInput(std::string_view utf8) {

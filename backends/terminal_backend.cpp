@@ -19,6 +19,7 @@
 #include "backends/terminal_picture.h"
 #include "backends/terminal_signals.h"
 #include "screen/cp437.h"
+#include "screen/key_names.h"
 
 extern char** environ;
 
@@ -340,24 +341,35 @@ class TerminalBackend : public Backend {
 
 }  // namespace
 
-KeyText TerminalKeyText(int ch) {
-  if (ch >= KEY_F(1) && ch <= KEY_F(10)) return ExtendedKey(static_cast<char>(scan::F1 + (ch - KEY_F(1))));
-  switch (ch) {
-    case KEY_UP: return ExtendedKey(scan::Up);
-    case KEY_DOWN: return ExtendedKey(scan::Down);
-    case KEY_LEFT: return ExtendedKey(scan::Left);
-    case KEY_RIGHT: return ExtendedKey(scan::Right);
-    case KEY_PPAGE: case KEY_A3: return ExtendedKey(scan::PgUp);
-    case KEY_NPAGE: case KEY_C3: return ExtendedKey(scan::PgDn);
-    case KEY_HOME: case KEY_A1: return ExtendedKey(scan::Home);
-    case KEY_END: case KEY_C1: return ExtendedKey(scan::End);
-    case KEY_IC: return ExtendedKey(scan::Ins);
-    case KEY_DC: return ExtendedKey(scan::Del);
-    case KEY_BACKSPACE: case 127: case 8: return KeyText(1, kBackspace);
-    case KEY_ENTER: case '\r': case '\n': return KeyText(1, kEnter);
-    case 27: return KeyText(1, kEscape);
-    default: break;
+namespace {
+
+// The curses key codes of the named keys (the keypad's corners as the keys they bear).
+NamedKey TerminalNamedKey(int ch) {
+  if (ch >= KEY_F(1) && ch <= KEY_F(10)) {
+    return static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + (ch - KEY_F(1)));
   }
+  switch (ch) {
+    case KEY_UP: return NamedKey::Up;
+    case KEY_DOWN: return NamedKey::Down;
+    case KEY_LEFT: return NamedKey::Left;
+    case KEY_RIGHT: return NamedKey::Right;
+    case KEY_PPAGE: case KEY_A3: return NamedKey::PageUp;
+    case KEY_NPAGE: case KEY_C3: return NamedKey::PageDown;
+    case KEY_HOME: case KEY_A1: return NamedKey::Home;
+    case KEY_END: case KEY_C1: return NamedKey::End;
+    case KEY_IC: return NamedKey::Insert;
+    case KEY_DC: return NamedKey::Delete;
+    case KEY_BACKSPACE: case 127: case 8: return NamedKey::Backspace;
+    case KEY_ENTER: case '\r': case '\n': return NamedKey::Enter;
+    case 27: return NamedKey::Escape;
+    default: return NamedKey::Other;
+  }
+}
+
+}  // namespace
+
+KeyText TerminalKeyText(int ch) {
+  if (const NamedKey named = TerminalNamedKey(ch); named != NamedKey::Other) return KeyTextOf(named);
   if (ch >= 0x20 && ch < 0x7F) return KeyText(1, static_cast<char>(ch));
   return {};
 }

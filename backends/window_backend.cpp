@@ -22,7 +22,7 @@ namespace velmorance {
 
 namespace {
 
-KeyAction Keypad(KeyText text) { return {KeyAction::Kind::Keypad, std::move(text)}; }
+KeyAction Keypad(NamedKey key) { return {KeyAction::Kind::Keypad, KeyTextOf(key)}; }
 
 // The SDL key codes of the named keys.
 NamedKey NamedKeyOf(SDL_Keycode sym) {
@@ -60,21 +60,26 @@ KeyAction MapKeyDown(const SDL_Keysym& key) {
 
   // The keypad by its physical keys: with Num Lock off X11 reports KP_8 as an arrow key code.
   switch (key.scancode) {
-    case SDL_SCANCODE_KP_8: return Keypad(ExtendedKey(scan::Up));
-    case SDL_SCANCODE_KP_2: return Keypad(ExtendedKey(scan::Down));
-    case SDL_SCANCODE_KP_4: return Keypad(ExtendedKey(scan::Left));
-    case SDL_SCANCODE_KP_6: return Keypad(ExtendedKey(scan::Right));
-    case SDL_SCANCODE_KP_9: return Keypad(ExtendedKey(scan::PgUp));
-    case SDL_SCANCODE_KP_3: return Keypad(ExtendedKey(scan::PgDn));
-    case SDL_SCANCODE_KP_7: return Keypad(ExtendedKey(scan::Home));
-    case SDL_SCANCODE_KP_1: return Keypad(ExtendedKey(scan::End));
-    case SDL_SCANCODE_KP_0: return Keypad(ExtendedKey(scan::Ins));
-    case SDL_SCANCODE_KP_PERIOD: return Keypad(ExtendedKey(scan::Del));
-    case SDL_SCANCODE_KP_5: return Keypad({});  // a digit with Num Lock, else nothing
+    case SDL_SCANCODE_KP_8: return Keypad(NamedKey::Up);
+    case SDL_SCANCODE_KP_2: return Keypad(NamedKey::Down);
+    case SDL_SCANCODE_KP_4: return Keypad(NamedKey::Left);
+    case SDL_SCANCODE_KP_6: return Keypad(NamedKey::Right);
+    case SDL_SCANCODE_KP_9: return Keypad(NamedKey::PageUp);
+    case SDL_SCANCODE_KP_3: return Keypad(NamedKey::PageDown);
+    case SDL_SCANCODE_KP_7: return Keypad(NamedKey::Home);
+    case SDL_SCANCODE_KP_1: return Keypad(NamedKey::End);
+    case SDL_SCANCODE_KP_0: return Keypad(NamedKey::Insert);
+    case SDL_SCANCODE_KP_PERIOD: return Keypad(NamedKey::Delete);
+    case SDL_SCANCODE_KP_5: return Keypad(NamedKey::Other);  // a digit with Num Lock, else nothing
     default: break;
   }
 
   return MapNamedKey(NamedKeyOf(key.sym), alt, ctrl);
+}
+
+int WheelNotches(const SDL_MouseWheelEvent& wheel) {
+  const int away = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+  return wheel.x - away;
 }
 
 SDL_Rect AspectRect(int out_w, int out_h) {
@@ -400,6 +405,9 @@ class WindowBackend final : public Backend {
         for (KeyText& k : MapTextInput(event.text.text)) keys_.push_back(std::move(k));
         break;
       case SDL_KEYDOWN: HandleKeyDown(event.key, model); break;
+      case SDL_MOUSEWHEEL:
+        for (KeyText& k : MapWheel(WheelNotches(event.wheel))) keys_.push_back(std::move(k));
+        break;
       default: break;
     }
   }
@@ -552,9 +560,8 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why, Wi
     SDL_DestroyWindow(window);
     return fail(reason);
   }
-  // Only keys and window events matter; the mouse need not wake the program.
-  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                      SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
+  // Only keys, the wheel and window events matter; the rest of the mouse need not wake the program.
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP}) {
     SDL_EventState(type, SDL_IGNORE);
   }
   SDL_StartTextInput();

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <SDL_keyboard.h>
+#include <SDL_events.h>
 #include <SDL_keycode.h>
 #include <SDL_rect.h>
 #include <SDL_stdinc.h>
@@ -55,6 +56,9 @@ std::unique_ptr<Backend> OpenWindowBackend(Adapter adapter, std::string* why,
 // it off no text follows and the extended key stands. Modifiers other than Ctrl+C and
 // Alt+Enter do not change a key.
 KeyAction MapKeyDown(const SDL_Keysym& key);
+// The notches of one SDL_MOUSEWHEEL, positive towards later weeks (MapWheel): a turn away from
+// the user goes back in time, as a page scrolls up to what came before; a tilt right goes on.
+int WheelNotches(const SDL_MouseWheelEvent& wheel);
 
 // The key texts of one SDL_TEXTINPUT come from MapTextInput (backends/key_map.h).
 

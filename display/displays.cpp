@@ -1,8 +1,6 @@
 // The rows of the display table.
 #include "display/displays.h"
 
-#include <array>
-
 #include "base/ascii.h"
 #include "display/listing.h"
 #include "display/plots.h"
@@ -11,19 +9,40 @@ namespace velmorance {
 
 namespace {
 
-const std::array<DisplayKind, 3> kDisplays{{
-    {DisplayMode::Weeks52, 'W', "Plot 52 Weeks", true,
-     [](Screen& s, const DataStore& store, DisplayState& d) {
+// In the chooser's order; the table is as long as its rows.
+const DisplayKind kDisplays[] = {
+    {.mode = DisplayMode::Weeks52,
+     .chooser_key = 'W',
+     .chooser_label = "Plot 52 Weeks",
+     .graphics = true,
+     .draw = [](Screen& s, const DataStore& store, DisplayState& d) {
        return Plot52Weeks(s, store, d.plot, d.VerticalScale);
      },
-     Footer52Weeks, SlotKind::Week, 52, true},
-    {DisplayMode::Days60, 'D', "Plot 60 Days", true,
-     [](Screen& s, const DataStore& store, DisplayState& d) { return Plot60Days(s, store, d.plot, d.VerticalScale); },
-     Footer60Days, SlotKind::Day, 60, true},
-    {DisplayMode::List, 'L', "List hourly data", false,
-     [](Screen& s, const DataStore& store, DisplayState&) { return HourlyListing(s.console, store); }, nullptr,
-     SlotKind::None, 0, false},
-}};
+     .footer = Footer52Weeks,
+     .slot_kind = SlotKind::Week,
+     .slots = 52,
+     .overlay = true},
+    {.mode = DisplayMode::Days60,
+     .chooser_key = 'D',
+     .chooser_label = "Plot 60 Days",
+     .graphics = true,
+     .draw = [](Screen& s, const DataStore& store, DisplayState& d) {
+       return Plot60Days(s, store, d.plot, d.VerticalScale);
+     },
+     .footer = Footer60Days,
+     .slot_kind = SlotKind::Day,
+     .slots = 60,
+     .overlay = true},
+    {.mode = DisplayMode::List,
+     .chooser_key = 'L',
+     .chooser_label = "List hourly data",
+     .graphics = false,
+     .draw = [](Screen& s, const DataStore& store, DisplayState&) { return HourlyListing(s.console, store); },
+     .footer = nullptr,
+     .slot_kind = SlotKind::None,
+     .slots = 0,
+     .overlay = false},
+};
 
 }  // namespace
 
@@ -47,7 +66,7 @@ const DisplayKind& TextDisplay() {
   for (const DisplayKind& d : kDisplays) {
     if (!d.graphics) return d;
   }
-  return kDisplays.front();  // every table holds a text display; should it not, the first
+  return kDisplays[0];  // every table holds a text display; should it not, the first
 }
 
 }  // namespace velmorance

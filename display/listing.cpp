@@ -26,7 +26,7 @@ void PrintRows(TextConsole& con, int hours, float (WeekView::*value)(int day, in
 int16_t HourlyListing(TextConsole& con, const DataStore& store) {
   con.ClearScreen();
   std::string status = kExitHint;
-  const WeeksRead read = store.WeeksEndingAt(store.cursor, 1);
+  const WeeksRead read = store.WeeksEndingAt(store.Cursor(), 1);
   const WeekView& week = read.weeks.back();
   for (int d = 1; d <= kDaysPerWeek; ++d) {
     for (int h = 1; h <= week.PricesPerDay(); ++h) {

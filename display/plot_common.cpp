@@ -115,7 +115,7 @@ void PrintFooter(TextConsole& c, const PlotTables& tables, std::string_view firs
 int16_t DrawPlot(const PlotKind& kind, Screen& screen, const DataStore& store, PlotTables& tables,
                  float vertical_scale) {
   ShowWaitScreen(screen, kind.reading_text);
-  const WeeksRead read = store.WeeksEndingAt(store.cursor, kind.weeks);
+  const WeeksRead read = store.WeeksEndingAt(store.Cursor(), kind.weeks);
   kind.gather(read, tables);
   ScalePlotAxes(tables, kind.layout.slots);
   DrawPanels(screen, tables, vertical_scale, kind.layout, kind.month_line(tables.PlotDate, kMonthNames));

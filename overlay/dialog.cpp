@@ -108,14 +108,14 @@ Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore
   const Answer<int16_t> year = t.ReadNumber("Enter year of data alignment (88, 89, etc.): ");
   if (year.ended()) return year.end();
   user.AlignmentYear = AlignmentYearOf(*year);
-  const int entry = store.catalogue.EntryOfYear(user.AlignmentYear);
+  const int entry = store.Catalogue().EntryOfYear(user.AlignmentYear);
   if (entry == 0) {
     t.PrintText("Year isn't included in data set.  Hit anything to continue.", LineEnding::EndLine);
     if (const Answer<char> k = t.WaitKey(); k.ended()) return k.end();
     RestoreFooter(t, display);
     return Done{};
   }
-  PrintYearInformation(t, store.catalogue, user.AlignmentYear, entry);
+  PrintYearInformation(t, store.Catalogue(), user.AlignmentYear, entry);
 
   t.PrintText("Is userfile Daily (D) or Weekly (W) data?", LineEnding::Stay);
   const Answer<char> kind = WaitForOneOf(t, "DdWw");
@@ -132,12 +132,12 @@ Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataSt
     t.PrintText("Enter name of userfile (include path", LineEnding::EndLine);
     const Answer<std::string> typed = t.ReadLine("if different from data files): ");
     if (typed.ended()) return typed.end();
-    user.UserFileName = UserFilePathName(store.DataPath, *typed);
+    user.UserFileName = UserFilePathName(store.DataPath(), *typed);
 
     // Any failure to open (no such file, a bad name, an unmapped drive) asks again. The file
     // may have been made since its folder was last looked at.
-    store.host.Refresh();
-    const std::optional<std::string> host = store.host.MapDosName(user.UserFileName);
+    store.Host().Refresh();
+    const std::optional<std::string> host = store.Host().MapDosName(user.UserFileName);
     if (host && user.file.Open(*host)) {
       user.UserFileOpen = true;
       // Over the plot on the screen, whose price panel is still in force.

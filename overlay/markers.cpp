@@ -55,8 +55,9 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
   return no_marker;
 }
 
-void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
-  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots - 1);
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                     const WeekCursor& cursor, int slots) {
+  const Alignment al = AlignUserFile(catalogue, cursor, user.AlignmentYear, slots - 1);
   if (al.FirstSlot > slots) return;  // nothing of the file falls on the plot: nothing is read
   const int values_per_week = user.Kind == UserFileKind::Daily ? kDaysPerWeek : 1;
   // The file weeks before SkipCount are not shown; their values are passed over at once.
@@ -74,8 +75,9 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataSt
   }
 }
 
-void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots) {
-  const Alignment al = AlignUserFile(store.catalogue, store.cursor, user.AlignmentYear, slots / kDaysPerWeek - 1);
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                    const WeekCursor& cursor, int slots) {
+  const Alignment al = AlignUserFile(catalogue, cursor, user.AlignmentYear, slots / kDaysPerWeek - 1);
   const int day_step = user.Kind == UserFileKind::Daily ? 1 : kDaysPerWeek;
   // The Monday of week slot FirstSlot for a daily file, its Friday for a weekly file.
   int slot = kDaysPerWeek * al.FirstSlot + day_step - kDaysPerWeek;

@@ -11,8 +11,8 @@ void CloseUserFile(UserFileState& user) {
 void DrawMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, const DisplayKind& shown) {
   if (!user.UserFileOpen || !shown.overlay) return;
   switch (shown.slot_kind) {
-    case SlotKind::Week: DrawWeekMarkers(graphics, user, store, shown.slots); break;
-    case SlotKind::Day: DrawDayMarkers(graphics, user, store, shown.slots); break;
+    case SlotKind::Week: DrawWeekMarkers(graphics, user, store.Catalogue(), store.Cursor(), shown.slots); break;
+    case SlotKind::Day: DrawDayMarkers(graphics, user, store.Catalogue(), store.Cursor(), shown.slots); break;
     case SlotKind::None: break;
   }
   Rewind(user);

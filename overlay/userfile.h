@@ -109,8 +109,10 @@ Alignment AlignUserFile(const YearCatalogue& catalogue, const WeekCursor& cursor
 // The markers on the price panel of the plot on the screen (its viewport and window in force),
 // for a plot of `slots` weeks or `slots` trading days that end with the cursor's week. They read
 // the file from its first byte; the caller rewinds it.
-void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots);
-void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, int slots);
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                     const WeekCursor& cursor, int slots);
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                    const WeekCursor& cursor, int slots);
 
 // The markers of the open file over the display just drawn, by the kind of its slots, then Rewind.
 void DrawMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, const DisplayKind& shown);

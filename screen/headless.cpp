@@ -7,33 +7,10 @@
 #include <utility>
 
 #include "screen/cp437.h"
+#include "screen/key_names.h"
 #include "screen/render.h"
 
 namespace velmorance {
-
-namespace {
-
-struct NamedKey {
-  std::string_view name;
-  KeyText key;
-};
-
-const std::vector<NamedKey>& KeyNames() {
-  static const std::vector<NamedKey> names = {
-      {"F1", ExtendedKey(scan::F1)},   {"F2", ExtendedKey(scan::F2)},     {"F3", ExtendedKey(scan::F3)},
-      {"F4", ExtendedKey(62)},         {"F5", ExtendedKey(63)},           {"F6", ExtendedKey(64)},
-      {"F7", ExtendedKey(65)},         {"F8", ExtendedKey(66)},           {"F9", ExtendedKey(67)},
-      {"F10", ExtendedKey(scan::F10)}, {"Up", ExtendedKey(scan::Up)},     {"Down", ExtendedKey(scan::Down)},
-      {"Left", ExtendedKey(scan::Left)}, {"Right", ExtendedKey(scan::Right)},
-      {"PgUp", ExtendedKey(scan::PgUp)}, {"PgDn", ExtendedKey(scan::PgDn)},
-      {"Home", ExtendedKey(scan::Home)}, {"End", ExtendedKey(scan::End)},
-      {"Ins", ExtendedKey(scan::Ins)},   {"Del", ExtendedKey(scan::Del)},
-      {"Enter", KeyText(1, kEnter)},     {"Esc", KeyText(1, kEscape)},     {"Bksp", KeyText(1, kBackspace)},
-  };
-  return names;
-}
-
-}  // namespace
 
 std::vector<KeyText> ParseKeyScript(std::string_view script) {
   std::vector<KeyText> keys;
@@ -51,15 +28,9 @@ std::vector<KeyText> ParseKeyScript(std::string_view script) {
     const size_t close = script.find('}', i);
     if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name in the key script");
     const std::string_view name = script.substr(i + 1, close - i - 1);
-    bool found = false;
-    for (const NamedKey& k : KeyNames()) {
-      if (k.name == name) {
-        keys.push_back(k.key);
-        found = true;
-        break;
-      }
-    }
-    if (!found) throw std::invalid_argument("unknown key name {" + std::string(name) + "} in the key script");
+    const KeyName* named = KeyNamedInScript(name);
+    if (!named) throw std::invalid_argument("unknown key name {" + std::string(name) + "} in the key script");
+    keys.push_back(KeyTextOf(*named));
     i = close;
   }
   return keys;
@@ -68,11 +39,10 @@ std::vector<KeyText> ParseKeyScript(std::string_view script) {
 std::string FormatKeyScript(const std::vector<KeyText>& keys) {
   std::string script;
   for (const KeyText& key : keys) {
-    const auto named = std::find_if(KeyNames().begin(), KeyNames().end(),
-                                    [&](const NamedKey& k) { return k.key == key; });
-    if (named != KeyNames().end()) {
+    const KeyName* named = KeyNameOfText(key);
+    if (named && !named->script.empty()) {
       script += '{';
-      script += named->name;
+      script += named->script;
       script += '}';
     } else if (key == "{") {
       script += "{{";

@@ -4,17 +4,17 @@
 #include <span>
 #include <string_view>
 
-#include "screen/keys.h"
+#include "screen/key_names.h"
 
 namespace velmorance {
 
 enum class Command { Exit, MoveWeeks, ChooseDisplay, UserFile };
 
 struct KeyBinding {
-  std::string_view chars;  // the plain keys that give the command, one character each
-  char scan;               // the extended key that gives it (its scan code), 0 for none
-  Command command;
-  int weeks = 0;           // with MoveWeeks: -52, -4, -1, +1, +4 or +52
+  std::string_view chars = {};       // the plain keys that give the command, one character each
+  NamedKey key = NamedKey::Other;    // the named key that gives it, Other for none
+  Command command = Command::Exit;
+  int steps = 0;                     // MoveWeeks: -52, -4, -1, +1, +4 or +52 weeks
 };
 
 std::span<const KeyBinding> KeyBindings();

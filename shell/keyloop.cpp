@@ -62,7 +62,7 @@ Next HandleKey(RunState& run, const KeyText& key) {
   if (binding == nullptr) return Next::Stay();  // a key without meaning changes nothing
   switch (binding->command) {
     case Command::Exit: return ShowClosingScreen(run.screen);
-    case Command::MoveWeeks: return MoveBy(run, binding->weeks);
+    case Command::MoveWeeks: return MoveBy(run, binding->steps);
     case Command::ChooseDisplay: return ChooseDisplayMode(run);
     case Command::UserFile: return ShowUserFileDialog(run);
   }

@@ -12,23 +12,19 @@ namespace velmorance {
 Next StartUp(RunState& run, const ProgramOptions& options) {
   DataStore& store = run.store;
   run.screen.graphics.SetScreenMode(ScreenMode::Text);
-  store.DataPath = options.data_path.value_or("");
+  std::string data_path = options.data_path.value_or("");
   run.user.UserFileOpen = false;
   if (const Next title = ShowTitleScreen(run.screen.console); title.ends()) return title;
   for (;;) {
-    store.catalogue = ScanDataPath(store.DataPath, store.host);
-    const Answer<StartChoice> choice = SelectStartYear(run.screen.console, store.catalogue, store.DataPath);
+    store.Rescan(data_path);
+    const Answer<StartChoice> choice = SelectStartYear(run.screen.console, store.Catalogue(), data_path);
     if (choice.ended()) return choice.end();
     if (choice->kind == StartChoice::Kind::ExitChosen) return Next::End(0);
     if (choice->kind == StartChoice::Kind::YearChosen) {
-      store.cursor.CurYear = choice->entry;
-      break;
+      store.StartAt(choice->entry);
+      return ShowHelpScreen(run);
     }
   }
-  store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
-  store.open.OpenYear = 0;  // a fresh catalogue: nothing of it is open or read yet
-  store.ReadingEndedIn(0);
-  return ShowHelpScreen(run);
 }
 
 RunOutcome EndOfInput(const InputEnd& end) {

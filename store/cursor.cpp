@@ -17,23 +17,16 @@ void OpenCurrentYear(OpenPair& o, const YearCatalogue& catalogue, const WeekCurs
   o.OpenYear = 0;
 
   const YearEntry& entry = catalogue[cursor.CurYear];
-  o.OpenYearNumber = entry.Year;
-  o.YearDigits = YearDigits(entry.Year);
   const LayoutInfo info = InfoForLayout(entry.Layout);
-  o.PriceRecordLength = info.PriceRecordLength;
-  o.VolumeRecordLength = info.VolumeRecordLength;
-  o.PricesPerDay = info.PricesPerDay;
-  o.VolumesPerDay = info.VolumesPerDay;
-  o.FileSuffix = info.FileSuffix;
 
   const std::string price_name = PriceFileName(data_path, entry.Year, entry.Layout);
   const std::string volume_name = VolumeFileName(data_path, entry.Year, entry.Layout);
   try {
-    if (!o.price.StillOpenAs(price_name, o.PriceRecordLength, host)) {
-      o.price.OpenOrFail(price_name, o.PriceRecordLength, host);
+    if (!o.price.StillOpenAs(price_name, info.PriceRecordLength, host)) {
+      o.price.OpenOrFail(price_name, info.PriceRecordLength, host);
     }
-    if (!o.volume.StillOpenAs(volume_name, o.VolumeRecordLength, host)) {
-      o.volume.OpenOrFail(volume_name, o.VolumeRecordLength, host);
+    if (!o.volume.StillOpenAs(volume_name, info.VolumeRecordLength, host)) {
+      o.volume.OpenOrFail(volume_name, info.VolumeRecordLength, host);
     }
   } catch (const StoreError&) {
     o.price.Close();  // never half a pair open
@@ -41,6 +34,14 @@ void OpenCurrentYear(OpenPair& o, const YearCatalogue& catalogue, const WeekCurs
     throw;
   }
   o.OpenYear = cursor.CurYear;
+}
+
+void CloseAll(OpenPair& o) {
+  o.OpenYear = 0;
+  o.price.Close();
+  o.volume.Close();
+  o.kept_price.Close();
+  o.kept_volume.Close();
 }
 
 MoveOutcome MoveWeeks(WeekCursor& c, const YearCatalogue& catalogue, int16_t open_year_number, int delta) {

@@ -16,13 +16,6 @@ struct WeekCursor {
 
 struct OpenPair {
   int16_t OpenYear = 0;  // catalogue index of the open pair, 0 when none is open
-  int16_t OpenYearNumber = 0;
-  std::string YearDigits;
-  std::string FileSuffix;
-  int PriceRecordLength = 0;
-  int VolumeRecordLength = 0;
-  int PricesPerDay = 0;
-  int VolumesPerDay = 0;
   RecordFile price;
   RecordFile volume;
   // The pair open before this one, left open: a plot that reaches into the year before goes
@@ -51,5 +44,7 @@ MoveOutcome StepForwardAcrossYear(WeekCursor& cursor, const YearCatalogue& catal
 // pair it replaces is kept). Throws StoreError naming the file that cannot be opened.
 void OpenCurrentYear(OpenPair& open, const YearCatalogue& catalogue, const WeekCursor& cursor,
                      const std::string& data_path, const HostPaths& host);
+// Closes the pair and the one kept: nothing is open afterwards.
+void CloseAll(OpenPair& open);
 
 }  // namespace velmorance

@@ -16,25 +16,36 @@
 #include "store/datafiles.h"
 #include "store/hostpath.h"
 #include "store/weeks.h"
+#include "store/year_dates.h"
 
 namespace velmorance {
 
-struct DataStore {
-  explicit DataStore(EnvLookup env) : host(std::move(env)) {}
+// Where a move to a date or a year ended.
+enum class DateOutcome {
+  InItsWeek,  // the week that holds the day (the year's first week)
+  AfterGap,   // the day lies in a gap between the files: the first week after it
+  NoData,     // the day lies before or after the data: the cursor did not move
+};
+struct DateMove {
+  DateOutcome outcome = DateOutcome::NoData;
+  // The WeekDates of the data's first and last weeks, "MM-DD-YY" as stored (for the message
+  // that says where the data runs); empty when the DataPath holds no year.
+  std::string first_week_date, last_week_date;
+};
 
-  std::string DataPath;  // in DOS form, ending in "\" when not empty
-  HostPaths host;
-  YearCatalogue catalogue;
-  WeekCursor cursor;
-  // The entry the last display's reading ended in (0 before the first): a plot reads back into
-  // earlier entries, and the next one-year move tests this entry's year (see MoveWeeks).
-  int16_t ReadEntry = 0;
-  // The pair last read and the one before it, kept open between queries. A cache only: what a
-  // query answers depends on the cursor asked about and the files, never on what is open, so
-  // the query stays const. It spares a redraw the opens of its pairs (a 52-week plot reaching
-  // into the year before goes from one pair to the other on every redraw), and OpenCurrentYear
-  // takes a kept pair up again only while its names lead to the same unchanged files.
-  mutable OpenPair open;
+class DataStore {
+ public:
+  explicit DataStore(EnvLookup env) : host_(std::move(env)) {}
+
+  // Scans `data_path` afresh: a new catalogue, nothing of it open or read, no week chosen yet.
+  void Rescan(std::string data_path);
+  // The cursor on the last week of catalogue entry `entry` (1..N), as at the start of a run.
+  void StartAt(int16_t entry);
+
+  const std::string& DataPath() const { return data_path_; }  // in DOS form, ending in "\" when not empty
+  const HostPaths& Host() const { return host_; }
+  const YearCatalogue& Catalogue() const { return catalogue_; }
+  const WeekCursor& Cursor() const { return cursor_; }
 
   // The `count` weeks that end with the week at `at`: one pass per catalogue entry, newest
   // first, each pass one read of each file. The walk goes on to the entry before only while
@@ -43,11 +54,46 @@ struct DataStore {
   WeeksRead WeeksEndingAt(const WeekCursor& at, int count) const;
 
   // The shell's hand-over after a display: where its reading ended.
-  void ReadingEndedIn(int16_t entry) { ReadEntry = entry; }
-  // The Year of that entry, 0 before the first display.
-  int16_t ReadYear() const { return ReadEntry >= 1 && ReadEntry <= catalogue.N() ? catalogue[ReadEntry].Year : 0; }
+  void ReadingEndedIn(int16_t entry) { read_entry_ = entry; }
+  // That entry (0 before the first display), and its Year (0 then too).
+  int16_t ReadEntry() const { return read_entry_; }
+  int16_t ReadYear() const {
+    return read_entry_ >= 1 && read_entry_ <= catalogue_.N() ? catalogue_[read_entry_].Year : 0;
+  }
+
   // One of the six moves of the cursor, its carry tested by ReadYear.
-  MoveOutcome Move(int delta) { return MoveWeeks(cursor, catalogue, ReadYear(), delta); }
+  MoveOutcome Move(int delta) { return MoveWeeks(cursor_, catalogue_, ReadYear(), delta); }
+
+  // The first and the last week of the data; false when the cursor stands there already.
+  bool GoToFirstWeek();
+  bool GoToLastWeek();
+  // The week that shows `day`: the one with the smallest stored WeekDate after it (a weekday
+  // lies in its own week, a Saturday or Sunday in the week just ended). Where no week holds the
+  // day the cursor goes to the first week after a gap, or stays where it is outside the data.
+  DateMove GoToDate(Date day);
+  // The first week of a calendar year (1987); a year missing between two others: the first
+  // week after the gap.
+  DateMove GoToYear(int calendar_year);
+  // GoToDate or GoToYear, as the day was named.
+  DateMove GoTo(const DayAsked& asked);
+
+ private:
+  DateMove Land(const WeekCursor& at, DateOutcome outcome);
+
+  std::string data_path_;
+  HostPaths host_;
+  YearCatalogue catalogue_;
+  WeekCursor cursor_;
+  // The entry the last display's reading ended in: a plot reads back into earlier entries, and
+  // the next one-year move tests this entry's year (see MoveWeeks).
+  int16_t read_entry_ = 0;
+  // The pair last read and the one before it, kept open between queries. A cache only: what a
+  // query answers depends on the cursor asked about and the files, never on what is open, so
+  // the query stays const. It spares a redraw the opens of its pairs (a 52-week plot reaching
+  // into the year before goes from one pair to the other on every redraw), and OpenCurrentYear
+  // takes a kept pair up again only while its names lead to the same unchanged files. A rescan
+  // closes it: a pair of the old catalogue never answers for an entry of the new one.
+  mutable OpenPair open_;
 };
 
 }  // namespace velmorance

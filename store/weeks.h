@@ -54,7 +54,7 @@ struct WeeksRead {
   int16_t ended_in = 0;         // the catalogue entry the reading ended in (the earliest read)
 
  private:
-  friend struct DataStore;
+  friend class DataStore;
   std::unique_ptr<uint8_t[]> bytes_;  // the records, one pass after the other
 };
 

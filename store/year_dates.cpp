@@ -39,6 +39,9 @@ bool TakeChar(std::string_view& text, char c) {
   return true;
 }
 
+// Two digits of a year as a WeekDate holds them: 82 to 99 are 19xx, 00 to 81 are 20xx.
+int YearOfTwoDigits(int yy) { return yy >= 82 ? 1900 + yy : 2000 + yy; }
+
 std::optional<Date> MakeDate(int year, int month, int day) {
   const chr::year_month_day ymd{chr::year{year}, chr::month(static_cast<unsigned>(month)),
                                 chr::day(static_cast<unsigned>(day))};
@@ -60,7 +63,7 @@ std::optional<Date> ParseWeekDate(std::string_view stored) {
   for (char c : rest) {
     if (c != ' ' && c != '\0') return std::nullopt;
   }
-  return MakeDate(*yy >= 82 ? 1900 + *yy : 2000 + *yy, *month, *day);
+  return MakeDate(YearOfTwoDigits(*yy), *month, *day);
 }
 
 std::string WeekDateText(Date d) {
@@ -97,6 +100,35 @@ std::optional<Date> ParseIsoDate(std::string_view text) {
   const std::optional<chr::year_month_day> ymd = ParseIsoForm(text);
   if (!ymd || !ymd->ok()) return std::nullopt;
   return Date{*ymd};
+}
+
+std::optional<DayAsked> ParseDayAsked(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() == 4) {
+    std::string_view rest = text;
+    const auto year = TakeNumber(rest, 4);
+    if (!year || !rest.empty()) return std::nullopt;
+    return DayAsked{.day = std::nullopt, .year = *year};
+  }
+  if (text.size() == 10 && text[4] == '-') {
+    const std::optional<Date> iso = ParseIsoDate(text);
+    if (!iso) return std::nullopt;
+    return DayAsked{.day = iso, .year = 0};
+  }
+  // MM-DD-YY or MM-DD-YYYY.
+  std::string_view rest = text;
+  const auto month = TakeNumber(rest, 2);
+  if (!month || !TakeChar(rest, '-')) return std::nullopt;
+  const auto day = TakeNumber(rest, 2);
+  if (!day || !TakeChar(rest, '-')) return std::nullopt;
+  const size_t digits = rest.size();
+  const auto year = TakeNumber(rest, 4);
+  if (!year || !rest.empty() || (digits != 2 && digits != 4)) return std::nullopt;
+  const int full_year = digits == 4 ? *year : YearOfTwoDigits(*year);
+  const std::optional<Date> named = MakeDate(full_year, *month, *day);
+  if (!named) return std::nullopt;
+  return DayAsked{.day = named, .year = 0};
 }
 
 std::string NoSuchDay(chr::year_month_day ymd) {

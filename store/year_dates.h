@@ -43,6 +43,15 @@ std::string IsoDate(Date d);                              // "YYYY-MM-DD"
 std::optional<Date> ParseIsoDate(std::string_view text);  // "YYYY-MM-DD", a real day
 // The year, month and day of text in the form YYYY-MM-DD, whether or not that day is there.
 std::optional<std::chrono::year_month_day> ParseIsoForm(std::string_view text);
+// A day or a year as a user names it: "YYYY-MM-DD", "MM-DD-YY" (82 to 99 the 1900s, the others
+// the 2000s, as in a WeekDate), "MM-DD-YYYY", or a year alone, "YYYY". Leading and trailing
+// blanks are passed over; nullopt for anything else or a day that is not in the calendar.
+struct DayAsked {
+  std::optional<Date> day;  // set for a day
+  int year = 0;             // the calendar year, when a year alone was named
+};
+std::optional<DayAsked> ParseDayAsked(std::string_view text);
+
 // Why a day in that form is no day: "no such month", "no such day (February 1990 has 28 days)".
 std::string NoSuchDay(std::chrono::year_month_day ymd);
 

@@ -122,7 +122,25 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"America/New_York", "2024-03-04T24:00", "\"2024-03-04T24:00\" is not a timestamp"},
         StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
         StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
-        StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"}));
+        StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"},
+        // Past the zone files' listed changes (2037): their closing rules.
+        StampCase{"America/New_York", "2040-07-02T09:30:00-04:00", "2040-07-02 09:30:00"},
+        StampCase{"America/New_York", "2040-01-09T09:30:00-05:00", "2040-01-09 09:30:00"},
+        StampCase{"America/New_York", "2049-07-06T09:30:00-04:00", "2049-07-06 09:30:00"},
+        StampCase{"America/New_York", "2049-12-07T09:30:00-05:00", "2049-12-07 09:30:00"},
+        StampCase{"America/New_York", "2040-07-02T13:30:00Z", "2040-07-02 09:30:00"},
+        StampCase{"America/New_York", "2040-01-09T14:30:00Z", "2040-01-09 09:30:00"},
+        StampCase{"America/New_York", "2049-07-06T13:30Z", "2049-07-06 09:30:00"},
+        StampCase{"America/New_York", "2049-12-07T14:30Z", "2049-12-07 09:30:00"},
+        StampCase{"America/New_York", "2049-03-15T09:30", "2049-03-15 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-07-02T15:30", "2040-07-02 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-01-09T15:30", "2040-01-09 09:30:00"},
+        StampCase{"Europe/Berlin", "2040-03-14T14:30", "2040-03-14 09:30:00"},  // New York changed on the 11th
+        StampCase{"Europe/Berlin", "2049-07-06T15:30", "2049-07-06 09:30:00"},
+        StampCase{"Europe/Berlin", "2049-12-07T15:30", "2049-12-07 09:30:00"},
+        StampCase{"Europe/Berlin", "2049-03-16T14:30", "2049-03-16 09:30:00"},  // and on the 14th
+        StampCase{"Europe/Berlin", "2045-03-26T02:30", "does not happen in Europe/Berlin"},
+        StampCase{"Europe/Berlin", "2045-10-29T02:30", "happens twice in Europe/Berlin"}));
 
 TEST(BarsZone, UnknownNamesAreRefusedAndNeverTakenAsPaths) {
   for (const char* name : {"Mars/Olympus_Mons", "", "../../etc/passwd", "/usr/share/zoneinfo/UTC", "posixrules"}) {
@@ -183,17 +201,87 @@ INSTANTIATE_TEST_SUITE_P(Forms, BarsFixtureForm,
                                            FormCase{vt::BarsForm::kDateAndTime, "America/New_York"},
                                            FormCase{vt::BarsForm::kLondonDateAndTime, "Europe/London"}));
 
+// The weeks of 2045's changes, New York's (12 March, 5 November) and Berlin's (26 March, 29
+// October), long past the changes the zone files list.
+struct FarCase {
+  vt::BarsForm form;
+  const char* zone;
+  vt::Day first, last;
+};
+
+class BarsFarYears : public ::testing::TestWithParam<FarCase> {};
+
+TEST_P(BarsFarYears, FollowTheZonesRules) {
+  vt::BarsCalendar calendar;
+  calendar.first = GetParam().first;
+  calendar.last = GetParam().last;
+  calendar.missing_per_mille = 10;
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 2045);
+  dt::BarsOptions options;
+  options.zone = GetParam().zone;
+  ExpectReadings(Read(vt::BarsCsv(GetParam().form, bars), options), vt::ExpectedReadings(bars));
+}
+
+const vt::Day kMarch2045{std::chrono::March / 6 / 2045}, kOctober2045{std::chrono::October / 23 / 2045};
+
+INSTANTIATE_TEST_SUITE_P(
+    Weeks2045, BarsFarYears,
+    ::testing::Values(FarCase{vt::BarsForm::kOffsets, "UTC", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kZulu, "UTC", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kBerlinDateAndTime, "Europe/Berlin", kMarch2045, kMarch2045 + days{25}},
+                      FarCase{vt::BarsForm::kOffsets, "UTC", kOctober2045, kOctober2045 + days{18}},
+                      FarCase{vt::BarsForm::kZulu, "UTC", kOctober2045, kOctober2045 + days{18}},
+                      FarCase{vt::BarsForm::kBerlinDateAndTime, "Europe/Berlin", kOctober2045,
+                              kOctober2045 + days{18}}));
+
 TEST(BarsFixtureYear, AYearOfMinutesWithItsHolidaysAndHalfDays) {
   const vt::BarsCalendar calendar = vt::Year2024();
   const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 2024);
   const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kZulu, bars));
   ExpectReadings(read, vt::ExpectedReadings(bars));
   EXPECT_EQ(read.days.size(), 252u);  // the weekdays of 2024 less ten holidays
-  EXPECT_TRUE(read.notes.empty());
+  EXPECT_EQ(read.notes, std::vector<std::string>{"early closes at 13:00, their bars from 13:00 to 16:00 passed over "
+                                                 "(the share of the day's volume): 2024-07-03 (0.0 %), 2024-11-29 "
+                                                 "(0.0 %), 2024-12-24 (0.0 %); --no-early-close reads a day whole"});
   for (const vt::Day half : {vt::Day{std::chrono::July / 3 / 2024}, vt::Day{std::chrono::November / 29 / 2024}}) {
     EXPECT_TRUE(read.days.at(half).readings[4]);
     EXPECT_FALSE(read.days.at(half).readings[5]);
   }
+}
+
+// The half days of 2024 with the extended-hours trades of their afternoons: the readings end at
+// 13:00, as on any half day, unless the day is said to be a whole one.
+TEST(BarsHalfDays, EndAt1300ThoughBarsFollow) {
+  vt::BarsCalendar calendar = vt::Year2024();
+  calendar.first = vt::Day{std::chrono::July / 1 / 2024};
+  calendar.extended = 30;
+  calendar.after_half_days = true;
+  const std::vector<vt::Bar> bars = vt::MinuteBars(calendar, 7);
+  const dt::BarsRead read = Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars));
+  ExpectReadings(read, vt::ExpectedReadings(bars, calendar.closes_at));
+  std::string shares;  // of each half day's volume within the trading hours, from 13:00
+  for (const auto& [day, close_at] : calendar.closes_at) {
+    double passed = 0, all = 0;
+    for (const vt::Bar& b : bars) {
+      if (b.day != day || b.start < 9 * 60 + 30 || b.start >= 16 * 60) continue;
+      all += static_cast<double>(b.shares);
+      if (b.start >= close_at) passed += static_cast<double>(b.shares);
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%s%s (%.1f %%)", shares.empty() ? "" : ", ", vt::DayText(day).c_str(),
+                  100 * passed / all);
+    shares += text;
+  }
+  ASSERT_EQ(read.notes.size(), 2u);
+  EXPECT_EQ(read.notes[1], "early closes at 13:00, their bars from 13:00 to 16:00 passed over (the share of the day's "
+                           "volume): " + shares + "; --no-early-close reads a day whole");
+
+  dt::BarsOptions whole;
+  const vt::Day black_friday{std::chrono::November / 29 / 2024};
+  whole.early_closes.Remove(black_friday);
+  std::map<vt::Day, int> two_halves = calendar.closes_at;
+  two_halves.erase(black_friday);
+  ExpectReadings(Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars), whole), vt::ExpectedReadings(bars, two_halves));
 }
 
 // ---- Longer bars, stamped with their start or (--bar-end) their end
@@ -214,13 +302,100 @@ TEST_P(BarsLength, GiveTheReadingsOfTheBarsThatEndWithinEachPeriod) {
   ExpectReadings(read, vt::ExpectedReadings(bars));
   if (GetParam().length == 60) {  // no hourly bar lies within 9:30 to 10:00
     for (const auto& [day, readings] : read.days) EXPECT_FALSE(readings.readings[0] || readings.readings[1]);
+    EXPECT_EQ(read.notes.back(), "9 days of hourly bars on the clock hour: no bar lies within 9:30 to 10:00, so the "
+                                 "opening and the 10:00 reading stay empty (30- or 1-minute bars give them)");
   }
 }
 
+// Stamps that would move every reading are refused with what mends them, unless the bars are
+// to be taken as stamped.
+struct MistakeCase {
+  const char* name;
+  vt::BarsForm form;
+  bool stamped_at_end, bar_end;
+  const char* zone;
+  const char* why;
+};
+
+class BarsMistake : public ::testing::TestWithParam<MistakeCase> {};
+
+TEST_P(BarsMistake, IsRefusedWithItsMending) {
+  const MistakeCase& c = GetParam();
+  vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  calendar.extended = 0;  // bars in the extended hours would fill the hours the mistakes leave empty
+  const std::string csv = vt::BarsCsv(c.form, vt::LongerBars(vt::MinuteBars(calendar, 3), 5), c.stamped_at_end);
+  dt::BarsOptions options;
+  options.bar_end = c.bar_end;
+  options.zone = c.zone;
+  EXPECT_EQ(Report(Read(csv, options)), std::string("velmorance-data: bars.csv: ") + c.why +
+                                            "; --as-stamped takes the bars as they are stamped; nothing written\n");
+  options.as_stamped = true;
+  const dt::BarsRead taken = Read(csv, options);
+  EXPECT_TRUE(taken.ok()) << Report(taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, BarsMistake,
+    ::testing::Values(
+        MistakeCase{"EndsWithoutBarEnd", vt::BarsForm::kOffsets, true, false, "America/New_York",
+                    "no day has a bar stamped at its opening, and the last bar of most days is stamped 16:00: the bars "
+                    "seem to be stamped with the end of their interval, which --bar-end reads"},
+        MistakeCase{"StartsWithBarEnd", vt::BarsForm::kZulu, false, true, "America/New_York",
+                    "the first bar of most days is stamped at the opening and the last one a bar before 16:00: the "
+                    "bars seem to be stamped with the start of their interval, which is read without --bar-end"},
+        MistakeCase{"LondonAsNewYork", vt::BarsForm::kLondonDateAndTime, false, false, "America/New_York",
+                    "no day has a bar from its opening, while the bars moved 5 hours earlier or 4 hours earlier would give most "
+                    "days a bar from the opening and one to 16:00: the times seem to be of another zone than "
+                    "America/New_York, where times without a UTC offset are read; --tz names the zone they are in "
+                    "(stamps with a UTC offset or Z are exact)"},
+        MistakeCase{"NewYorkAsUtc", vt::BarsForm::kDateAndTime, true, true, "UTC",
+                    "no day has a bar to 16:00, while the bars moved 4 hours later or 5 hours later would give most days "
+                    "a bar from the opening and one to 16:00: the times seem to be of another zone than UTC, where "
+                    "times without a UTC offset are read; --tz names the zone they are in (stamps with a UTC offset "
+                    "or Z are exact)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Lengths, BarsLength,
-                         ::testing::Values(LengthCase{5, false}, LengthCase{5, true}, LengthCase{15, false},
-                                           LengthCase{15, true}, LengthCase{30, false}, LengthCase{30, true},
-                                           LengthCase{60, false}, LengthCase{60, true}));
+                         ::testing::Values(LengthCase{2, false}, LengthCase{3, true}, LengthCase{5, false},
+                                           LengthCase{5, true}, LengthCase{10, false}, LengthCase{10, true},
+                                           LengthCase{15, false}, LengthCase{15, true}, LengthCase{30, false},
+                                           LengthCase{30, true}, LengthCase{60, false}, LengthCase{60, true}));
+
+// Bars whose ends miss some reading times are refused, each day with the length seen and the
+// lengths that fit.
+struct MisfitCase {
+  int length;
+  int anchor;  // a bar starts a whole number of lengths from it
+  bool bar_end;
+  const char* why;
+};
+
+constexpr const char* kFit = "; the readings are at 10:00, 11:00, ... 16:00: bars of 1, 2, 3, 5, 6, 10, 15 or 30 minutes "
+                             "fit, or 60 minutes on the hour";
+
+class BarsMisfit : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(BarsMisfit, IsRefusedNamingTheLengths) {
+  const MisfitCase& c = GetParam();
+  const std::vector<vt::Bar> bars =
+      vt::LongerBars(vt::MinuteBars(vt::TwoWeeksOfMarch2024(), 5), c.length, c.anchor);
+  dt::BarsOptions options;
+  options.bar_end = c.bar_end;
+  const std::string report = Report(Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars, c.bar_end), options));
+  EXPECT_EQ(report.substr(0, report.find('\n')), std::string("bars.csv:3: 2024-03-04: ") + c.why + kFit);  // line 2: before the opening
+  EXPECT_NE(report.find(": 2024-03-15: "), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, BarsMisfit,
+    ::testing::Values(
+        MisfitCase{20, 570, false, "20-minute bars starting at 09:30, 09:50, ... end at 09:50, 10:10, ..."},
+        MisfitCase{40, 570, false, "40-minute bars starting at 09:30, 10:10, ... end at 10:10, 10:50, ..."},
+        MisfitCase{45, 570, false, "45-minute bars starting at 09:30, 10:15, ... end at 10:15, 11:00, ..."},
+        MisfitCase{45, 570, true, "45-minute bars ending at 10:15, 11:00, ... (--bar-end)"},
+        MisfitCase{90, 570, false, "90-minute bars starting at 09:30, 11:00, ... end at 11:00, 12:30, ..."},
+        MisfitCase{120, 0, false, "120-minute bars starting at 10:00, 12:00, ... end at 12:00, 14:00, ..."}),
+    [](const auto& info) { return std::to_string(info.param.length) + (info.param.bar_end ? "End" : "Start"); });
 
 TEST(BarsLength, AHalfHourThenHourlyBarsGiveEveryReading) {
   // 9:30 to 10:00, then 10:00 to 11:00 ... 15:00 to 16:00: the bars are 30 minutes apart.
@@ -250,23 +425,24 @@ TEST(BarsLength, HourlyBarsStampedAtHalfPastAreRefusedSayingWhy) {
   const dt::BarsRead read = Read(csv);
   EXPECT_FALSE(read.ok());
   const std::string why =
-      ": 60-minute bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ..., not at the hourly readings' times "
-      "(10:00, 11:00, ... 16:00); hourly bars start on the hour (--bar-end reads bars stamped with the end of their "
-      "interval)\n";
+      ": hourly bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ...; the readings are at 10:00, 11:00, ... "
+      "16:00: 30- or 1-minute bars give them\n";
   EXPECT_EQ(Report(read), "bars.csv:2: 2024-03-04" + why + "bars.csv:9: 2024-03-05" + why +
                               "velmorance-data: 14 rows cannot be placed; nothing written\n");
 
   dt::BarsOptions end;  // the same stamps read as ends: the bars still end at half past
   end.bar_end = true;
-  EXPECT_NE(Report(Read(csv, end)).find("60-minute bars ending at 10:30, 11:30, ... (--bar-end) do not end at the "
-                                        "hourly readings' times"),
+  EXPECT_NE(Report(Read(csv, end)).find("hourly bars ending at 10:30, 11:30, ... (--bar-end); the readings are at "
+                                        "10:00, 11:00, ... 16:00: 30- or 1-minute bars give them"),
             std::string::npos);
 }
 
 TEST(BarsLength, FiveMinuteBarsOffTheGridAreRefused) {
   std::string csv = "timestamp,open,high,low,close,volume\n";
   for (int start = 572; start < 620; start += 5) csv += "2024-03-04T" + vt::ClockText(start, true) + "-05:00,1,1,1,1,1\n";
-  EXPECT_NE(Report(Read(csv)).find("5-minute bars starting at 09:32, 09:37, ... end at 09:37, 09:42, ..., not at"),
+  EXPECT_NE(Report(Read(csv)).find("5-minute bars starting at 09:32, 09:37, ... end at 09:37, 09:42, ...; the readings "
+                                   "are at 10:00, 11:00, ... 16:00 (--bar-end reads bars stamped with the end of their "
+                                   "interval)"),
             std::string::npos);
 }
 
@@ -285,8 +461,8 @@ TEST(BarsLength, ADayOfOneBarTakesTheLengthOfTheOthers) {
 
   read = Read(header + "2024-03-04,09:30,10,0,0,11,5000\n");
   EXPECT_EQ(Report(read),
-            "bars.csv:2: 2024-03-04: a bar whose length cannot be told: no day holds two bars, and bars of 1, 5, 15, "
-            "30 or 60 minutes are read\nvelmorance-data: 1 row cannot be placed; nothing written\n");
+            "bars.csv:2: 2024-03-04: a bar whose length cannot be told: no day holds two bars\nvelmorance-data: 1 row "
+            "cannot be placed; nothing written\n");
 }
 
 // ---- Columns
@@ -347,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "-05:00, or neither for a time of the --tz zone)"},
         BadCase{"PartMinute", "2024-03-04T09:32:00.5-05:00,1,1,1,1,1\n",
                 "bars.csv:4: \"2024-03-04T09:32:00.5-05:00\" (2024-03-04 09:32 New York time) is not on a whole "
-                "minute; bars of 1, 5, 15, 30 or 60 minutes are"},
+                "minute, where bars start and end"},
         BadCase{"SecondBar", "2024-03-04T14:31:00Z,1,1,1,1,1\n",
                 "bars.csv:4: a second bar at 2024-03-04 09:31 New York time (the first is on line 3)"},
         BadCase{"Saturday", "2024-03-09T10:00:00-05:00,1,1,1,1,1\n",

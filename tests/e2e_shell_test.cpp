@@ -72,13 +72,13 @@ TEST(StartUp, HelpScreenThenChooserThenListingOfTheLastWeek) {
   EXPECT_EQ(Row(chooser, 15).substr(0, 32), "                 Hit W, D or L: ");
   EXPECT_EQ(chooser.cursor_row, 15);
   EXPECT_EQ(chooser.cursor_col, 33);
-  EXPECT_EQ(run.s.store.cursor.CurYear, 9);
-  EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks);
+  EXPECT_EQ(run.s.store.Cursor().CurYear, 9);
+  EXPECT_EQ(run.s.store.Cursor().CurWeek, run.s.store.Catalogue()[9].Weeks);
   EXPECT_EQ(RowText(run.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
-TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
-  for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x"}) {
+TEST(Closing, XOrQInEitherCaseEndsWithTheClosingScreenFromTextAndFromAPlot) {
+  for (const std::string keys : {"L{F3}X", "Lx", "W{Left}x", "Lq", "W{Left}Q"}) {
     SCOPED_TRACE(keys);
     Program run;
     EXPECT_EQ(run.Go(kToFirstDisplay + keys), 0);
@@ -94,7 +94,7 @@ TEST(Closing, XOrLowerXEndsWithTheClosingScreenFromTextAndFromAPlot) {
 
 TEST(KeyLoop, KeysWithoutMeaningChangeNothing) {
   Program run;
-  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}q");
+  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}z");
   const auto& snaps = run.backend.snapshots();
   // Snapshot 5 is taken before "A"; every later one shows the same, unredrawn screen.
   ASSERT_GE(snaps.size(), 12u);
@@ -111,8 +111,8 @@ TEST(KeyLoop, DigitsAndArrowsMoveAlikeAndTypedAheadKeysRunInOrder) {
     SCOPED_TRACE(c.keys);
     Program run;
     run.Go(std::string(kToFirstDisplay) + "L{Up}{Up}" + c.keys);  // start 8 weeks before the end
-    EXPECT_EQ(run.s.store.cursor.CurYear, 9);
-    EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks - 8 - c.weeks_back);
+    EXPECT_EQ(run.s.store.Cursor().CurYear, 9);
+    EXPECT_EQ(run.s.store.Cursor().CurWeek, run.s.store.Catalogue()[9].Weeks - 8 - c.weeks_back);
   }
 }
 
@@ -129,8 +129,8 @@ TEST(KeyLoop, AYearBackFromTheLongPartOf1985CrossesAsTheOpenYearSays) {
     SCOPED_TRACE(c.keys);
     Program run;
     run.Go(std::string(" 5{Enter} ") + c.keys);
-    EXPECT_EQ(run.s.store.cursor.CurYear, c.year);
-    EXPECT_EQ(run.s.store.cursor.CurWeek, c.week);
+    EXPECT_EQ(run.s.store.Cursor().CurYear, c.year);
+    EXPECT_EQ(run.s.store.Cursor().CurWeek, c.week);
   }
 }
 
@@ -144,8 +144,8 @@ TEST(KeyLoop, MovesFromAPlotRedrawIt) {
   EXPECT_EQ(Row(before, 21).substr(0, footer.size()), footer);
   EXPECT_EQ(Row(after, 21).substr(0, footer.size()), footer);
   EXPECT_NE(Row(before, 21), Row(after, 21));  // another week's date
-  EXPECT_EQ(run.s.store.cursor.CurYear, 8);
-  EXPECT_EQ(run.s.store.cursor.CurWeek, run.s.store.catalogue[9].Weeks - 1);
+  EXPECT_EQ(run.s.store.Cursor().CurYear, 8);
+  EXPECT_EQ(run.s.store.Cursor().CurWeek, run.s.store.Catalogue()[9].Weeks - 1);
 }
 
 TEST(Chooser, LettersInEitherCaseEchoTheCapitalAndOtherKeysAreIgnored) {

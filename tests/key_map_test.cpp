@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,23 @@ TEST(MapNamedKey, KeysModifiersAndTheBackendsOwnActions) {
     EXPECT_EQ(MapNamedKey(c.key, c.alt, c.ctrl), c.want)
         << "key " << static_cast<int>(c.key) << " alt " << c.alt << " ctrl " << c.ctrl;
   }
+}
+
+TEST(MapWheel, ANotchIsAWeekAndAFlingIsCut) {
+  const KeyText left = ExtendedKey(scan::Left), right = ExtendedKey(scan::Right);
+  struct Case {
+    int notches;
+    std::vector<KeyText> want;
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {right}},
+      {-1, {left}},
+      {-3, {left, left, left}},
+      {kMaxWheelNotches + 20, std::vector<KeyText>(kMaxWheelNotches, right)},
+      {std::numeric_limits<int>::min(), std::vector<KeyText>(kMaxWheelNotches, left)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MapWheel(c.notches), c.want) << c.notches;
 }
 
 TEST(MapTextInput, PrintableAsciiAndCodePage437) {

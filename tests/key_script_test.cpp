@@ -1,11 +1,13 @@
 // Key scripts: the replay tool's and the page's link syntax, read and written.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "screen/headless.h"
+#include "screen/key_names.h"
 
 namespace velmorance {
 namespace {
@@ -33,6 +35,35 @@ TEST(KeyScript, WrittenScriptsReadBackAsTheSameKeys) {
   EXPECT_EQ(ParseKeyScript(script), keys) << script;
   EXPECT_EQ(FormatKeyScript({KeyText(1, kEnter), "7", KeyText(1, kEnter), KeyText(1, kEnter), "D"}),
             "{Enter}7{Enter}{Enter}D");
+}
+
+// The one table of key names: a script name, a page name and a key text each name one row,
+// and each row is found again by what names it.
+TEST(KeyNames, EachNameAndKeyTextLeadsToItsOneRow) {
+  std::set<std::string_view> scripts, pages;
+  std::set<KeyText> texts;
+  for (const KeyName& k : KeyNames()) {
+    EXPECT_EQ(FindKeyName(k.key), &k);
+    if (!k.script.empty()) {
+      EXPECT_TRUE(scripts.insert(k.script).second) << k.script;
+      EXPECT_EQ(KeyNamedInScript(k.script), &k);
+      EXPECT_EQ(ParseKeyScript("{" + std::string(k.script) + "}"), std::vector<KeyText>{KeyTextOf(k)});
+    }
+    if (!k.page.empty()) {
+      EXPECT_TRUE(pages.insert(k.page).second) << k.page;
+      EXPECT_EQ(KeyNamedByPage(k.page), &k);
+    }
+    const KeyText text = KeyTextOf(k);
+    EXPECT_EQ(text.empty(), k.script.empty()) << "a key with a text has a script name: " << k.page;
+    if (!text.empty()) {
+      EXPECT_TRUE(texts.insert(text).second) << k.script;
+      EXPECT_EQ(KeyNameOfText(text), &k);
+    }
+  }
+  for (NamedKey no_name : {NamedKey::Other, NamedKey::LetterC}) EXPECT_EQ(FindKeyName(no_name), nullptr);
+  EXPECT_EQ(KeyNamedInScript(""), nullptr);
+  EXPECT_EQ(KeyNamedByPage(""), nullptr);  // F5 has none: the browser keeps it
+  EXPECT_EQ(KeyNameOfText("a"), nullptr);
 }
 
 }  // namespace

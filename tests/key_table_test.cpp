@@ -18,14 +18,16 @@ TEST(KeyTable, EachKeyIsBoundOnceAndEachMoveHasItsDigitAndItsKey) {
       EXPECT_TRUE(keys.insert(KeyText(1, c)).second) << "bound twice: " << c;
       EXPECT_EQ(BindingFor(KeyText(1, c)), &b);
     }
-    if (b.scan != 0) {
-      EXPECT_TRUE(keys.insert(ExtendedKey(b.scan)).second) << "bound twice: scan " << int{b.scan};
-      EXPECT_EQ(BindingFor(ExtendedKey(b.scan)), &b);
+    if (b.key != NamedKey::Other) {
+      const KeyText text = KeyTextOf(b.key);
+      ASSERT_FALSE(text.empty()) << "a key that has no key text: " << static_cast<int>(b.key);
+      EXPECT_TRUE(keys.insert(text).second) << "bound twice: key " << static_cast<int>(b.key);
+      EXPECT_EQ(BindingFor(text), &b);
     }
     if (b.command == Command::MoveWeeks) {
-      EXPECT_TRUE(moves.emplace(b.weeks, &b).second) << "a move of " << b.weeks << " in two rows";
+      EXPECT_TRUE(moves.emplace(b.steps, &b).second) << "a move of " << b.steps << " in two rows";
       EXPECT_EQ(b.chars.size(), 1u);
-      EXPECT_NE(b.scan, 0);
+      EXPECT_TRUE(IsExtended(KeyTextOf(b.key)));
     }
   }
   EXPECT_EQ(moves.size(), 6u);

@@ -9,6 +9,7 @@
 #include "shell/run_state.h"
 #include "screen/headless.h"
 #include "support/screen_rows.h"
+#include "support/store_at.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -27,18 +28,15 @@ float Price(int w, int d, int h) { return static_cast<float>(1000 * w + 100 * d 
 float Volume(int w, int d, int h) { return static_cast<float>(10000 * d + 1000 * w + h); }
 
 struct Listing {
-  Listing() : s(backend, ProcessEnvironment()) {
-    s.store.DataPath = dir.DataPath();
-  }
+  Listing() : s(backend, ProcessEnvironment()) {}
   void Write(FixtureYear pair_files) {
     if (!pair_files.price) pair_files.price = Price;
     if (!pair_files.volume) pair_files.volume = Volume;
     testing::WriteYearFiles(dir.path(), pair_files);
   }
   void Show(int entry, int week) {
-    if (s.store.catalogue.N() == 0) s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-    s.store.cursor.CurYear = static_cast<int16_t>(entry);
-    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    if (s.store.Catalogue().N() == 0) s.store.Rescan(dir.DataPath());
+    testing::PutCursorOn(s.store, entry, week);
     HourlyListing(s.screen.console, s.store);
   }
   std::vector<std::string> Rows() const {
@@ -75,9 +73,7 @@ TEST_P(ListingRows, EveryValueOfTheWeekInItsRowAndColumn) {
   const LayoutCase& c = GetParam();
   Listing l;
   l.Write({.year = 85, .layout = c.layout, .weeks = 3, .date = [](int w) { return w == 2 ? "09-30-85" : "xx-xx-xx"; }});
-  ASSERT_EQ(l.s.store.open.OpenYear, 0);  // the first display after start-up opens the pair itself
   l.Show(1, 2);
-  EXPECT_EQ(l.s.store.open.OpenYear, 1);
 
   std::vector<std::string> expected = {"Opening, then hourly DJIA:", std::string(kDayHeader)};
   for (int h = 1; h <= c.price_rows; ++h) expected.push_back(PriceRow(h));
@@ -140,11 +136,8 @@ TEST(HourlyListing, OpensEntryCurYearWhenAnotherPairIsOpen) {
   Listing l;
   l.Write({.year = 85, .layout = ' ', .weeks = 39});
   l.Write({.year = 85, .layout = 'N', .weeks = 13, .price = [](int w, int d, int h) { return Price(w, d, h) + 10000.0f; }});
-  l.s.store.catalogue = ScanDataPath(l.s.store.DataPath, l.s.store.host);
-  l.s.store.cursor.CurYear = 1;
-  OpenCurrentYear(l.s.store.open, l.s.store.catalogue, l.s.store.cursor, l.s.store.DataPath, l.s.store.host);  // as a plot that walked back would leave it
+  l.Show(1, 2);  // entry 1's pair open, as a plot that walked back would leave it
   l.Show(2, 2);
-  EXPECT_EQ(l.s.store.open.OpenYear, 2);
   EXPECT_EQ(RowText(l.s.screen.model, 3).substr(0, 10), " 12,101.25");
   EXPECT_EQ(RowText(l.s.screen.model, 23), " Down and Up, four weeks; PageDown and PageUp, one year");
 }

@@ -75,9 +75,8 @@ class MarkerPanel : public ::testing::Test {
 
   void Arrange(std::vector<std::pair<int, int>> catalogue, int entry, int week, DisplayMode dspn, int16_t year,
              char kind) {
-    s.store.catalogue = Catalogue(std::move(catalogue));
-    s.store.cursor.CurYear = static_cast<int16_t>(entry);
-    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    catalogue_ = Catalogue(std::move(catalogue));
+    cursor_ = {static_cast<int16_t>(entry), static_cast<int16_t>(week)};
     s.display.DspN = dspn;
     s.user.AlignmentYear = year;
     s.user.Kind = kind == 'D' ? UserFileKind::Daily : UserFileKind::Weekly;
@@ -99,13 +98,16 @@ class MarkerPanel : public ::testing::Test {
   void File(const std::string& text) { s.user.file.OpenBytes(std::vector<uint8_t>(text.begin(), text.end())); }
 
   void Draw() {
-    if (s.display.DspN == DisplayMode::Weeks52) DrawWeekMarkers(s.screen.graphics, s.user, s.store, Slots());
-    else DrawDayMarkers(s.screen.graphics, s.user, s.store, Slots());
+    if (s.display.DspN == DisplayMode::Weeks52) DrawWeekMarkers(s.screen.graphics, s.user, catalogue_, cursor_, Slots());
+    else DrawDayMarkers(s.screen.graphics, s.user, catalogue_, cursor_, Slots());
   }
   int Slots() const { return static_cast<int>(s.display.DspN); }
 
   HeadlessBackend backend;
   RunState s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+  // The markers read only the catalogue and the cursor: a made-up catalogue without files.
+  YearCatalogue catalogue_;
+  WeekCursor cursor_;
 };
 
 // The catalogue of the worked example: 88 and 89 with 52 weeks, 90 with 20; cursor on week 10 of 90.
@@ -127,7 +129,7 @@ TEST_P(WorkedExample, AlignsAndMarks) {
   const ExampleRow& row = GetParam();
   Arrange(kExample, 3, 10, row.dspn, row.year, row.kind);
   Numbers(130);
-  const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, row.dspn == DisplayMode::Weeks52 ? 51 : 11);
+  const Alignment al = AlignUserFile(catalogue_, cursor_, s.user.AlignmentYear, row.dspn == DisplayMode::Weeks52 ? 51 : 11);
   EXPECT_EQ(al.FirstSlot, row.alignment.FirstSlot);
   EXPECT_EQ(al.SkipCount, row.alignment.SkipCount);
   Draw();
@@ -161,7 +163,7 @@ class Align : public MarkerPanel, public ::testing::WithParamInterface<AlignCase
 TEST_P(Align, GivesFirstSlotAndSkipCount) {
   const AlignCase& c = GetParam();
   Arrange(c.catalogue, c.entry, c.week, DisplayMode::Weeks52, c.year, 'W');
-  const Alignment al = AlignUserFile(s.store.catalogue, s.store.cursor, s.user.AlignmentYear, c.back_weeks);
+  const Alignment al = AlignUserFile(catalogue_, cursor_, s.user.AlignmentYear, c.back_weeks);
   EXPECT_EQ(al.FirstSlot, c.expected.FirstSlot);
   EXPECT_EQ(al.SkipCount, c.expected.SkipCount);
 }

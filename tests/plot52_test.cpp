@@ -47,9 +47,9 @@ TEST_F(Plot52, LastWeekOfAYearTakesAllSlotsFromThatYear) {
   Plot(2, 52);
   for (int slot = 1; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 52));
-  EXPECT_EQ(s.store.ReadEntry, 2);  // no earlier entry was opened
-  EXPECT_EQ(s.store.cursor.CurYear, 2);
-  EXPECT_EQ(s.store.cursor.CurWeek, 52);
+  EXPECT_EQ(s.store.ReadEntry(), 2);  // no earlier entry was opened
+  EXPECT_EQ(s.store.Cursor().CurYear, 2);
+  EXPECT_EQ(s.store.Cursor().CurWeek, 52);
 }
 
 TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
@@ -59,10 +59,10 @@ TEST_F(Plot52, EarlyWeekTakesTheRestFromThePreviousYear) {
   for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, 84, ' ', slot - 42);
   for (int slot = 1; slot <= 42; ++slot) ExpectWeek(slot, 83, ' ', slot + 10);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 10));
-  EXPECT_EQ(s.store.ReadEntry, 1);  // left where the reading ended
+  EXPECT_EQ(s.store.ReadEntry(), 1);  // left where the reading ended
   EXPECT_EQ(s.store.ReadYear(), 83);
-  EXPECT_EQ(s.store.cursor.CurYear, 2);  // the cursor is put back
-  EXPECT_EQ(s.store.cursor.CurWeek, 10);
+  EXPECT_EQ(s.store.Cursor().CurYear, 2);  // the cursor is put back
+  EXPECT_EQ(s.store.Cursor().CurWeek, 10);
 }
 
 // Across 2000/2001 as across any other year end: 2001's first week is its newest slot, and the
@@ -74,7 +74,7 @@ TEST_F(Plot52, GathersAcrossTheEndOf2000) {
   for (int slot = 1; slot <= 51; ++slot) ExpectWeek(slot, 100, 'N', slot + 1);
   EXPECT_EQ(s.display.plot.PlotDate, "01-08-01");
   EXPECT_NE(RowText(s.screen.model, 21).find("01-08-01"), std::string::npos) << RowText(s.screen.model, 21);
-  EXPECT_EQ(s.store.ReadEntry, 2);
+  EXPECT_EQ(s.store.ReadEntry(), 2);
 }
 
 TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
@@ -87,7 +87,7 @@ TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::TempDir d;
-    s.store.DataPath = d.DataPath();
+    UseFolder(d.DataPath());
     for (int y : c.years) testing::WriteYearFiles(d.path(), Year(y, y <= 85 ? ' ' : 'N', 52));
     // Stale contents of an earlier plot must not show through.
     for (int slot = 1; slot <= 52; ++slot) {
@@ -101,7 +101,7 @@ TEST_F(Plot52, NoEarlierYearLeavesTheOldestSlotsEmpty) {
       EXPECT_EQ(Volume(slot), 0) << slot;
     }
     for (int slot = 43; slot <= 52; ++slot) ExpectWeek(slot, year, year <= 85 ? ' ' : 'N', slot - 42);
-    EXPECT_EQ(s.store.ReadEntry, c.entry);
+    EXPECT_EQ(s.store.ReadEntry(), c.entry);
     // The left part of both panels stays blank: slots 1..42 are columns 58..435.
     for (int y : {6, 100, 202, 230, 250, 272}) {
       for (int x = 58; x <= 435; ++x) ASSERT_EQ(Pixel(x, y), 0) << "x " << x << " y " << y;
@@ -125,8 +125,7 @@ TEST_F(Plot52, WalksThroughBothPartsOf1985) {
   for (int slot = 48; slot <= 52; ++slot) ExpectWeek(slot, 86, 'N', slot - 47);
   for (int slot = 35; slot <= 47; ++slot) ExpectWeek(slot, 85, 'N', slot - 34);
   for (int slot = 1; slot <= 34; ++slot) ExpectWeek(slot, 85, ' ', slot + 5);
-  EXPECT_EQ(s.store.ReadEntry, 2);
-  EXPECT_EQ(s.store.open.PricesPerDay, 7);
+  EXPECT_EQ(s.store.ReadEntry(), 2);
 }
 
 TEST_F(Plot52, ClosesSkipZeroHoursAndAClosedFriday) {

@@ -52,7 +52,7 @@ TEST_F(Plot60, TwelveWeeksFromTheCurrentYear) {
   Plot(2, 30);
   for (int k = 0; k < 12; ++k) ExpectWeek(1 + 5 * k, 84, ' ', 19 + k);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 30));
-  EXPECT_EQ(s.store.ReadEntry, 2);
+  EXPECT_EQ(s.store.ReadEntry(), 2);
 }
 
 TEST_F(Plot60, EarlyWeekTakesTheRestFromThePreviousYear) {
@@ -62,9 +62,9 @@ TEST_F(Plot60, EarlyWeekTakesTheRestFromThePreviousYear) {
   for (int k = 0; k < 5; ++k) ExpectWeek(36 + 5 * k, 84, ' ', 1 + k);
   for (int k = 0; k < 7; ++k) ExpectWeek(1 + 5 * k, 83, ' ', 46 + k);
   EXPECT_EQ(s.display.plot.PlotDate, testing::DefaultDate(84, 5));
-  EXPECT_EQ(s.store.ReadEntry, 1);
-  EXPECT_EQ(s.store.cursor.CurYear, 2);
-  EXPECT_EQ(s.store.cursor.CurWeek, 5);
+  EXPECT_EQ(s.store.ReadEntry(), 1);
+  EXPECT_EQ(s.store.Cursor().CurYear, 2);
+  EXPECT_EQ(s.store.Cursor().CurWeek, 5);
 }
 
 // At 2001's second week the plot gathers ten weeks of 2000 and two of 2001 and names the
@@ -81,7 +81,7 @@ TEST_F(Plot60, GathersAcrossTheEndOf2000) {
   months.erase(months.find_last_not_of(' ') + 1);
   EXPECT_EQ(RowText(s.screen.model, 16), months);
   EXPECT_TRUE(months.ends_with("|         Jan")) << months;
-  EXPECT_EQ(s.store.ReadEntry, 2);
+  EXPECT_EQ(s.store.ReadEntry(), 2);
 }
 
 TEST_F(Plot60, FirstEntryLeavesTheOldestDaysEmpty) {
@@ -124,7 +124,7 @@ TEST_F(Plot60, DaysFromBothPartsOf1985KeepTheirCounts) {
   EXPECT_EQ(Bar(1)[7], 1000.0f + 500 + 31 + 21);  // ShortLayout week 31, last hour
   EXPECT_EQ(Volume(46), 7 * DayVolume(1, 1, 0));
   EXPECT_EQ(Volume(1), 6 * DayVolume(31, 1, 0));
-  EXPECT_EQ(s.store.ReadEntry, 2);
+  EXPECT_EQ(s.store.ReadEntry(), 2);
 
   // Count 8: value 7 gets the sixth tick, 0.96 wide, reaching the slot's last column;
   // count 7: value 7 is the last value, marked by the 0.7-wide box only.

@@ -45,9 +45,10 @@ class Catalogue : public ::testing::Test {
                   if (it == env.end()) return std::nullopt;
                   return it->second;
                 }) {
-    s.store.DataPath = data.DataPath();
     backend.KeepSnapshots(true);
   }
+  // The store's scan of the DataPath as start-up keeps it.
+  void Scan() { s.store.Rescan(data_path); }
   void Write(int year, char layout, int weeks) {
     WriteYearFiles(data.path(), {.year = year, .layout = layout, .weeks = weeks});
   }
@@ -63,12 +64,12 @@ class Catalogue : public ::testing::Test {
   // SelectStartYear on the run's pieces; a chosen entry becomes the cursor's year. A question
   // that finds no key queued ends the input, which no case here expects.
   StartChoice::Kind Select() {
-    const Answer<StartChoice> choice = SelectStartYear(s.screen.console, s.store.catalogue, s.store.DataPath);
+    const Answer<StartChoice> choice = SelectStartYear(s.screen.console, s.store.Catalogue(), data_path);
     if (choice.ended()) {
       ADD_FAILURE() << "the input ended at a question";
       return last = StartChoice::Kind::ExitChosen;
     }
-    if (choice->kind == StartChoice::Kind::YearChosen) s.store.cursor.CurYear = choice->entry;
+    if (choice->kind == StartChoice::Kind::YearChosen) s.store.StartAt(choice->entry);
     last = choice->kind;
     return choice->kind;
   }
@@ -79,7 +80,7 @@ class Catalogue : public ::testing::Test {
   StartChoice::Kind last = StartChoice::Kind::YearChosen;
   std::vector<std::pair<int, char>> Years() const {
     std::vector<std::pair<int, char>> out;
-    for (const YearEntry& e : s.store.catalogue.entries) out.emplace_back(e.Year, e.Layout);
+    for (const YearEntry& e : s.store.Catalogue().entries) out.emplace_back(e.Year, e.Layout);
     return out;
   }
   // Rows 1..25 of the screen as texts without trailing blanks.
@@ -90,6 +91,7 @@ class Catalogue : public ::testing::Test {
   }
 
   TempDir data;
+  std::string data_path = data.DataPath();  // as start-up keeps it, changed by the no-data screen
   std::map<std::string, std::string> env;
   HeadlessBackend backend;
   RunState s;
@@ -97,28 +99,28 @@ class Catalogue : public ::testing::Test {
 
 TEST_F(Catalogue, FullSetWithBothPartsOf1985) {
   WriteFullSet();
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 10);
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 10);
   const std::vector<std::pair<int, char>> expected = {{82, ' '}, {83, ' '}, {84, ' '}, {85, ' '}, {85, 'N'},
                                                       {86, 'N'}, {87, 'N'}, {88, 'N'}, {89, 'N'}, {90, 'N'}};
   EXPECT_EQ(Years(), expected);
-  EXPECT_EQ(s.store.catalogue[4].Weeks, 39);
-  EXPECT_EQ(s.store.catalogue[5].Weeks, 13);
-  EXPECT_EQ(s.store.catalogue[1].Weeks, 35);
+  EXPECT_EQ(s.store.Catalogue()[4].Weeks, 39);
+  EXPECT_EQ(s.store.Catalogue()[5].Weeks, 13);
+  EXPECT_EQ(s.store.Catalogue()[1].Weeks, 35);
   // Dates come from VolumeFile records 1 and Weeks of each pair, read with its own layout.
-  EXPECT_EQ(s.store.catalogue[4].FirstDate, testing::DefaultDate(85, 1));
-  EXPECT_EQ(s.store.catalogue[4].LastDate, testing::DefaultDate(85, 39));
-  EXPECT_EQ(s.store.catalogue[5].LastDate, testing::DefaultDate(85, 13));
-  EXPECT_EQ(s.store.catalogue[10].LastDate, testing::DefaultDate(90, 52));
+  EXPECT_EQ(s.store.Catalogue()[4].FirstDate, testing::DefaultDate(85, 1));
+  EXPECT_EQ(s.store.Catalogue()[4].LastDate, testing::DefaultDate(85, 39));
+  EXPECT_EQ(s.store.Catalogue()[5].LastDate, testing::DefaultDate(85, 13));
+  EXPECT_EQ(s.store.Catalogue()[10].LastDate, testing::DefaultDate(90, 52));
 }
 
 TEST_F(Catalogue, YearListSkipsTheSecondPartOf1985AndAcceptsIt) {
   WriteFullSet();
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   Keys("5{Enter}");
   Select();
-  EXPECT_EQ(s.store.cursor.CurYear, 5);
-  EXPECT_EQ(s.store.catalogue[s.store.cursor.CurYear].Layout, 'N');
+  EXPECT_EQ(s.store.Cursor().CurYear, 5);
+  EXPECT_EQ(s.store.Catalogue()[s.store.Cursor().CurYear].Layout, 'N');
   EXPECT_FALSE(PathEntered());
 
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
@@ -134,10 +136,10 @@ TEST_F(Catalogue, AnswersOutsideOneToNAreRefused) {
   Write(83, ' ', 52);
   Write(84, ' ', 52);
   Write(86, 'N', 52);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   Keys("0{Enter}4{Enter}-1{Enter}3{Enter}");
   Select();
-  EXPECT_EQ(s.store.cursor.CurYear, 3);
+  EXPECT_EQ(s.store.Cursor().CurYear, 3);
   const std::vector<std::string> rows = Rows(s.screen.model);
   const std::string question = "Please enter a number 1 through 3  to choose the starting year.";
   const std::string refusal = "Your entry is OUT OF RANGE -- PLEASE RE-ENTER";
@@ -151,17 +153,17 @@ TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
   Write(100, 'N', 20);
   Write(101, 'N', 52);  // DJ01N.DJA
   Write(102, 'N', 52);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 4);
-  EXPECT_EQ(s.store.catalogue[2].Year, 100);
-  EXPECT_EQ(s.store.catalogue[3].Year, 101);
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 4);
+  EXPECT_EQ(s.store.Catalogue()[2].Year, 100);
+  EXPECT_EQ(s.store.Catalogue()[3].Year, 101);
   Keys("3{Enter}");
   Select();
   EXPECT_EQ(RowText(s.screen.model, 4), "   1  1999");
   EXPECT_EQ(RowText(s.screen.model, 5), "   2  2000");
   EXPECT_EQ(RowText(s.screen.model, 6), "   3  2001");
   EXPECT_EQ(RowText(s.screen.model, 7), "   4  2002");
-  EXPECT_EQ(s.store.cursor.CurYear, 3);
+  EXPECT_EQ(s.store.Cursor().CurYear, 3);
 }
 
 // Every candidate: ShortLayout 82 to 85, LongLayout 85 to 149 (the years 1985 to 2049), all
@@ -169,7 +171,7 @@ TEST_F(Catalogue, YearsFrom2000AreListedInTheirCentury) {
 TEST_F(Catalogue, EveryCandidateOf1982To2049IsFoundInOrder) {
   for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
   for (int y = 85; y <= 149; ++y) Write(y, 'N', 1);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   std::vector<std::pair<int, char>> expected;
   for (const YearCandidate& c : YearCandidates()) expected.emplace_back(c.year, c.layout);
   ASSERT_EQ(expected.size(), 69u);
@@ -178,8 +180,8 @@ TEST_F(Catalogue, EveryCandidateOf1982To2049IsFoundInOrder) {
   EXPECT_EQ(expected[20], std::make_pair(101, 'N'));
   EXPECT_EQ(expected[68], std::make_pair(149, 'N'));
   EXPECT_EQ(Years(), expected);
-  EXPECT_EQ(s.store.catalogue[21].FirstDate, testing::DefaultDate(101, 1));
-  EXPECT_TRUE(s.store.catalogue[21].FirstDate.ends_with("-01"));
+  EXPECT_EQ(s.store.Catalogue()[21].FirstDate, testing::DefaultDate(101, 1));
+  EXPECT_TRUE(s.store.Catalogue()[21].FirstDate.ends_with("-01"));
 }
 
 // Names of years the program does not look for stay unread: DJ50N.DJA would be 2050 (or 1950).
@@ -187,7 +189,7 @@ TEST_F(Catalogue, NoYearAfter2049IsLookedFor) {
   Write(149, 'N', 3);
   Write(150, 'N', 3);  // DJ50N.DJA
   Write(101, ' ', 3);  // DJ01.DJA: no short-layout name after 85
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{149, 'N'}};
   EXPECT_EQ(Years(), expected);
 }
@@ -197,12 +199,12 @@ TEST_F(Catalogue, NoYearAfter2049IsLookedFor) {
 TEST_F(Catalogue, AListOfEveryYearStandsInColumnsOnOneScreen) {
   for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
   for (int y = 85; y <= 149; ++y) Write(y, 'N', 1);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 69);
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 69);
   Keys("70{Enter}69{Enter}");
   Select();
-  EXPECT_EQ(s.store.cursor.CurYear, 69);
-  EXPECT_EQ(s.store.catalogue[69].Year, 149);
+  EXPECT_EQ(s.store.Cursor().CurYear, 69);
+  EXPECT_EQ(s.store.Catalogue()[69].Year, 149);
 
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
   // 68 listed (the second part of 1985 is not), 17 to a column: 1982-1998, 1999-2015, ...
@@ -227,8 +229,8 @@ TEST_F(Catalogue, AListOfEveryYearStandsInColumnsOnOneScreen) {
 TEST_F(Catalogue, TwentyOneEntriesStandInFiveRowsOfFour) {
   for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
   for (int y = 85; y <= 101; ++y) Write(y, 'N', 1);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 21);
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 21);
   Keys("21{Enter}");
   Select();
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
@@ -244,11 +246,11 @@ TEST_F(Catalogue, TwentyOneEntriesStandInFiveRowsOfFour) {
 TEST_F(Catalogue, TheTwentyEntriesOf1982To2000KeepOneColumn) {
   for (int y = 82; y <= 85; ++y) Write(y, ' ', 1);
   for (int y = 85; y <= 100; ++y) Write(y, 'N', 1);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 20);
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 20);
   Keys("0{Enter}20{Enter}");
   Select();
-  EXPECT_EQ(s.store.cursor.CurYear, 20);
+  EXPECT_EQ(s.store.Cursor().CurYear, 20);
   std::vector<std::string> lines = {kTitle, "", "Data for the following years has been found:"};
   for (int e = 1; e <= 20; ++e) {
     if (e == 5) continue;
@@ -271,10 +273,10 @@ TEST_F(Catalogue, TheTwentyEntriesOf1982To2000KeepOneColumn) {
 
 TEST_F(Catalogue, OnePairIsTakenWithoutAQuestion) {
   Write(87, 'N', 20);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const uint64_t version = s.screen.model.version;
   Select();  // no key is queued: a question would end the input
-  EXPECT_EQ(s.store.cursor.CurYear, 1);
+  EXPECT_EQ(s.store.Cursor().CurYear, 1);
   EXPECT_FALSE(PathEntered());
   EXPECT_EQ(s.screen.model.version, version);  // nothing shown
   EXPECT_EQ(backend.keys_taken(), 0);
@@ -287,7 +289,7 @@ TEST_F(Catalogue, APairIsKeptOnlyUnderItsOwnLayoutsNamesAndWithBothFiles) {
   fs::remove(lone.volume);  // DJ87N.DJA without VOL87N.DJA
   Write(86, ' ', 52);  // DJ86.DJA: no short-layout name is looked for after 85
   Write(84, 'N', 52);  // DJ84N.DJA: no long-layout name before 85
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{86, 'N'}, {88, 'N'}};
   EXPECT_EQ(Years(), expected);
 }
@@ -295,10 +297,10 @@ TEST_F(Catalogue, APairIsKeptOnlyUnderItsOwnLayoutsNamesAndWithBothFiles) {
 TEST_F(Catalogue, LowerCaseNamesAreFound) {
   WriteYearFiles(data.path(), {.year = 84, .layout = ' ', .weeks = 52, .lower_case = true});
   WriteYearFiles(data.path(), {.year = 85, .layout = 'N', .weeks = 13, .lower_case = true});
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{84, ' '}, {85, 'N'}};
   EXPECT_EQ(Years(), expected);
-  EXPECT_EQ(s.store.catalogue[2].LastDate, testing::DefaultDate(85, 13));
+  EXPECT_EQ(s.store.Catalogue()[2].LastDate, testing::DefaultDate(85, 13));
 }
 
 TEST_F(Catalogue, APairWithoutWeeksIsLeftOut) {
@@ -307,25 +309,25 @@ TEST_F(Catalogue, APairWithoutWeeksIsLeftOut) {
   std::ofstream(data.path() / "DJ84.DJA");  // empty: WeekCount reads as 0
   std::ofstream(data.path() / "VOL84.DJA");
   Write(85, ' ', 39);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{85, ' '}};
   EXPECT_EQ(Years(), expected);
 }
 
 TEST_F(Catalogue, AShortVolumeFileGivesALastDateOfNuls) {
   WriteYearFiles(data.path(), {.year = 86, .layout = 'N', .weeks = 52, .volume_records = 50});
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  ASSERT_EQ(s.store.catalogue.N(), 1);
-  EXPECT_EQ(s.store.catalogue[1].Weeks, 52);
-  EXPECT_EQ(s.store.catalogue[1].FirstDate, testing::DefaultDate(86, 1));
-  EXPECT_EQ(s.store.catalogue[1].LastDate, std::string(8, '\0'));
+  Scan();
+  ASSERT_EQ(s.store.Catalogue().N(), 1);
+  EXPECT_EQ(s.store.Catalogue()[1].Weeks, 52);
+  EXPECT_EQ(s.store.Catalogue()[1].FirstDate, testing::DefaultDate(86, 1));
+  EXPECT_EQ(s.store.Catalogue()[1].LastDate, std::string(8, '\0'));
 }
 
 TEST_F(Catalogue, ADirectoryOfADataFilesNameIsNoDataFile) {
   fs::create_directory(data.path() / "DJ83.DJA");
   fs::create_directory(data.path() / "VOL83.DJA");
   Write(84, ' ', 52);
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{84, ' '}};
   EXPECT_EQ(Years(), expected);
 }
@@ -340,7 +342,7 @@ TEST_F(Catalogue, AFifoOrADeviceOfADataFilesNameIsNoDataFile) {
   ASSERT_EQ(mkfifo((data.path() / "DJ85.DJA").c_str(), 0600), 0);
   fs::remove(data.path() / "VOL86N.DJA");
   fs::create_symlink("/dev/zero", data.path() / "VOL86N.DJA");
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   const std::vector<std::pair<int, char>> expected = {{84, ' '}};
   EXPECT_EQ(Years(), expected);
 }
@@ -352,7 +354,7 @@ TEST_F(Catalogue, AFileThatOpensButCannotBeReadIsFatalAndNamed) {
   // Opens like any file; reading this process's memory at address 0 fails.
   fs::create_symlink("/proc/self/mem", data.path() / "DJ84.DJA");
   try {
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Scan();
     FAIL() << "no error";
   } catch (const StoreError& e) {
     const std::string what = e.what();
@@ -367,8 +369,8 @@ TEST_F(Catalogue, TheScanLeavesNoFileOpen) {
   };
   WriteFullSet();
   const auto before = open_files();
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-  EXPECT_EQ(s.store.catalogue.N(), 10);
+  Scan();
+  EXPECT_EQ(s.store.Catalogue().N(), 10);
   EXPECT_EQ(open_files(), before);
 }
 
@@ -378,7 +380,7 @@ class NoData : public Catalogue {
   NoData() {
     old_dir = fs::current_path();
     fs::current_path(empty.path());
-    s.store.DataPath.clear();
+    data_path.clear();
     env["VELMORANCE_DRIVE_D"] = data.path().string();
   }
   ~NoData() override { fs::current_path(old_dir); }
@@ -388,7 +390,7 @@ class NoData : public Catalogue {
 
 TEST_F(NoData, ScreenAsksForAPath) {
   Keys("{Enter}");
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   Select();
   const std::vector<std::string> rows = Rows(backend.snapshots().at(0));
   const std::vector<std::string> expected = {
@@ -406,17 +408,17 @@ TEST_F(NoData, TypedPathGetsItsTrailingBackslash) {
       {"A:", "A:\\"}, {"C:\\DATA", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"/srv/dj", "/srv/dj\\"}};
   for (const auto& [typed, path] : cases) {
     SCOPED_TRACE(typed);
-    s.store.DataPath.clear();
+    data_path.clear();
     backend.Type(typed);
     backend.Press(KeyText(1, kEnter));
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Scan();
     Select();
     EXPECT_TRUE(PathEntered());
-    EXPECT_EQ(s.store.DataPath, path);
+    EXPECT_EQ(data_path, path);
   }
   // The next no-data screen shows the path typed last.
   Keys("X{Enter}");
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
   EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/dj\\");
 }
@@ -426,14 +428,14 @@ TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
   Keys("{Enter}D:{Enter}");
   int rounds = 0;
   do {
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Scan();
     Select();
     ++rounds;
   } while (PathEntered());
   EXPECT_EQ(rounds, 3);  // nothing, nothing again after the empty entry, then D:
-  EXPECT_EQ(s.store.DataPath, "D:\\");
-  EXPECT_EQ(s.store.catalogue.N(), 1);
-  EXPECT_EQ(s.store.cursor.CurYear, 1);
+  EXPECT_EQ(data_path, "D:\\");
+  EXPECT_EQ(s.store.Catalogue().N(), 1);
+  EXPECT_EQ(s.store.Cursor().CurYear, 1);
 }
 
 TEST_F(NoData, XEndsAtOnce) {
@@ -441,16 +443,16 @@ TEST_F(NoData, XEndsAtOnce) {
     SCOPED_TRACE(x);
     backend.Type(x);
     backend.Press(KeyText(1, kEnter));
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    Scan();
     EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
     // No closing screen: the no-data screen is what remains.
     EXPECT_EQ(RowText(s.screen.model, 9), "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH");
   }
   // "XX" is a path, not the end.
   Keys("XX{Enter}");
-  s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+  Scan();
   Select();
-  EXPECT_EQ(s.store.DataPath, "XX\\");
+  EXPECT_EQ(data_path, "XX\\");
 }
 
 }  // namespace

@@ -192,6 +192,37 @@ TEST(WeekDates, IsoDaysReadAndWritten) {
   EXPECT_EQ(NoSuchDay(*form), "no such day (February 1990 has 28 days)");
 }
 
+TEST(WeekDates, ADayOrAYearAsAUserNamesIt) {
+  struct Named {
+    const char* text;
+    std::optional<Date> day;
+    int year;  // a year alone
+    bool read;
+  };
+  const Named cases[] = {
+      {"1987-10-19", Day(1987, 10, 19), 0, true},
+      {"10-19-87", Day(1987, 10, 19), 0, true},
+      {"10-19-1987", Day(1987, 10, 19), 0, true},
+      {"1-2-03", Day(2003, 1, 2), 0, true},
+      {" 1985 ", std::nullopt, 1985, true},
+      {"1975", std::nullopt, 1975, true},
+      {"02-30-1987", std::nullopt, 0, false},
+      {"1987-13-01", std::nullopt, 0, false},
+      {"10-19-987", std::nullopt, 0, false},
+      {"87", std::nullopt, 0, false},
+      {"10/19/87", std::nullopt, 0, false},
+      {"", std::nullopt, 0, false},
+      {"198x", std::nullopt, 0, false},
+  };
+  for (const Named& c : cases) {
+    const std::optional<DayAsked> asked = ParseDayAsked(c.text);
+    ASSERT_EQ(asked.has_value(), c.read) << c.text;
+    if (!asked) continue;
+    EXPECT_EQ(asked->day, c.day) << c.text;
+    EXPECT_EQ(asked->year, c.year) << c.text;
+  }
+}
+
 TEST(WeekDates, AWeekBelongsToTheYearOfItsThursdayAndTheLongLayoutStartsSeptember30th1985) {
   EXPECT_EQ(WeekYear(Day(1984, 12, 31)), 1985);  // Thursday 3 January 1985
   EXPECT_EQ(WeekYear(Day(1987, 12, 28)), 1987);  // Thursday 31 December 1987

@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "screen/headless.h"
 #include "support/screen_rows.h"
+#include "support/store_at.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -40,17 +41,17 @@ const Set kAround2000 = {{99, 'N', 52}, {100, 'N', 52}, {101, 'N', 52}, {102, 'N
 struct Data {
   explicit Data(const Set& set) : s(backend, ProcessEnvironment()) {
     for (const Pair& p : set) testing::WriteYearFiles(dir.path(), {.year = p.year, .layout = p.layout, .weeks = p.weeks});
-    s.store.DataPath = dir.DataPath();
     s.display.DspN = DisplayMode::List;
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
+    s.store.Rescan(dir.DataPath());
     backend.KeepSnapshots(true);
   }
   // The listing of (entry, week) on the screen, as after an earlier key.
   void Show(int entry, int week) {
-    s.store.cursor.CurYear = static_cast<int16_t>(entry);
-    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    testing::PutCursorOn(s.store, entry, week);
     ShowDisplay(s);
   }
+  // Entry e's pair opened into `pair`, the test's own, as a read of the store opens it.
+  void Open(int16_t e) { OpenCurrentYear(pair, s.store.Catalogue(), {e, 1}, s.store.DataPath(), s.store.Host()); }
   std::vector<std::string> Rows(const ScreenModel& m) const {
     std::vector<std::string> rows;
     for (int r = 1; r <= 25; ++r) rows.push_back(RowText(m, r));
@@ -60,6 +61,7 @@ struct Data {
   TempDir dir;
   HeadlessBackend backend;
   RunState s;
+  OpenPair pair;
 };
 
 struct MoveCase {
@@ -83,11 +85,10 @@ TEST_P(Moves, LandWhereTheCarryRulesSay) {
   if (c.open_entry != 0) d.s.store.ReadingEndedIn(static_cast<int16_t>(c.open_entry));
   // A message would ask for a key, and none is queued: the input would end.
   EXPECT_FALSE(Follow(d.s, MoveBy(d.s, c.delta)).ends());
-  EXPECT_EQ(d.s.store.cursor.CurYear, c.to_entry);
-  EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
+  EXPECT_EQ(d.s.store.Cursor().CurYear, c.to_entry);
+  EXPECT_EQ(d.s.store.Cursor().CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 0);
-  // The listing was redrawn for the new position, with its files open.
-  EXPECT_EQ(d.s.store.open.OpenYear, c.to_entry);
+  // The listing was redrawn for the new position.
   EXPECT_EQ(RowText(d.s.screen.model, 1), "Opening, then hourly DJIA:");
 }
 
@@ -143,8 +144,8 @@ TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
   d.Show(c.entry, c.week);
   d.backend.Press("a");
   EXPECT_FALSE(Follow(d.s, MoveBy(d.s, c.delta)).ends());
-  EXPECT_EQ(d.s.store.cursor.CurYear, c.entry);
-  EXPECT_EQ(d.s.store.cursor.CurWeek, c.to_week);
+  EXPECT_EQ(d.s.store.Cursor().CurYear, c.entry);
+  EXPECT_EQ(d.s.store.Cursor().CurWeek, c.to_week);
   EXPECT_EQ(d.backend.keys_taken(), 1);
 
   // The message lies over the listing, its last line just above the cursor.
@@ -170,7 +171,6 @@ TEST_P(EndsOfData, StopAtTheEndWeekWithAMessageAndAKeyWait) {
   }
   // After the key the listing of the end week is drawn again.
   EXPECT_EQ(RowText(d.s.screen.model, 1), "Opening, then hourly DJIA:");
-  EXPECT_EQ(d.s.store.open.OpenYear, c.entry);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -184,33 +184,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OpenCurrentYear, TakesTheEntrysLayoutAndNames) {
   Data d({{85, ' ', 39}, {100, 'N', 10}});
-  OpenPair& o = d.s.store.open;
-  d.s.store.cursor.CurYear = 2;
-  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+  OpenPair& o = d.pair;
+  d.Open(2);
   EXPECT_EQ(o.OpenYear, 2);
-  EXPECT_EQ(o.OpenYearNumber, 100);
-  EXPECT_EQ(o.YearDigits, "00");
-  EXPECT_EQ(o.FileSuffix, "N");
-  EXPECT_EQ(o.PriceRecordLength, 160);
-  EXPECT_EQ(o.VolumeRecordLength, 148);
-  EXPECT_EQ(o.PricesPerDay, 8);
-  EXPECT_EQ(o.VolumesPerDay, 7);
-  EXPECT_EQ(o.price.name(), d.s.store.DataPath + "DJ00N.DJA");
-  EXPECT_EQ(o.volume.name(), d.s.store.DataPath + "VOL00N.DJA");
+  EXPECT_EQ(o.price.name(), d.s.store.DataPath() + "DJ00N.DJA");
+  EXPECT_EQ(o.volume.name(), d.s.store.DataPath() + "VOL00N.DJA");
   // Records are read with the long layout's lengths: week 2 is price record 3 at byte 320.
   EXPECT_EQ(RecordValue(o.price.Read(3), 9), testing::DefaultPrice(2, 2, 1));
   EXPECT_EQ(RecordWeekDate(o.volume.Read(10)), testing::DefaultDate(100, 10));
 
-  d.s.store.cursor.CurYear = 1;
-  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+  d.Open(1);
   EXPECT_EQ(o.OpenYear, 1);
-  EXPECT_EQ(o.OpenYearNumber, 85);
-  EXPECT_EQ(o.FileSuffix, "");
-  EXPECT_EQ(o.PriceRecordLength, 140);
-  EXPECT_EQ(o.VolumeRecordLength, 128);
-  EXPECT_EQ(o.PricesPerDay, 7);
-  EXPECT_EQ(o.VolumesPerDay, 6);
-  EXPECT_EQ(o.price.name(), d.s.store.DataPath + "DJ85.DJA");
+  EXPECT_EQ(o.price.name(), d.s.store.DataPath() + "DJ85.DJA");
   EXPECT_EQ(RecordValue(o.price.Read(3), 8), testing::DefaultPrice(2, 2, 1));
 }
 
@@ -219,8 +204,7 @@ TEST(OpenCurrentYear, HoldsThePairInForceAndTheOneBeforeOnly) {
   auto open_files = [] { return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()); };
   const auto none_open = open_files();
   for (int16_t e = 1; e <= 5; ++e) {
-    d.s.store.cursor.CurYear = e;
-    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+    d.Open(e);
     EXPECT_EQ(open_files(), none_open + (e == 1 ? 2 : 4)) << "entry " << e;
   }
 }
@@ -255,11 +239,8 @@ TEST(OpenCurrentYear, TheKeptPairNeverHidesAChangedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Data d(kEndsShort);
-    OpenPair& o = d.s.store.open;
-    auto open_entry = [&](int16_t e) {
-      d.s.store.cursor.CurYear = e;
-      OpenCurrentYear(o, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
-    };
+    OpenPair& o = d.pair;
+    auto open_entry = [&](int16_t e) { d.Open(e); };
     open_entry(1);
     open_entry(2);
     c.change(d.dir.path());
@@ -279,20 +260,18 @@ TEST(OpenCurrentYear, TheKeptPairNeverHidesAChangedFile) {
 TEST(OpenCurrentYear, AFileGoneSinceTheScanIsFatalInOneLine) {
   Data d(kEndsShort);
   fs::remove(d.dir.path() / "VOL87N.DJA");
-  d.s.store.cursor.CurYear = 1;
-  OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
-  d.s.store.cursor.CurYear = 2;
+  d.Open(1);
   try {
-    OpenCurrentYear(d.s.store.open, d.s.store.catalogue, d.s.store.cursor, d.s.store.DataPath, d.s.store.host);
+    d.Open(2);
     FAIL() << "opened";
   } catch (const StoreError& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find(d.s.store.DataPath + "VOL87N.DJA"), std::string::npos) << what;
+    EXPECT_NE(what.find(d.s.store.DataPath() + "VOL87N.DJA"), std::string::npos) << what;
     EXPECT_NE(what.find(std::strerror(ENOENT)), std::string::npos) << what;
     EXPECT_EQ(what.find('\n'), std::string::npos);
   }
-  EXPECT_EQ(d.s.store.open.OpenYear, 0);  // the old pair was closed, the new one did not open
-  EXPECT_FALSE(d.s.store.open.price.IsOpen());
+  EXPECT_EQ(d.pair.OpenYear, 0);  // the old pair was closed, the new one did not open
+  EXPECT_FALSE(d.pair.price.IsOpen());
 }
 
 // A year of the most weeks a WeekCount can hold, followed by another year: a move past its last

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/store.h"
+#include "support/store_at.h"
 #include "support/year_files.h"
 
 namespace velmorance {
@@ -18,17 +19,16 @@ float Volume(int year, int w, int d, int h) { return static_cast<float>(100000 *
 
 class WeeksEndingAt : public ::testing::Test {
  protected:
-  void Write(int year, char layout, int weeks) {
-    testing::WriteYearFiles(dir.path(), {.year = year,
+  // Year `year`'s pair in `folder` (dir when not named), its values those of `values_of`.
+  void Write(int year, char layout, int weeks, const testing::TempDir* folder = nullptr, int values_of = 0) {
+    if (values_of == 0) values_of = year;
+    testing::WriteYearFiles((folder ? *folder : dir).path(), {.year = year,
                                          .layout = layout,
                                          .weeks = weeks,
-                                         .price = [year](int w, int d, int h) { return Price(year, w, d, h); },
-                                         .volume = [year](int w, int d, int h) { return Volume(year, w, d, h); }});
+                                         .price = [values_of](int w, int d, int h) { return Price(values_of, w, d, h); },
+                                         .volume = [values_of](int w, int d, int h) { return Volume(values_of, w, d, h); }});
   }
-  void Scan() {
-    store.DataPath = dir.DataPath();
-    store.catalogue = ScanDataPath(store.DataPath, store.host);
-  }
+  void Scan() { store.Rescan(dir.DataPath()); }
   // The view holds week w of `year` in its layout, every value by day and hour.
   static void ExpectWeek(const WeekView& view, int year, char layout, int w) {
     const int prices = layout == 'N' ? 8 : 7, volumes = layout == 'N' ? 7 : 6;
@@ -51,7 +51,7 @@ TEST_F(WeeksEndingAt, WalksBackThroughBothPartsOf1985AndLeavesTheCursor) {
   Write(85, 'N', 13);
   Write(86, 'N', 52);
   Scan();
-  store.cursor = {3, 7};
+  testing::PutCursorOn(store, 3, 7);
   const DataStore& asked = store;
   const WeeksRead read = asked.WeeksEndingAt({4, 5}, 60);
   ASSERT_EQ(read.weeks.size(), 60u);
@@ -64,8 +64,8 @@ TEST_F(WeeksEndingAt, WalksBackThroughBothPartsOf1985AndLeavesTheCursor) {
   for (int i = 0; i < 13; ++i) ExpectWeek(read.weeks[static_cast<size_t>(42 + i)], 85, 'N', 1 + i);
   for (int i = 0; i < 5; ++i) ExpectWeek(read.weeks[static_cast<size_t>(55 + i)], 86, 'N', 1 + i);
   EXPECT_EQ(asked.WeeksEndingAt({4, 5}, 30).ended_in, 2);  // the short part of 1985
-  EXPECT_EQ(store.cursor.CurYear, 3);  // the queries moved nothing
-  EXPECT_EQ(store.cursor.CurWeek, 7);
+  EXPECT_EQ(store.Cursor().CurYear, 3);  // the queries moved nothing
+  EXPECT_EQ(store.Cursor().CurWeek, 7);
 }
 
 TEST_F(WeeksEndingAt, ReachesTheYearBeforeAndStopsAtAGap) {
@@ -107,6 +107,22 @@ TEST_F(WeeksEndingAt, AnAnswerOutlivesLaterReads) {
   for (int i = 0; i < 4; ++i) ExpectWeek(kept.weeks[static_cast<size_t>(4 + i)], 87, 'N', 1 + i);
   ExpectWeek(later.weeks.front(), 87, 'N', 51);
   ExpectWeek(again.weeks.front(), 86, 'N', 30);
+}
+
+// Two folders whose entry 1 is 1987, with other values: after a rescan the same entry and week
+// read the new folder's files, never the pair still open from the old one.
+TEST_F(WeeksEndingAt, ARescanBetweenTwoReadsGivesTheNewFoldersData) {
+  testing::TempDir other;
+  Write(87, 'N', 52);
+  Write(87, 'N', 52, &other, 91);
+  Scan();
+  ExpectWeek(store.WeeksEndingAt({1, 20}, 1).weeks.at(0), 87, 'N', 20);
+  store.Rescan(other.DataPath());
+  EXPECT_EQ(store.Cursor().CurYear, 0);  // no week chosen in the new folder yet
+  EXPECT_EQ(store.ReadEntry(), 0);
+  const WeeksRead read = store.WeeksEndingAt({1, 20}, 1);
+  ASSERT_EQ(read.weeks.size(), 1u);
+  for (int h = 1; h <= 8; ++h) EXPECT_EQ(read.weeks[0].Price(3, h), Price(91, 20, 3, h)) << h;
 }
 
 TEST_F(WeeksEndingAt, AFileGoneSinceTheScanIsAStoreError) {

@@ -291,7 +291,11 @@ TEST_F(Dialog, ADeviceOrAFifoIsNotFound) {
 
 TEST_F(Dialog, EmptyNameWithEmptyDataPathIsNotFoundAndMayBeRetried) {
   ShowPlot();
-  s.store.DataPath.clear();
+  // The empty DataPath is the current folder, here the fixture's.
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  UseFolder("");
+  PlaceCursor(2, 52);
   WriteUserFile("AVG.DAT", 'W');
   const std::string retry_name = dir.DataPath() + "AVG.DAT";  // a host absolute path, taken as typed
   Run("88\rw\rzy" + retry_name + "\r");
@@ -311,17 +315,15 @@ TEST_F(Dialog, EmptyNameWithEmptyDataPathIsNotFoundAndMayBeRetried) {
   EXPECT_EQ(PromptRows(Before(6)), not_found);
   EXPECT_FALSE(s.user.UserFileOpen);
   EXPECT_EQ(PromptRows(s.screen.model), footer);
+  std::filesystem::current_path(before);
 }
 
 TEST_F(Dialog, NameOnADriveIsOpenedAndShownWithItsDrive) {
   ShowPlot();
   WriteUserFile("AVG.DAT", 'W');
-  s.store.DataPath = "A:\\";
-  const std::string drive_a = dir.path().string();
-  s.store.host = HostPaths([drive_a](std::string_view name) -> std::optional<std::string> {
-    if (name == "VELMORANCE_DRIVE_A") return drive_a;
-    return std::nullopt;
-  });
+  env["VELMORANCE_DRIVE_A"] = dir.path().string();
+  UseFolder("A:\\");
+  PlaceCursor(2, 52);
   Run("89\rwAVG.DAT\r");
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, "A:\\AVG.DAT");
@@ -331,7 +333,7 @@ TEST_F(Dialog, NameOnADriveIsOpenedAndShownWithItsDrive) {
   EXPECT_EQ(RowText(Before(0), 21), "Userfile A:\\AVG.DAT open.");
 
   // A drive that maps nowhere cannot be opened.
-  s.store.host = HostPaths([](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+  env.erase("VELMORANCE_DRIVE_A");
   Run("89\rwAVG.DAT\rn");
   EXPECT_EQ(RowText(Before(12), 23), "File A:\\AVG.DAT not found.  Want to try again (Y/N)?");
   EXPECT_FALSE(s.user.UserFileOpen);

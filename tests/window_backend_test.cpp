@@ -485,6 +485,29 @@ TEST_F(DummyWindowTest, KeysComeInTheOrderTyped) {
   EXPECT_EQ(backend->NextKey(model, false).key, "");
 }
 
+void PushWheel(int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.x = x;
+  e.wheel.y = y;
+  e.wheel.direction = direction;
+  SDL_PushEvent(&e);
+}
+
+// A notch of the wheel is a week: turned away from the user (or flipped towards) a Left, the
+// other way or tilted right a Right; it wakes a wait as a key does.
+TEST_F(DummyWindowTest, AWheelNotchIsALeftOrARight) {
+  Open();
+  const KeyText left = ExtendedKey(scan::Left), right = ExtendedKey(scan::Right);
+  PushWheel(0, 1);
+  PushWheel(0, -2);
+  PushWheel(0, -1, SDL_MOUSEWHEEL_FLIPPED);
+  PushWheel(1, 0);
+  PushWheel(0, 0);
+  for (const KeyText& want : {left, right, right, left, right}) EXPECT_EQ(backend->NextKey(model, true).key, want);
+  EXPECT_EQ(backend->NextKey(model, false).key, "");
+}
+
 TEST_F(DummyWindowTest, KeypadGivesItsDigitOrItsExtendedKeyNeverBoth) {
   Open();
   PushKeyDown(SDLK_KP_8, KMOD_NUM);  // Num Lock on: the system types the digit

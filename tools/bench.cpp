@@ -25,7 +25,7 @@ namespace {
 
 using namespace velmorance;
 
-constexpr int16_t kYear = 87;
+constexpr int kYear = 1987;
 constexpr int16_t kWeek = 5;
 
 EnvLookup NoEnvironment() {
@@ -38,9 +38,8 @@ class DemoRun {
  public:
   explicit DemoRun(DisplayMode mode) : run_(backend_, NoEnvironment()) {
     DataStore& store = run_.store;
-    store.catalogue = ScanDataPath(store.DataPath, store.host);
-    store.cursor.CurYear = static_cast<int16_t>(store.catalogue.EntryOfYear(kYear));
-    store.cursor.CurWeek = kWeek;
+    store.Rescan("");
+    ready_ = store.GoToYear(kYear).outcome == DateOutcome::InItsWeek && store.Move(kWeek - 1) == MoveOutcome::Moved;
     run_.display.DspN = mode;
     if (mode != DisplayMode::List) {
       run_.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350);
@@ -48,12 +47,13 @@ class DemoRun {
       run_.screen.console.SetColour(kLightGrey, kBlack);
     }
   }
-  bool ready() const { return run_.store.cursor.CurYear > 0; }
+  bool ready() const { return ready_; }
   RunState& run() { return run_; }
 
  private:
   HeadlessBackend backend_;
   RunState run_;
+  bool ready_ = false;
 };
 
 void Redraw(benchmark::State& state, DisplayMode mode) {
@@ -125,7 +125,7 @@ void LatePlot(benchmark::State& state, bool with_user_file) {
     HeadlessBackend backend;
     RunState run(backend, NoEnvironment());
     DataStore& store = run.store;
-    store.catalogue = ScanDataPath(store.DataPath, store.host);
+    store.Rescan("");
     run.display.DspN = DisplayMode::Weeks52;
     run.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350);
     run.display.VerticalScale = 1.0f;
@@ -139,8 +139,7 @@ void LatePlot(benchmark::State& state, bool with_user_file) {
     int moves = 0;
     for (auto _ : state) {
       if (moves++ % 100 == 0) {
-        store.cursor.CurYear = store.catalogue.N();
-        store.cursor.CurWeek = static_cast<int16_t>(store.catalogue.Weeks(store.cursor.CurYear));
+        store.GoToLastWeek();
       } else {
         store.Move(-1);
       }

@@ -2,8 +2,9 @@
 # Measures what the program costs and prints one table: the redraws from the files (Google
 # Benchmark), whole headless runs of the replay tool against gnuplot drawing one chart, a PNG
 # capture, the window under Xvfb (CPU per plot redraw including the present, memory,
-# threads), the terminal under tmux (CPU per listing move including the ncurses output),
-# a crowded data folder, a large user file, and the idle CPU at the key loop.
+# threads), the terminal under tmux (CPU per listing move including the ncurses output), the
+# bytes one move writes to a pty in each symbol set (tools/pty-bytes.py), a crowded data
+# folder, a large user file, and the idle CPU at the key loop.
 #
 #   tools/measure.sh            (MEASURE_RUNS=N repeats each whole run, 5 by default;
 #                                MEASURE_BUILD=DIR is the Release tree, build-measure)
@@ -31,6 +32,7 @@ command -v gnuplot >/dev/null || need+=(gnuplot-nox)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v tmux >/dev/null || need+=(tmux)
+command -v python3 >/dev/null || need+=(python3)
 dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed" || need+=(libbenchmark-dev)
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then
@@ -237,6 +239,15 @@ done
 row "terminal 80x25: CPU per listing move incl. ncurses output" \
   "$(awk '{printf "%.3f\n", $1 / 1e6}' "$work/terminal.txt" | median)" "ms"
 row "terminal: idle CPU at the key loop over 10 s" "$(awk '{printf "%.3f\n", $2 / 1e6}' "$work/terminal.txt" | median)" "ms"
+
+# ---- bytes on a slow link ---------------------------------------------------------------------
+# What one move costs a link: the bytes written to an 80 x 24 pty per Left, in each symbol set.
+echo "Terminal bytes ..." >&2
+for set in quadrants halves ascii; do
+  while read -r display bytes; do
+    row "terminal 80x24 ($set): bytes written for one $display move" "$bytes" "B"
+  done < <(VELMORANCE_TERMINAL_GRAPHICS=$set python3 "$top/tools/pty-bytes.py" "$demo" "$program")
+done
 
 printf '\n%-62s %12s  %s\n' "figure (median of $runs runs; window and terminal of $window_runs)" "value" "unit"
 printf '%s\n' "${rows[@]}"

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "screen/headless.h"
+#include "screen/key_names.h"
 #include "screen/settings.h"
 #include "shell/demo_path.h"
 #include "shell/main_guard.h"
@@ -55,11 +56,28 @@ constexpr const char* kHelp =
     "                    640x200, mono none; in any case, as VELMORANCE_ADAPTER\n"
     "  -h, --help        print this text and exit\n"
     "  --version         print the version and exit\n"
-    "\n"
-    "Key script: characters as themselves, names in braces: {F1} {F2} {F3} {Up}\n"
-    "{Down} {Left} {Right} {PgUp} {PgDn} {Home} {End} {Enter} {Esc} {Bksp};\n"
-    "{{ for a brace.\n"
-    "Setting: VELMORANCE_DRIVE_X=DIR, the folder a path typed as X:\\... means.\n";
+    "\n";
+constexpr const char* kHelpSetting = "Setting: VELMORANCE_DRIVE_X=DIR, the folder a path typed as X:\\... means.\n";
+
+// The key script's lines of the help: every name the script knows, from the table of key names.
+std::string KeyScriptHelp() {
+  std::string text = "Key script: characters as themselves, names in braces:";
+  size_t column = text.size();
+  for (const velmorance::KeyName& k : velmorance::KeyNames()) {
+    if (k.script.empty()) continue;
+    const std::string name = "{" + std::string(k.script) + "}";
+    if (column + 1 + name.size() > 78) {
+      text += "\n";
+      column = 0;
+    } else {
+      text += " ";
+      ++column;
+    }
+    text += name;
+    column += name.size();
+  }
+  return text + ";\n{{ for a brace.\n";
+}
 
 // A usage error: one line naming it, the usage, exit status 2.
 int UsageError(const std::string& message) {
@@ -136,6 +154,8 @@ int Main(int argc, char** argv) {
   if (line->help) {
     std::fputs(kUsage, stdout);
     std::fputs(kHelp, stdout);
+    std::fputs(KeyScriptHelp().c_str(), stdout);
+    std::fputs(kHelpSetting, stdout);
     return 0;
   }
   if (line->version) {

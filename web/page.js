@@ -7,7 +7,7 @@
 
 (() => {
   // Event kinds, as web_backend.cpp reads them.
-  const EVENT = { KEY: 1, TEXT: 2, SCRIPT: 3, RESIZE: 4, RESTART: 5 };
+  const EVENT = { KEY: 1, TEXT: 2, SCRIPT: 3, RESIZE: 4, RESTART: 5, WHEEL: 6 };
   const DEMO_FOLDER = "/demo";
   const OWN_FOLDER = "/own";
   const MAX_FILE_BYTES = 64 * 1024 * 1024;
@@ -268,6 +268,20 @@
     if (!printScreenDown) savePicture("capture");
     printScreenDown = false;
   });
+
+  // The wheel over the screen: each notch a week (the program's backend makes it a Left or a
+  // Right); a touchpad's small steps add up to a notch. Turned away from the user it goes back.
+  const NOTCH = [100, 3, 1];  // a notch in pixels, lines, pages (WheelEvent.deltaMode)
+  let wheelTurned = 0;
+  canvas.addEventListener("wheel", (e) => {
+    e.preventDefault();
+    if (ended !== null) return;
+    wheelTurned += (e.deltaX + e.deltaY) / (NOTCH[e.deltaMode] || 1);
+    const notches = Math.trunc(wheelTurned);
+    if (notches === 0) return;
+    wheelTurned -= notches;
+    push({ kind: EVENT.WHEEL, text: String(notches) });
+  }, { passive: false });
 
   // A key from the on-screen keys or a tap: after the end of a run, Enter starts again.
   function pressKey(key) {

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -15,7 +16,8 @@ namespace velmorance {
 namespace {
 
 // The page's events (page.js keeps the queue; the kinds are its EVENT constants).
-enum EventKind { kNoEvent = 0, kKeyEvent = 1, kTextEvent = 2, kScriptEvent = 3, kResizeEvent = 4, kRestartEvent = 5 };
+enum EventKind { kNoEvent = 0, kKeyEvent = 1, kTextEvent = 2, kScriptEvent = 3, kResizeEvent = 4, kRestartEvent = 5,
+                 kWheelEvent = 6 };
 constexpr int kAltFlag = 1 << 8;  // the page keeps Ctrl and Meta combinations for the browser
 
 // The oldest queued event: its kind and flags, its text into `text` (NUL-terminated).
@@ -59,23 +61,6 @@ EM_JS(void, PageSetUp, (const char* named_keys, const uint32_t* palette), {
   Module.velmorance.setUp(UTF8ToString(named_keys).split(","), HEAPU8.slice(palette, palette + 64));
 });
 
-// The DOM's names of the keys that have names (KeyboardEvent.key). F5 stays the browser's
-// (reload), as do F11 and F12; the program has no use for F5.
-struct DomKey {
-  std::string_view name;
-  NamedKey key;
-};
-constexpr DomKey kDomKeys[] = {
-    {"Enter", NamedKey::Enter},         {"Escape", NamedKey::Escape},     {"Backspace", NamedKey::Backspace},
-    {"ArrowUp", NamedKey::Up},          {"ArrowDown", NamedKey::Down},    {"ArrowLeft", NamedKey::Left},
-    {"ArrowRight", NamedKey::Right},    {"PageUp", NamedKey::PageUp},     {"PageDown", NamedKey::PageDown},
-    {"Home", NamedKey::Home},           {"End", NamedKey::End},           {"Insert", NamedKey::Insert},
-    {"Delete", NamedKey::Delete},       {"F1", NamedKey::F1},             {"F2", NamedKey::F2},
-    {"F3", NamedKey::F3},               {"F4", NamedKey::F4},             {"F6", NamedKey::F6},
-    {"F7", NamedKey::F7},               {"F8", NamedKey::F8},             {"F9", NamedKey::F9},
-    {"F10", NamedKey::F10},
-};
-
 // 0xAABBGGRR: the palette as the canvas's RGBA bytes read as little-endian words.
 std::array<uint32_t, 16> CanvasPalette() {
   std::array<uint32_t, 16> colours;
@@ -89,8 +74,12 @@ std::array<uint32_t, 16> CanvasPalette() {
 }  // namespace
 
 WebBackend::WebBackend(Adapter adapter) : adapter_(adapter), colours_(CanvasPalette()) {
+  // The DOM's names of the keys that have them (KeyboardEvent.key), from the one table of key
+  // names; a key without a page name (F5, F11, F12) stays the browser's.
   std::string names;
-  for (const DomKey& k : kDomKeys) names += std::string(names.empty() ? "" : ",") + std::string(k.name);
+  for (const KeyName& k : KeyNames()) {
+    if (!k.page.empty()) names += std::string(names.empty() ? "" : ",") + std::string(k.page);
+  }
   PageSetUp(names.c_str(), colours_.data());
 }
 
@@ -104,10 +93,8 @@ void WebBackend::StartRun() {
 }
 
 void WebBackend::TakeKey(const std::string& dom_key, bool alt) {
-  NamedKey named = NamedKey::Other;
-  for (const DomKey& k : kDomKeys) {
-    if (k.name == dom_key) named = k.key;
-  }
+  const KeyName* name = KeyNamedByPage(dom_key);
+  const NamedKey named = name ? name->key : NamedKey::Other;
   const KeyAction action = MapNamedKey(named, alt, false);
   switch (action.kind) {
     case KeyAction::Kind::Key:
@@ -139,6 +126,9 @@ void WebBackend::TakeEvents(bool wait) {
         } catch (const std::invalid_argument& e) {
           PageMessage((std::string("The keys in the address were not typed: ") + e.what()).c_str());
         }
+        break;
+      case kWheelEvent:  // its text is the notches turned, positive towards later weeks
+        for (KeyText& k : MapWheel(std::atoi(text))) keys_.push_back(std::move(k));
         break;
       case kResizeEvent: dirty_ = true; break;
       case kRestartEvent:

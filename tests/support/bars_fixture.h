@@ -36,6 +36,7 @@ struct BarsCalendar {
   std::map<Day, int> closes_at;  // half days: the minute trading ends (13:00 is 780)
   int extended = 0;              // minutes of bars before 9:30 and from 16:00 each day
   int missing_per_mille = 0;     // trading minutes without a bar
+  bool after_half_days = false;  // extended-hours bars from a half day's close to 16:00
 };
 
 // xorshift: the same walk on every machine and library.
@@ -67,7 +68,7 @@ inline std::vector<Bar> MinuteBars(const BarsCalendar& calendar, uint64_t seed) 
     const int close_at = half == calendar.closes_at.end() ? 16 * 60 : half->second;
     for (int m = 9 * 60 + 30 - calendar.extended; m < 16 * 60 + calendar.extended; ++m) {
       const bool in_hours = m >= 9 * 60 + 30 && m < close_at;
-      if (m >= close_at && m < 16 * 60) continue;  // a half day's afternoon: no bars
+      if (m >= close_at && m < 16 * 60 && !calendar.after_half_days) continue;  // a half day's afternoon
       if (in_hours && random.Below(1000) < calendar.missing_per_mille) continue;
       Bar bar{d, m, 1, price, price, price, price, 0};
       for (int tick = 0; tick < 4; ++tick) {
@@ -83,11 +84,12 @@ inline std::vector<Bar> MinuteBars(const BarsCalendar& calendar, uint64_t seed) 
   return bars;
 }
 
-// Bars of length minutes, each made of the one-minute bars within it.
-inline std::vector<Bar> LongerBars(const std::vector<Bar>& minutes, int length) {
+// Bars of length minutes, each made of the one-minute bars within it, a whole number of lengths
+// from anchor (minutes after midnight).
+inline std::vector<Bar> LongerBars(const std::vector<Bar>& minutes, int length, int anchor = 0) {
   std::vector<Bar> bars;
   for (const Bar& m : minutes) {
-    const int start = m.start - m.start % length;
+    const int start = m.start - ((m.start - anchor) % length + length) % length;
     if (bars.empty() || bars.back().day != m.day || bars.back().start != start) {
       bars.push_back({m.day, start, length, m.open, m.high, m.low, m.close, 0});
     }
@@ -130,6 +132,7 @@ enum class BarsForm {
   kDatetimeAdjClose,  // Datetime,Open,High,Low,Close,Adj Close,Volume: 2024-03-04 09:30:00-05:00
   kDateAndTime,       // date,time,...: New York time, 09:30
   kLondonDateAndTime, // Date,Time,...: London time, 14:30:00 (read with --tz Europe/London)
+  kBerlinDateAndTime, // Date,Time,...: Berlin time, 15:30:00 (read with --tz Europe/Berlin)
 };
 
 inline std::string Cents(long long cents) {
@@ -175,6 +178,7 @@ inline std::string StampText(BarsForm form, const Bar& bar, bool stamp_end) {
       return DayText(bar.day) + " " + ClockText(ny, true) + OffsetText(NewYorkOffset(bar.day));
     case BarsForm::kDateAndTime: return DayText(bar.day) + "," + ClockText(ny, false);
     case BarsForm::kLondonDateAndTime: return shifted(LondonOffset(bar.day), ',');
+    case BarsForm::kBerlinDateAndTime: return shifted(LondonOffset(bar.day) + 60, ',');  // the same changes
   }
   return "";
 }
@@ -186,7 +190,8 @@ inline std::string BarsCsv(BarsForm form, const std::vector<Bar>& bars, bool sta
     case BarsForm::kZulu: csv = "Timestamp,Open,High,Low,Close,Volume\n"; break;
     case BarsForm::kDatetimeAdjClose: csv = "Datetime,Open,High,Low,Close,Adj Close,Volume\n"; break;
     case BarsForm::kDateAndTime: csv = "date,time,open,high,low,close,volume\n"; break;
-    case BarsForm::kLondonDateAndTime: csv = "Date,Time,Open,High,Low,Close,Volume\n"; break;
+    case BarsForm::kLondonDateAndTime:
+    case BarsForm::kBerlinDateAndTime: csv = "Date,Time,Open,High,Low,Close,Volume\n"; break;
   }
   for (const Bar& b : bars) {
     csv += StampText(form, b, stamp_end) + "," + Cents(b.open) + "," + Cents(b.high) + "," + Cents(b.low) + "," +
@@ -211,14 +216,17 @@ inline std::string ThousandsText(long long shares) {
 }
 
 // Each hourly reading is the close of the latest bar lying wholly between the reading before
-// and it; the opening the open of the bar starting at 9:30. Days without any are left out.
-inline std::map<Day, ExpectedDay> ExpectedReadings(const std::vector<Bar>& bars) {
+// and it; the opening the open of the bar starting at 9:30. Days without any are left out, and
+// on the half days of closes_at the bars from their close.
+inline std::map<Day, ExpectedDay> ExpectedReadings(const std::vector<Bar>& bars,
+                                                   const std::map<Day, int>& closes_at = {}) {
   const int times[8] = {570, 600, 660, 720, 780, 840, 900, 960};
   std::map<Day, ExpectedDay> days;
   std::map<Day, std::array<long long, 7>> shares;
   std::map<Day, std::array<int, 7>> latest_end;
   for (const Bar& b : bars) {
     const int end = b.start + b.length;
+    if (const auto half = closes_at.find(b.day); half != closes_at.end() && end > half->second) continue;
     for (int k = 0; k < 7; ++k) {
       if (b.start < times[k] || end > times[k + 1]) continue;
       ExpectedDay& day = days[b.day];

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "screen/headless.h"
 #include "shell/run_state.h"
 #include "support/screen_rows.h"
+#include "support/store_at.h"
 #include "support/year_files.h"
 
 namespace velmorance::testing {
@@ -44,17 +46,15 @@ class PlotFixture : public ::testing::Test {
     s.display.VerticalScale = 1.0f;
     ASSERT_TRUE(s.screen.graphics.SetScreenMode(ScreenMode::Graphics640x350));
     s.screen.console.SetColour(kLightGrey, kBlack);
-    s.store.DataPath = dir.DataPath();
   }
 
   void Write(const FixtureYear& pair_files) { WriteYearFiles(dir.path(), pair_files); }
+  // The data under another DataPath than dir's ("" is the current folder), from the next PlaceCursor.
+  void UseFolder(std::string data_path) { folder_ = std::move(data_path); }
   // A fresh catalogue of the files written, nothing of it open, the cursor on the week.
   void PlaceCursor(int entry, int week) {
-    s.store.catalogue = ScanDataPath(s.store.DataPath, s.store.host);
-    s.store.open.OpenYear = 0;
-    s.store.ReadingEndedIn(0);
-    s.store.cursor.CurYear = static_cast<int16_t>(entry);
-    s.store.cursor.CurWeek = static_cast<int16_t>(week);
+    s.store.Rescan(folder_ ? *folder_ : dir.DataPath());
+    PutCursorOn(s.store, entry, week);
   }
   // The plot of the display mode, with the overlay's markers when a UserFile is open, and the
   // entry its reading ended in handed to the store, as the shell draws a display.
@@ -71,11 +71,18 @@ class PlotFixture : public ::testing::Test {
   uint8_t Pixel(int x, int y) const { return s.screen.model.Pixel(x, y); }
 
   HeadlessBackend backend;
-  RunState s{backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; }};
+  // The run's environment, looked up whenever a name is mapped (VELMORANCE_DRIVE_A, HOME).
+  std::map<std::string, std::string> env;
+  RunState s{backend, [this](std::string_view name) -> std::optional<std::string> {
+               const auto it = env.find(std::string(name));
+               if (it == env.end()) return std::nullopt;
+               return it->second;
+             }};
   TempDir dir;
 
  private:
   DisplayMode dspn_;
+  std::optional<std::string> folder_;  // the DataPath when not dir's
 };
 
 }  // namespace velmorance::testing

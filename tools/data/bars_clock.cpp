@@ -9,6 +9,7 @@
 
 #include "store/datafiles.h"
 #include "store/year_dates.h"
+#include "tools/data/early_closes.h"
 
 namespace velmorance::datatool {
 
@@ -16,14 +17,64 @@ namespace {
 
 int Modulo(int a, int b) { return (a % b + b) % b; }
 
+int Opening(char layout) { return SlotMinutes(layout, 1); }
+int Slots(char layout) { return InfoForLayout(layout).PricesPerDay; }
+
+// The minutes every reading lies a whole number of from the opening: 30 in the long layout,
+// 60 in the short.
+int ReadingStep(char layout) {
+  int step = 0;
+  for (int slot = 2; slot <= Slots(layout); ++slot) step = std::gcd(step, SlotMinutes(layout, slot) - Opening(layout));
+  return step;
+}
+
+// "the readings are at 10:00, 11:00, ... 16:00"
+std::string ReadingTimes(char layout) {
+  return "the readings are at " + ClockText(SlotMinutes(layout, 2)) + ", " + ClockText(SlotMinutes(layout, 3)) +
+         ", ... " + ClockText(SlotMinutes(layout, Slots(layout)));
+}
+
+// "bars of 1, 2, 3, 5, 6, 10, 15 or 30 minutes fit, or 60 minutes on the hour"
+std::string FittingLengths(char layout) {
+  const int step = ReadingStep(layout);
+  std::vector<int> lengths;
+  for (int l = 1; l <= step; ++l) {
+    if (step % l == 0) lengths.push_back(l);
+  }
+  std::string text = "bars of ";
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == lengths.size() ? " or " : ", ") + std::to_string(lengths[i]);
+  }
+  return text + " minutes fit" + (60 % step == 0 && step < 60 ? ", or 60 minutes on the hour" : "");
+}
+
+// "45-minute bars starting at 09:30, 10:15, ... end at 10:15, 11:00, ..."
+std::string BarsOfGrid(bool bar_end, int length, int stamp) {
+  const int end = bar_end ? stamp : stamp + length;
+  const std::string name = length == 60 ? "hourly bars " : std::to_string(length) + "-minute bars ";
+  if (bar_end) return name + "ending at " + ClockText(end) + ", " + ClockText(end + length) + ", ... (--bar-end)";
+  return name + "starting at " + ClockText(stamp) + ", " + ClockText(stamp + length) + ", ... end at " +
+         ClockText(end) + ", " + ClockText(end + length) + ", ...";
+}
+
 }  // namespace
 
-int BarLengthOf(int spacing) {
-  int length = 0;
-  for (int l : kBarLengths) {
-    if (spacing > 0 && spacing % l == 0) length = l;
+std::variant<BarGrid, std::string> GridOf(char layout, bool bar_end, int length, int phase) {
+  const int step = ReadingStep(layout);
+  // The first bar of the grid within the hours, as stamped.
+  int stamp = Opening(layout) + Modulo(phase - Opening(layout), length);
+  if (bar_end && stamp == Opening(layout)) stamp += length;
+  const int end = bar_end ? stamp : stamp + length;
+  const std::string bars = BarsOfGrid(bar_end, length, stamp) + "; " + ReadingTimes(layout);
+  if (step % length == 0) {
+    if (Modulo(end - Opening(layout), length) == 0) return BarGrid{length, stamp, false};
+    return bars + (bar_end ? "" : " (--bar-end reads bars stamped with the end of their interval)");
   }
-  return length;
+  if (length == 60 && 60 % step == 0) {
+    if (Modulo(end, 60) == 0) return BarGrid{length, stamp, true};
+    return bars + ": 30- or 1-minute bars give them";
+  }
+  return bars + ": " + FittingLengths(layout);
 }
 
 float ThousandsOfShares(double shares) {
@@ -43,11 +94,11 @@ DayBars::DayBars(char layout, bool bar_end)
     : layout_(layout), bar_end_(bar_end), slots_(InfoForLayout(layout).PricesPerDay) {
   const size_t stamps = static_cast<size_t>(Reading(slots_) - Opening() + 1);
   line_of_stamp_.assign(stamps, 0);
-  open_of_stamp_.assign(std::min<size_t>(stamps, kBarLengths[std::size(kBarLengths) - 1] + 1), 0.0f);
+  open_of_stamp_.assign(std::min<size_t>(stamps, 60 + 1), 0.0f);  // the longest bar the grids take
   periods_.resize(static_cast<size_t>(slots_ - 1));
 }
 
-int DayBars::Opening() const { return SlotMinutes(layout_, 1); }
+int DayBars::Opening() const { return datatool::Opening(layout_); }
 
 int DayBars::Reading(int slot) const { return SlotMinutes(layout_, slot); }
 
@@ -70,11 +121,10 @@ std::optional<int> DayBars::Take(int minute, float open, float close, double sha
   if (line_of != 0) return line_of;
   line_of = line;
   if (const size_t at = static_cast<size_t>(minute - Opening()); at < open_of_stamp_.size()) open_of_stamp_[at] = open;
-  if (first_stamp_ < 0) {
+  if (first_stamp_ < 0 || minute < first_stamp_) {
     first_stamp_ = minute;
     first_line_ = line;
   }
-  spacing_ = std::gcd(spacing_, minute - first_stamp_);
   ++bars_;
   Period& p = periods_[static_cast<size_t>(PeriodOfStamp(minute))];
   if (minute > p.last_stamp) {
@@ -86,27 +136,18 @@ std::optional<int> DayBars::Take(int minute, float open, float close, double sha
   return std::nullopt;
 }
 
-std::string DayBars::Misfit(int length) const {
-  // The first two bars of the day's grid within the hours, as stamped, and where they end.
-  const int opening = Opening();
-  int stamp = opening + Modulo(first_stamp_ - opening, length);
-  if (bar_end_ && stamp == opening) stamp += length;
-  const int end = bar_end_ ? stamp : stamp + length;
-  const std::string name = std::to_string(length) + "-minute bars ";
-  const std::string stamped = (bar_end_ ? "ending at " : "starting at ") + ClockText(stamp) + ", " +
-                              ClockText(stamp + length) + ", ...";
-  const std::string readings = "the hourly readings' times (" + ClockText(Reading(2)) + ", " + ClockText(Reading(3)) +
-                               ", ... " + ClockText(Reading(slots_)) + ")";
-  if (bar_end_) return name + stamped + " (--bar-end) do not end at " + readings;
-  return name + stamped + " end at " + ClockText(end) + ", " + ClockText(end + length) + ", ..., not at " +
-         readings + (length == 60 ? "; hourly bars start on the hour" : "") +
-         " (--bar-end reads bars stamped with the end of their interval)";
-}
-
-std::variant<DayBars::Placed, std::string> DayBars::Readings(int length) const {
-  for (int slot = 2; slot <= slots_; ++slot) {
-    const int start = first_stamp_ - (bar_end_ ? length : 0);
-    if (Modulo(Reading(slot) - start, length) != 0) return Misfit(length);
+std::variant<DayBars::Placed, std::string> DayBars::Readings(const BarGrid& grid, bool early_close) const {
+  const int length = grid.length;
+  // A half-hour bar at the opening starts a day of hourly bars on the clock hour.
+  const bool half_hour_first = grid.on_the_hour && !bar_end_;
+  for (size_t at = 0; at < line_of_stamp_.size(); ++at) {
+    const int stamp = Opening() + static_cast<int>(at);
+    if (line_of_stamp_[at] == 0 || Modulo(stamp - grid.phase, length) == 0) continue;
+    if (half_hour_first && stamp == Opening()) continue;
+    const int on_grid = stamp - Modulo(stamp - grid.phase, length);
+    return "a bar at " + ClockText(stamp) + " (line " + std::to_string(line_of_stamp_[at]) + ") lies between the " +
+           (length == 60 ? std::string("hourly") : std::to_string(length) + "-minute") + " bars of the day (" +
+           ClockText(on_grid) + ", " + ClockText(on_grid + length) + ", ...)";
   }
   Placed placed;
   DayReadings& day = placed.day;
@@ -116,19 +157,28 @@ std::variant<DayBars::Placed, std::string> DayBars::Readings(int length) const {
 
   const int opening_stamp = Opening() + (bar_end_ ? length : 0);
   const size_t at = static_cast<size_t>(opening_stamp - Opening());
-  if (at < open_of_stamp_.size() && line_of_stamp_[at] != 0) day.readings[0] = open_of_stamp_[at];
+  if (at < open_of_stamp_.size() && line_of_stamp_[at] != 0 && !(grid.on_the_hour && bar_end_)) {
+    day.readings[0] = open_of_stamp_[at];
+  }
 
   for (size_t k = 0; k < periods_.size(); ++k) {
     const Period& p = periods_[k];
     const int slot = static_cast<int>(k) + 1;  // the period from this slot's time to the next
-    if (length > Reading(slot + 1) - Reading(slot)) {
+    if (bar_end_ && length > Reading(slot + 1) - Reading(slot)) {
       placed.outside += p.bars;  // a bar longer than the period begins before the opening
+      continue;
+    }
+    placed.shares += p.shares;
+    if (early_close && Reading(slot) >= kEarlyCloseMinute) {
+      placed.after_early_close += p.bars;
+      placed.shares_passed += p.shares;
       continue;
     }
     if (p.bars == 0) continue;
     day.readings[k + 1] = p.close;
     day.volumes[k] = ThousandsOfShares(p.shares);
   }
+  placed.without_opening_hour = grid.on_the_hour && !day.readings[1];
   return placed;
 }
 

@@ -14,16 +14,24 @@
 
 namespace velmorance::datatool {
 
-// The lengths of bars whose ends can fall on the readings' times.
-inline constexpr int kBarLengths[] = {1, 5, 15, 30, 60};
-
-// The longest bar length that divides spacing (the minutes that every two bars of a day lie
-// apart); 0 when spacing is 0 (one bar, which tells no length).
-int BarLengthOf(int spacing);
-
 // A sum of shares as the stored volume: divided by 1000 and rounded once to the nearest 4-byte
 // value.
 float ThousandsOfShares(double shares);
+
+// The bars of a day lie on a grid: every stamp a whole number of lengths from phase.
+struct BarGrid {
+  int length = 0;  // minutes
+  int phase = 0;   // a stamp of the grid, minutes after midnight
+  // Hourly bars on the clock hour: no bar ends at the opening's half hour, so the opening and
+  // the first reading are not given, unless the day starts with a half-hour bar at the opening.
+  bool on_the_hour = false;
+};
+
+// The grid of bars of length minutes, one of them stamped at minute phase, when every reading
+// of the layout is the end of one of its bars (lengths dividing the minutes between the opening
+// and each reading; hourly bars on the clock hour); the reason, naming the lengths that fit,
+// otherwise.
+std::variant<BarGrid, std::string> GridOf(char layout, bool bar_end, int length, int phase);
 
 // One trading day's readings.
 struct DayReadings {
@@ -46,18 +54,22 @@ class DayBars {
   // line. A second bar with the same stamp is not taken: the line of the first is returned.
   std::optional<int> Take(int minute, float open, float close, double shares, int line);
 
-  int spacing() const { return spacing_; }
   int first_line() const { return first_line_; }
+  int first_stamp() const { return first_stamp_; }
   long long bars() const { return bars_; }
 
-  // The readings with bars of length minutes (BarLengthOf), and how many of the bars taken lie
-  // outside the trading hours after all (a bar that begins before the opening). When the bars'
-  // ends do not fall on the readings' times, the reason.
+  // The readings of the day's bars on grid, and how many of the bars taken lie outside the
+  // trading hours after all (a bar that begins before the opening). On an early close the
+  // bars from 13:00 are passed over, and counted with their shares. When a bar lies off the
+  // grid, the reason.
   struct Placed {
     DayReadings day;
     long long outside = 0;
+    long long after_early_close = 0;      // bars
+    double shares = 0, shares_passed = 0;  // of the day's bars, and of those passed over
+    bool without_opening_hour = false;    // hourly bars on the hour without the half-hour bar
   };
-  std::variant<Placed, std::string> Readings(int length) const;
+  std::variant<Placed, std::string> Readings(const BarGrid& grid, bool early_close) const;
 
  private:
   struct Period {
@@ -69,7 +81,6 @@ class DayBars {
   int Opening() const;                  // minutes after midnight
   int Reading(int slot) const;          // slot 1 the opening
   int PeriodOfStamp(int minute) const;  // 0 for the period that ends at slot 2
-  std::string Misfit(int length) const;
 
   char layout_;
   bool bar_end_;
@@ -77,7 +88,7 @@ class DayBars {
   std::vector<int> line_of_stamp_;  // from the opening minute to the last reading's, 0 for none
   std::vector<float> open_of_stamp_;  // the opens of the bars that can be the opening one
   std::vector<Period> periods_;
-  int first_stamp_ = -1, first_line_ = 0, spacing_ = 0;
+  int first_stamp_ = -1, first_line_ = 0;
   long long bars_ = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "tools/data/bars_reader.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <numeric>
 #include <ostream>
@@ -10,6 +11,7 @@
 
 #include "store/datafiles.h"
 #include "tools/data/bars_header.h"
+#include "tools/data/bars_stamps.h"
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
@@ -64,10 +66,17 @@ std::optional<double> ParseShares(const std::string& field, std::string* why) {
   return shares;
 }
 
+// An empty bar: no open and no close (as nothing, NaN or null), no volume or 0. Vendors write
+// them for minutes without trades and for holidays; they are no bar.
+bool IsEmptyValue(const std::string& field) {
+  const std::string name = ColumnName(field);
+  return name.empty() || name == "nan" || name == "null";
+}
+
 class BarsPlacer {
  public:
-  BarsPlacer(const BarsColumns& columns, const NewYorkClock& clock, bool bar_end)
-      : columns_(columns), clock_(clock), bar_end_(bar_end) {}
+  BarsPlacer(const BarsColumns& columns, const NewYorkClock& clock, const BarsOptions& options)
+      : columns_(columns), clock_(clock), options_(options), bar_end_(options.bar_end) {}
 
   void Place(const CsvRecord& row, RefusalList& refused);
   // The days' readings, once every row is placed.
@@ -77,13 +86,35 @@ class BarsPlacer {
  private:
   std::optional<NewYorkTime> WhenOf(const CsvRecord& row, std::string* why) const;
 
+  bool IsEmptyBar(const CsvRecord& row) const;
+  void Stamp(const NewYorkTime& when);
+  std::map<Date, int> LengthOfDays() const;
+  void NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, BarsRead& read) const;
+
   const BarsColumns& columns_;
   const NewYorkClock& clock_;
+  const BarsOptions& options_;
   bool bar_end_;
   std::map<Date, DayBars> days_;
-  long long outside_ = 0;
+  std::map<Date, DayStamps> stamps_;  // of every bar, within the hours or not
+  std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
+  long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
 };
+
+bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
+  const auto& f = row.fields;
+  if (!IsEmptyValue(f[columns_.open]) || !IsEmptyValue(f[columns_.close])) return false;
+  std::string why;
+  return !columns_.volume || IsEmptyValue(f[*columns_.volume]) || ParseShares(f[*columns_.volume], &why) == 0.0;
+}
+
+void BarsPlacer::Stamp(const NewYorkTime& when) {
+  if (last_stamped_ == stamps_.end() || last_stamped_->first != when.day) {
+    last_stamped_ = stamps_.try_emplace(when.day).first;
+  }
+  last_stamped_->second.set(static_cast<size_t>(when.minute));
+}
 
 std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string* why) const {
   const auto& f = row.fields;
@@ -100,7 +131,7 @@ std::optional<NewYorkTime> BarsPlacer::WhenOf(const CsvRecord& row, std::string*
   }
   if (when->second != 0 || time->part_second) {
     *why = Quoted(written) + " (" + NewYorkText(*when) +
-           " New York time) is not on a whole minute; bars of 1, 5, 15, 30 or 60 minutes are";
+           " New York time) is not on a whole minute, where bars start and end";
     return std::nullopt;
   }
   return when;
@@ -115,7 +146,12 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   std::string why;
   const std::optional<NewYorkTime> when = WhenOf(row, &why);
   if (!when) return refused.Refuse(row.line, why);
+  if (IsEmptyBar(row)) {
+    ++empty_;
+    return;
+  }
   any_bar_ = true;
+  Stamp(*when);
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
   if (!DayBars::InHours(layout, bar_end_, when->minute)) {
@@ -144,36 +180,89 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   }
 }
 
-void BarsPlacer::Finish(BarsRead& read) const {
+std::map<Date, int> BarsPlacer::LengthOfDays() const {
   // A day of one bar takes the length the other days' bars tell.
-  int file_spacing = 0;
-  for (const auto& [date, day] : days_) file_spacing = std::gcd(file_spacing, day.spacing());
-  long long outside = outside_;
+  Spacings file;
+  std::map<Date, int> length;
+  for (const auto& [date, stamps] : stamps_) {
+    Spacings day;
+    CountSpacings(stamps, day);
+    CountSpacings(stamps, file);
+    length[date] = MostCommonSpacing(day);
+  }
+  const int file_length = MostCommonSpacing(file);
+  for (auto& [date, l] : length) {
+    if (l == 0) l = file_length;
+  }
+  return length;
+}
+
+void BarsPlacer::NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, BarsRead& read) const {
+  std::string days;
+  for (const auto& [date, p] : placed) {
+    if (!options_.early_closes.Has(date)) continue;
+    const double share = p.shares > 0 ? 100 * p.shares_passed / p.shares : 0;
+    char percent[32];
+    if (share > 0 && share < 0.05) {
+      std::snprintf(percent, sizeof percent, "under 0.1 %%");
+    } else {
+      std::snprintf(percent, sizeof percent, "%.1f %%", share);
+    }
+    days += std::string(days.empty() ? "" : ", ") + IsoDate(date) + " (" + percent + ")";
+  }
+  if (days.empty()) return;
+  read.notes.push_back("early closes at 13:00, their bars from 13:00 to 16:00 passed over (the share of the day's "
+                       "volume): " + days + "; --no-early-close reads a day whole");
+}
+
+void BarsPlacer::Finish(BarsRead& read) const {
+  const std::map<Date, int> length = LengthOfDays();
+  if (!options_.as_stamped) {
+    if (std::optional<std::string> mistake = StampingMistake(stamps_, length, bar_end_, options_.zone)) {
+      read.failure = BarsFailure{0, "", std::move(*mistake)};
+      return;
+    }
+  }
+  long long outside = outside_, without_opening_hour = 0;
+  std::map<Date, DayBars::Placed> placed;
   for (const auto& [date, day] : days_) {
-    const int length = BarLengthOf(day.spacing() != 0 ? day.spacing() : file_spacing);
-    if (length == 0) {
-      read.refused.Refuse(day.first_line(), IsoDate(date) +
-                                                ": a bar whose length cannot be told: no day holds two bars, and "
-                                                "bars of 1, 5, 15, 30 or 60 minutes are read",
+    const int l = length.at(date);
+    if (l == 0) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) + ": a bar whose length cannot be told: no day holds two bars",
                           day.bars());
       continue;
     }
-    const std::variant<DayBars::Placed, std::string> placed = day.Readings(length);
-    if (const std::string* misfit = std::get_if<std::string>(&placed)) {
+    const std::variant<BarGrid, std::string> grid =
+        GridOf(LayoutOfWeek(MondayOf(date)), bar_end_, l, PhaseOf(stamps_.at(date), l));
+    if (const std::string* misfit = std::get_if<std::string>(&grid)) {
       read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
       continue;
     }
-    const DayBars::Placed& p = std::get<DayBars::Placed>(placed);
-    outside += p.outside;
+    std::variant<DayBars::Placed, std::string> p = day.Readings(std::get<BarGrid>(grid), options_.early_closes.Has(date));
+    if (const std::string* misfit = std::get_if<std::string>(&p)) {
+      read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
+      continue;
+    }
+    DayBars::Placed& got = std::get<DayBars::Placed>(p);
+    outside += got.outside;
+    without_opening_hour += got.without_opening_hour;
     bool any = false;
-    for (const std::optional<float>& reading : p.day.readings) any = any || reading.has_value();
-    if (any) read.days.emplace(date, p.day);
+    for (const std::optional<float>& reading : got.day.readings) any = any || reading.has_value();
+    if (any) read.days.emplace(date, got.day);
+    placed.emplace(date, std::move(got));
   }
   if (outside > 0) {
     read.notes.push_back(Plural(outside, "bar", "bars") +
                          " outside the trading hours (9:30 to 16:00 New York time" +
                          (short_layout_ ? ", 10:00 to 16:00 before the week of 30 September 1985" : "") +
                          ") passed over");
+  }
+  if (empty_ > 0) read.notes.push_back(Plural(empty_, "empty bar", "empty bars") + " (no open and no close) passed over");
+  NoteEarlyCloses(placed, read);
+  if (without_opening_hour > 0) {
+    read.notes.push_back(Plural(without_opening_hour, "day", "days") +
+                         " of hourly bars on the clock hour: no bar lies within 9:30 to 10:00, so the opening and "
+                         "the 10:00 reading stay empty (30- or 1-minute bars give them)");
   }
 }
 
@@ -210,7 +299,7 @@ BarsRead ReadBars(std::istream& in, const BarsOptions& options) {
   }
   if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
 
-  BarsPlacer placer(*columns, *clock, options.bar_end);
+  BarsPlacer placer(*columns, *clock, options);
   while (const std::optional<CsvRecord> row = reader.Next()) placer.Place(*row, read.refused);
   if (reader.failure()) {
     read = BarsRead{};

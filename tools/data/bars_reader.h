@@ -12,6 +12,7 @@
 
 #include "tools/data/bars_clock.h"
 #include "store/year_dates.h"
+#include "tools/data/early_closes.h"
 #include "tools/data/refusal_list.h"
 
 namespace velmorance::datatool {
@@ -19,6 +20,8 @@ namespace velmorance::datatool {
 struct BarsOptions {
   std::string zone = "America/New_York";  // --tz: the zone of times written without an offset
   bool bar_end = false;                   // --bar-end: bars are stamped with their end
+  bool as_stamped = false;                // --as-stamped: no check of the stamping
+  EarlyCloses early_closes;               // the exchange's, with --early-close and --no-early-close
 };
 
 // Why the file cannot be read at all.

@@ -1,9 +1,6 @@
 // The timestamps of intraday bars, and New York time.
 #include "tools/data/bars_time.h"
 
-#include <date/tz.h>
-
-#include <exception>
 
 #include "tools/data/csv_form.h"
 #include "tools/data/quoted.h"
@@ -109,42 +106,48 @@ std::optional<WrittenTime> ParseDateAndTime(std::string_view date, std::string_v
 }
 
 std::optional<NewYorkClock> NewYorkClock::For(const std::string& zone_name, std::string* why) {
-  // The zone database throws for a name it does not hold; it looks names up in the list it
-  // read from the zone data's folder, so a name is never taken as a path.
-  const date::time_zone* new_york = nullptr;
-  try {
-    new_york = date::locate_zone(kNewYork);
-  } catch (const std::exception& e) {
-    *why = std::string("the system's zone data cannot be read (") + e.what() + "); the tzdata package installs it";
+  std::optional<ZoneRules> new_york = ZoneRules::For(kNewYork, why);
+  if (!new_york) {
+    *why = "the system's zone data cannot be read (" + *why + "); the tzdata package installs it";
     return std::nullopt;
   }
-  try {
-    return NewYorkClock(date::locate_zone(zone_name), new_york, zone_name);
-  } catch (const std::exception&) {
+  std::optional<ZoneRules> written_in = ZoneRules::For(zone_name, why);
+  if (!written_in) {
     *why = "no time zone " + Quoted(zone_name) +
            " in the system's zone data (a name such as America/New_York, Europe/London or UTC)";
     return std::nullopt;
   }
+  return NewYorkClock(std::move(*written_in), std::move(*new_york), zone_name);
 }
 
 std::optional<NewYorkTime> NewYorkClock::Of(const WrittenTime& time, std::string* why) const {
+  const std::string past_rules = " is past the last change that the zone data lists, and its zone file holds no rule for "
+                                 "later times";
   chr::sys_seconds instant;
   if (time.offset) {
     instant = chr::sys_seconds{time.wall - *time.offset};
   } else {
-    const date::local_seconds wall{time.wall};
-    const date::local_info info = written_in_->get_info(wall);
-    if (info.result == date::local_info::nonexistent) {
+    const std::optional<date::local_info> info = written_in_.InfoOf(date::local_seconds{time.wall});
+    if (!info) {
+      *why = "in " + zone_name_ + past_rules;
+      return std::nullopt;
+    }
+    if (info->result == date::local_info::nonexistent) {
       *why = "does not happen in " + zone_name_ + " (the clocks went forward over it)";
       return std::nullopt;
     }
-    if (info.result == date::local_info::ambiguous) {
+    if (info->result == date::local_info::ambiguous) {
       *why = "happens twice in " + zone_name_ + " (the clocks went back over it); a UTC offset tells which";
       return std::nullopt;
     }
-    instant = chr::sys_seconds{time.wall - info.first.offset};
+    instant = chr::sys_seconds{time.wall - info->first.offset};
   }
-  const chr::seconds local = instant.time_since_epoch() + new_york_->get_info(instant).offset;
+  const std::optional<chr::seconds> offset = new_york_.OffsetAt(instant);
+  if (!offset) {
+    *why = std::string("in ") + kNewYork + past_rules;
+    return std::nullopt;
+  }
+  const chr::seconds local = instant.time_since_epoch() + *offset;
   const chr::days day = chr::floor<chr::days>(local);
   const chr::seconds into_day = local - day;
   return NewYorkTime{Date{day}, static_cast<int>(into_day.count() / 60), static_cast<int>(into_day.count() % 60)};

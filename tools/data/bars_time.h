@@ -9,10 +9,7 @@
 #include <string_view>
 
 #include "store/year_dates.h"
-
-namespace date {
-class time_zone;
-}
+#include "tools/data/bars_zone.h"
 
 namespace velmorance::datatool {
 
@@ -51,10 +48,10 @@ class NewYorkClock {
 
 
  private:
-  NewYorkClock(const date::time_zone* written_in, const date::time_zone* new_york, std::string zone_name)
-      : written_in_(written_in), new_york_(new_york), zone_name_(std::move(zone_name)) {}
-  const date::time_zone* written_in_;  // owned by the zone database, which lives to the end
-  const date::time_zone* new_york_;
+  NewYorkClock(ZoneRules written_in, ZoneRules new_york, std::string zone_name)
+      : written_in_(std::move(written_in)), new_york_(std::move(new_york)), zone_name_(std::move(zone_name)) {}
+  ZoneRules written_in_;
+  ZoneRules new_york_;
   std::string zone_name_;
 };
 

@@ -3,7 +3,8 @@
 //   velmorance-data info [--json] DIR
 //   velmorance-data export [--year YY[N]] [-o FILE] DIR
 //   velmorance-data import [--merge | --force] [--keep-findings] CSV DIR
-//   velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR
+//   velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]
+//                             [--no-early-close DATES] [--merge | --force] CSV DIR
 //
 // Exit status 0; 1 for findings, or a failure during the run; 2 for a usage error.
 #include <getopt.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/data/early_closes.h"
 #include "tools/data/export.h"
 #include "tools/data/import.h"
 #include "tools/data/info.h"
@@ -28,7 +30,8 @@ constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
     "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
-    "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--merge | --force] CSV DIR\n"
+    "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]\n"
+    "                              [--no-early-close DATES] [--merge | --force] CSV DIR\n"
     "       velmorance-data --help | --version\n";
 
 constexpr const char* kHelp =
@@ -51,14 +54,20 @@ constexpr const char* kHelp =
     "Fields are separated by commas and use a decimal point; an empty field is 0.\n"
     "Years 1982 to 2049 (a week belongs to the year of its Thursday).\n"
     "\n"
-    "import --bars reads intraday bars of 1, 5, 15, 30 or 60 minutes instead: a header\n"
-    "naming timestamp (or datetime, or date and time), open, close and volume (high, low\n"
-    "and other columns are passed over), one bar a row. A timestamp with a UTC offset or Z\n"
-    "(2024-03-04T09:30:00-05:00, 2024-03-04 14:30:00Z) is exact; a date and time without\n"
-    "one are local to --tz ZONE (default America/New_York). Each bar is stamped with the\n"
-    "start of its interval (--bar-end: with its end). The opening is the open of the bar\n"
-    "from 9:30; each hourly reading the close of the last bar of the period before it, its\n"
-    "volume the period's sum in thousands of shares; a period without bars is closed.\n"
+    "import --bars reads intraday bars instead: a header naming timestamp (or datetime, or\n"
+    "date and time), open, close and volume (o, c, vol, v; high, low and other columns\n"
+    "are passed over), one bar a row. A timestamp with a UTC offset or Z\n"
+    "(2024-03-04T09:30:00-05:00, 2024-03-04 14:30:00Z) is exact, as are Unix seconds or\n"
+    "milliseconds; a date and time without one are local to --tz ZONE (default\n"
+    "America/New_York). Each bar is stamped with the start of its interval (--bar-end:\n"
+    "with its end); stamps that look wrongly so, or off by whole hours, are refused unless\n"
+    "--as-stamped is given. A day's bars are of its most common spacing: 1, 2, 3, 5, 6, 10,\n"
+    "15 or 30 minutes, or 60 on the clock hour (without the opening and 10:00 reading).\n"
+    "The opening is the open of the bar from 9:30; each hourly reading the close of the\n"
+    "last bar of the period before it, its volume the period's sum in thousands of\n"
+    "shares; a period without bars is closed. On the exchange's early closes (13:00; its\n"
+    "rules from 2013 to 2049) bars from 13:00 are passed over: --early-close DATES adds\n"
+    "days (YYYY-MM-DD,...), --no-early-close DATES reads days whole.\n"
     "\n"
     "DIR is a directory, or a path with a drive letter (C:\\DATA) mapped by VELMORANCE_DRIVE_C.\n"
     "Exit status: 0 success, 1 findings or a failure, 2 a usage error. See velmorance-data(1).\n";
@@ -73,10 +82,14 @@ struct Help {};  // --help or -h was given
 struct Arguments {
   std::vector<std::string> operands;
   bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
+  bool as_stamped = false;
   std::optional<std::string> year, output, zone;
+  std::vector<std::string> early_close, no_early_close;  // each as given, a list of days
 };
 
-enum OptionCode : int { kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd };
+enum OptionCode : int {
+  kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kAsStamped, kEarlyClose, kNoEarlyClose
+};
 
 std::vector<option> OptionsOf(const std::string& command) {
   std::vector<option> options = {{"help", no_argument, nullptr, 'h'}};
@@ -92,6 +105,9 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"bars", no_argument, nullptr, kBars});
     options.push_back({"tz", required_argument, nullptr, kZone});
     options.push_back({"bar-end", no_argument, nullptr, kBarEnd});
+    options.push_back({"as-stamped", no_argument, nullptr, kAsStamped});
+    options.push_back({"early-close", required_argument, nullptr, kEarlyClose});
+    options.push_back({"no-early-close", required_argument, nullptr, kNoEarlyClose});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -130,6 +146,9 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kBars: a.bars = true; break;
       case kZone: a.zone = optarg; break;
       case kBarEnd: a.bar_end = true; break;
+      case kAsStamped: a.as_stamped = true; break;
+      case kEarlyClose: a.early_close.emplace_back(optarg); break;
+      case kNoEarlyClose: a.no_early_close.emplace_back(optarg); break;
       case kYear: a.year = optarg; break;
       case 'o': a.output = optarg; break;
       case ':': throw UsageError{OptionText(args) + " needs a value"};
@@ -155,6 +174,17 @@ void NeedOperands(const std::string& command, const Arguments& a, size_t count, 
   }
   for (const std::string& operand : a.operands) {
     if (operand.empty()) throw UsageError{command + ": an empty name"};
+  }
+}
+
+// The days of each list given to an option, handed to take; a day that is none is a usage error.
+template <class Take>
+void EarlyCloseDays(const std::vector<std::string>& lists, const char* option, Take take) {
+  for (const std::string& list : lists) {
+    std::string why;
+    const std::optional<std::vector<velmorance::Date>> days = ParseDayList(list, &why);
+    if (!days) throw UsageError{std::string(option) + ": " + why};
+    for (velmorance::Date day : *days) take(day);
   }
 }
 
@@ -191,12 +221,19 @@ int Run(int argc, char** argv) {
     throw UsageError{"--merge and --force do not go together (--merge keeps the weeks the CSV does not hold, "
                      "--force drops them)"};
   }
-  if (!a.bars && (a.zone || a.bar_end)) throw UsageError{std::string(a.zone ? "--tz" : "--bar-end") + " goes with --bars"};
+  if (!a.bars) {
+    const char* bars_only = a.zone ? "--tz" : a.bar_end ? "--bar-end" : a.as_stamped ? "--as-stamped" : nullptr;
+    if (!bars_only) bars_only = !a.early_close.empty() ? "--early-close" : !a.no_early_close.empty() ? "--no-early-close" : nullptr;
+    if (bars_only) throw UsageError{std::string(bars_only) + " goes with --bars"};
+  }
   std::optional<BarsOptions> bars;
   if (a.bars) {
     bars.emplace();
     if (a.zone) bars->zone = *a.zone;
     bars->bar_end = a.bar_end;
+    bars->as_stamped = a.as_stamped;
+    EarlyCloseDays(a.early_close, "--early-close", [&](velmorance::Date day) { bars->early_closes.Add(day); });
+    EarlyCloseDays(a.no_early_close, "--no-early-close", [&](velmorance::Date day) { bars->early_closes.Remove(day); });
   }
   return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, bars}, host, std::cin,
                    std::cout, std::cerr);
