@@ -719,6 +719,12 @@
     }, (e) => console.warn(`The page works online only here: ${e.message}`));
   }
 
+  function base64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
   // What the page's tests read: the screen's own pixels, the text, the keys so far, and
   // whether the program waits with nothing queued.
   window.velmoranceTest = {
@@ -726,13 +732,15 @@
       if (wake !== null && !velmorance.events.length) return Promise.resolve();
       return new Promise((resolve) => idleWaiters.push(resolve));
     },
+    // Pixels travel as base64: a protocol's JSON of a million numbers takes seconds.
     frame() {
-      return frame && { width: frame.width, height: frame.height, rgba: Array.from(frameImage(frame).data) };
+      return frame && { width: frame.width, height: frame.height, rgba: base64(frameImage(frame).data) };
     },
+    shown: () => frame !== null,
     framePng: () => framePng(frame),
     startRecording() { recording = []; },
     recorded() {
-      return (recording || []).map((f) => ({ width: f.width, height: f.height, indices: Array.from(f.indices) }));
+      return (recording || []).map((f) => ({ width: f.width, height: f.height, indices: base64(f.indices) }));
     },
     palette: () => Array.from(palette),
     text: () => lastText,

@@ -311,7 +311,7 @@ export function pageSuite(name, launch, more = () => {}) {
                                      icons: ["192x192 192x192", "512x512 512x512"] });
         await page.setOfflineMode(true);
         await page.reload({ waitUntil: "load" });
-        await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.frame() !== null);
+        await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.shown());
         await idle(page);
         assert.match(await screenText(page), /PROGRAM Velmorance[\s\S]*Hit any key to continue/);
         await page.close();

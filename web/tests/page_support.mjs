@@ -61,10 +61,10 @@ export function readPng(path) {
   return { width: png.width, height: png.height, rgba: png.data };
 }
 
-// The screen's own pixels (palette indices) as RGBA, through the page's palette.
+// The screen's own pixels (palette indices, in base64) as RGBA, through the page's palette.
 export function indicesToRgba(frame, palette) {
   const rgba = Buffer.alloc(frame.width * frame.height * 4);
-  frame.indices.forEach((index, i) => {
+  Buffer.from(frame.indices, "base64").forEach((index, i) => {
     const c = (index & 15) * 4;
     rgba[i * 4] = palette[c];
     rgba[i * 4 + 1] = palette[c + 1];
@@ -104,7 +104,7 @@ export const statusText = (page) => page.$eval("#status", (e) => e.textContent);
 
 export async function frameRgba(page) {
   const f = await page.evaluate(() => window.velmoranceTest.frame());
-  return { width: f.width, height: f.height, rgba: Buffer.from(f.rgba) };
+  return { width: f.width, height: f.height, rgba: Buffer.from(f.rgba, "base64") };
 }
 
 export async function typeScript(page, script) {
@@ -152,7 +152,7 @@ export function useBrowser(launch) {
     const close = page.close.bind(page);
     page.close = async () => { await close(); await context.close(); };
     if (options.started === false) return page;
-    await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.frame() !== null);
+    await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.shown());
     await idle(page);
     return page;
   };
