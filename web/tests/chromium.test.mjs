@@ -87,6 +87,26 @@ pageSuite("chromium", launchChromium, (env) => {
     await page.close();
   });
 
+  test("full screen: the screen alone on a keyboard device, with the on-screen keys on a touch screen", async () => {
+    for (const touch of [false, true]) {
+      const page = await env.openPage("", touch ? { viewport: { width: 844, height: 390 }, touch } : {});
+      if (touch) {
+        await page.click("#menu");
+        await page.click("#fullscreen");
+      } else {
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("Enter");
+        await page.keyboard.up("Alt");
+      }
+      await page.waitForFunction(() => document.body.classList.contains("fullscreen"));
+      const shown = await page.evaluate(() => ["toolbar", "screen", "touch-keys", "leave-fullscreen"]
+        .map((id) => document.getElementById(id).checkVisibility()));
+      assert.deepEqual(shown, [false, true, touch, touch], `touch: ${touch}`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+      await page.close();
+    }
+  });
+
   test("a screen reader hears a summary of each new screen, not the whole of it", async () => {
     const page = await env.openPage("#keys={Enter}4{Enter}{Enter}L{Right}");
     const heard = async () => {
