@@ -1,13 +1,8 @@
 #include "backends/terminal_caps.h"
 
 #include <chafa.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -75,40 +70,7 @@ QueryAnswers ScanQueryAnswers(std::string_view input) {
   return answers;
 }
 
-QueryAnswers AskTerminal(int in_fd, int out_fd, bool ask_size, int timeout_ms) {
-  termios saved{};
-  if (tcgetattr(in_fd, &saved) != 0) return {};
-  termios raw = saved;
-  raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(in_fd, TCSANOW, &raw) != 0) return {};
-
-  // The window size and the name first: a terminal that does not know them says nothing,
-  // and the device attributes, which every terminal answers, end the wait.
-  const std::string query = std::string(ask_size ? "\x1b[14t" : "") + "\x1b[>0q\x1b[c";
-  QueryAnswers answers;
-  if (write(out_fd, query.data(), query.size()) == static_cast<ssize_t>(query.size())) {
-    std::string input;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!answers.attributes_seen) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) break;
-      pollfd p{in_fd, POLLIN, 0};
-      const int ready = poll(&p, 1, static_cast<int>(left.count()));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready <= 0) break;
-      char buf[256];
-      const ssize_t n = read(in_fd, buf, sizeof buf);
-      if (n <= 0) break;
-      input.append(buf, static_cast<size_t>(n));
-      answers = ScanQueryAnswers(input);
-    }
-  }
-  // Whatever came late or half must not reach the program as keys.
-  tcsetattr(in_fd, TCSAFLUSH, &saved);
-  return answers;
-}
+std::string TerminalQueries(bool ask_size) { return std::string(ask_size ? "\x1b[14t" : "") + "\x1b[>0q\x1b[c"; }
 
 TerminalEnvironment ReadTerminalEnvironment(char** envp) {
   TerminalEnvironment env;

@@ -66,8 +66,9 @@ struct QueryAnswers {
 };
 QueryAnswers ScanQueryAnswers(std::string_view input);
 
-// Asks the terminal on out_fd and reads its answers from in_fd, for at most timeout_ms.
-// The window size is asked only with ask_size. Both descriptors must be the terminal.
-QueryAnswers AskTerminal(int in_fd, int out_fd, bool ask_size, int timeout_ms);
+// The queries that ask for those answers: the window size in pixels (only with ask_size) and
+// the name first, since a terminal that does not know them says nothing, then the device
+// attributes, which every terminal answers, so that their answer ends the wait.
+std::string TerminalQueries(bool ask_size);
 
 }  // namespace velmorance

@@ -305,6 +305,7 @@ class WindowBackend final : public Backend {
   }
 
   bool CanShowMode(ScreenMode mode) const override { return AdapterShowsMode(adapter_, mode); }
+  std::string RefusalNote(ScreenMode) const override { return {}; }  // the adapter's refusal says it all
 
   // The window shows each screen presented, keys queued or not: a picture costs it little.
   void Present(const ScreenModel& model) override {

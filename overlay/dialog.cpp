@@ -15,10 +15,11 @@ namespace {
 
 constexpr int kPromptRow = 21;
 
-// WaitKey until the key is one of `accepted`; others are ignored without any output.
+// A one-key question's wait until the key is one of `accepted`; others are ignored without
+// any output.
 Answer<char> WaitForOneOf(TextConsole& console, std::string_view accepted) {
   for (;;) {
-    const Answer<char> k = console.WaitKey();
+    const Answer<char> k = console.WaitAnswerKey();
     if (k.ended() || (*k != '\0' && accepted.find(*k) != std::string_view::npos)) return k;
   }
 }

@@ -2,6 +2,9 @@
 // headless backend of the tests and the replay tool. The model never knows which it has.
 //
 // - CanShowMode(mode): whether SetScreenMode(mode) may succeed. The text mode is always possible.
+// - RefusalNote(mode): after CanShowMode(mode) said no, a line the chooser shows below its own
+//   refusal where the refusal is the backend's setting and not the adapter's (the terminal with
+//   its graphics turned off says how to turn them on); "" where there is nothing to add.
 // - Present(model): shows the model when its version changed since the last present. The
 //   program presents right before each key wait, so a screen drawn and replaced between two
 //   waits is never shown. A backend may pass over a present while a key is already queued
@@ -32,7 +35,9 @@ namespace velmorance {
 
 // Why a backend will give no more keys.
 struct InputEnd {
-  enum class Why { WindowClosed, Signal, ScriptUsedUp };
+  // Quit: the user ended the program where the screen has no room for its closing screen
+  // (the terminal's too-small notice); the run ends at once, as after X, with status 0.
+  enum class Why { WindowClosed, Signal, ScriptUsedUp, Quit };
   Why why;
   int signal = 0;  // the signal's number, with Why::Signal
 };
@@ -42,10 +47,15 @@ struct KeyResult {
   std::optional<InputEnd> end;  // set when no key will come again; key is then empty
 };
 
+// A backend owns its device (a window, the terminal's modes): it is never copied.
 class Backend {
  public:
+  Backend() = default;
+  Backend(const Backend&) = delete;
+  Backend& operator=(const Backend&) = delete;
   virtual ~Backend() = default;
   virtual bool CanShowMode(ScreenMode mode) const = 0;
+  virtual std::string RefusalNote(ScreenMode mode) const = 0;
   virtual void Present(const ScreenModel& model) = 0;
   virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
   virtual void ReportFailure(const std::string& line) { (void)line; }

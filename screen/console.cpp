@@ -180,10 +180,18 @@ Answer<std::string> TextConsole::EditLine() {
   }
 }
 
+void TextConsole::MarkAnswerAtCursor(bool waiting) {
+  if (model_.answer_at_cursor == waiting) return;
+  model_.answer_at_cursor = waiting;
+  model_.Touch();
+}
+
 Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
+    MarkAnswerAtCursor(true);
     const Answer<std::string> answer = EditLine();
+    MarkAnswerAtCursor(false);
     if (answer.ended()) return answer.end();
     Newline();
     if (std::optional<std::string> result = ScanLineAnswer(*answer)) return *result;
@@ -196,7 +204,9 @@ Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
 Answer<int16_t> TextConsole::ReadNumber(std::string_view prompt) {
   for (;;) {
     WriteRaw(prompt);
+    MarkAnswerAtCursor(true);
     const Answer<std::string> answer = EditLine();
+    MarkAnswerAtCursor(false);
     if (answer.ended()) return answer.end();
     Newline();
     const NumberAnswer result = ScanNumberAnswer(*answer);
@@ -225,6 +235,13 @@ Answer<char> TextConsole::WaitKey() {
   const Answer<KeyText> key = TakeKey(true);
   if (key.ended()) return key.end();
   return IsExtended(*key) ? '\0' : (*key)[0];
+}
+
+Answer<char> TextConsole::WaitAnswerKey() {
+  MarkAnswerAtCursor(true);
+  const Answer<char> key = WaitKey();
+  MarkAnswerAtCursor(false);
+  return key;
 }
 
 Answer<KeyText> TextConsole::PollKey() { return TakeKey(false); }

@@ -51,6 +51,7 @@ class TextConsole {
   Answer<std::string> ReadLine(std::string_view prompt);
   Answer<int16_t> ReadNumber(std::string_view prompt);
   Answer<char> WaitKey();          // NUL for an extended key, whose scan code is dropped
+  Answer<char> WaitAnswerKey();    // WaitKey for a one-key question: its answer goes at the cursor
   Answer<KeyText> NextKeyBlocking();  // the key loop's wait: the whole key text
   Answer<KeyText> PollKey();       // presents nothing and never waits; empty when no key is queued
   void SetColour(Colour foreground, Colour background);  // each an attribute from 0 to 255
@@ -73,6 +74,7 @@ class TextConsole {
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels
   void BlankGrid();
   Answer<std::string> EditLine();
+  void MarkAnswerAtCursor(bool waiting);  // ScreenModel::answer_at_cursor
 
   ScreenModel& model_;
   GraphicsScreen& graphics_;

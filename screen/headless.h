@@ -32,6 +32,7 @@ class HeadlessBackend : public Backend {
                            std::optional<std::string> out_dir = std::nullopt);
 
   bool CanShowMode(ScreenMode mode) const override { return modes_.count(mode) != 0; }
+  std::string RefusalNote(ScreenMode) const override { return {}; }  // the script's modes are the adapter's
   // Nothing is shown; the version presented is kept, so a test can tell what a user would see.
   void Present(const ScreenModel& model) override { presented_ = model.version; }
   // The next scripted key. With the script used up a wait ends the input; so does a poll,

@@ -34,6 +34,9 @@ struct ScreenModel {
   int cursor_col = 1;   // 1..81; 81 is the pending-wrap state after a write in column 80
   Colour fg = kLightGrey;  // current text colours
   Colour bg = kBlack;
+  // The program waits for an answer typed at the cursor (ReadLine, ReadNumber, a one-key
+  // question): a backend that hides the cursor over a picture shows it while this holds.
+  bool answer_at_cursor = false;
 
   ScreenMode mode = ScreenMode::Text;
   int width_px = 0;     // framebuffer size; 0 x 0 in the text mode

@@ -58,6 +58,11 @@ Next ChooseDisplayMode(RunState& run) {
     c.PrintText("", LineEnding::EndLine);
     c.PrintText("CAN'T OPEN GRAPHICS SCREEN MODE!", LineEnding::EndLine);
     c.PrintText("   Hit anything to continue.", LineEnding::EndLine);
+    // Where the backend's own setting refused the plots, it says how to have them.
+    if (const std::string note = run.screen.backend.RefusalNote(ScreenMode::Graphics640x200); !note.empty()) {
+      c.PrintText("", LineEnding::EndLine);
+      c.PrintText(note, LineEnding::EndLine);
+    }
     if (const Answer<char> key = c.WaitKey(); key.ended()) return key.end();
     d.DspN = TextDisplay().mode;
   }

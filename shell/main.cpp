@@ -126,6 +126,14 @@ std::string ShotsFolder() {
   return ec ? std::string(shots ? shots : "") : where.lexically_normal().string();
 }
 
+// Whether the environment names a display a window could open on.
+bool DisplayIsThere() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name); value && *value) return true;
+  }
+  return false;
+}
+
 std::unique_ptr<velmorance::Backend> ChooseBackend(const std::string& shots_folder, std::string* why) {
   using namespace velmorance;
   enum class Display { Either, Window, Terminal };
@@ -153,7 +161,7 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(const std::string& shots_fold
   }
   window.renderer = *renderer;
   window.shots_dir = shots_folder;
-  std::string window_why, terminal_why;
+  std::string window_why;
   if (*forced != Display::Terminal) {
     if (auto b = OpenWindowBackend(*adapter, &window_why, window)) return b;
     if (*forced == Display::Window) {
@@ -167,9 +175,17 @@ std::unique_ptr<velmorance::Backend> ChooseBackend(const std::string& shots_fold
     *why = std::string("VELMORANCE_TERMINAL_GRAPHICS must be auto, pixels, symbols, sextants, quadrants, halves, ascii or none, not ") + graphics_text;
     return nullptr;
   }
-  if (auto b = OpenTerminalBackend(TerminalOptions{*adapter, *graphics}, &terminal_why)) return b;
-  *why = *forced == Display::Terminal ? "cannot use the terminal: " + terminal_why
-                              : "no window (" + window_why + ") and no terminal (" + terminal_why + ")";
+  TerminalRefusal refusal;
+  if (auto b = OpenTerminalBackend(TerminalOptions{*adapter, *graphics}, &refusal)) return b;
+  const bool window_failed_on_a_display = *forced == Display::Either && !window_why.starts_with("no display");
+  if (refusal.term_unusable) {
+    // The one thing to change, in one line: the terminal, or the window where a display is there.
+    *why = window_failed_on_a_display ? "no window (" + window_why + "); " + refusal.why : refusal.why;
+    if (*forced == Display::Terminal && DisplayIsThere()) *why += ", or VELMORANCE_DISPLAY=window";
+    return nullptr;
+  }
+  *why = *forced == Display::Terminal ? "cannot use the terminal: " + refusal.why
+                              : "no window (" + window_why + ") and no terminal (" + refusal.why + ")";
   return nullptr;
 }
 
@@ -193,6 +209,7 @@ int Main(int argc, char** argv) {
       return 1;
     }
   }
+  options.named_folder = line->dir;
   const std::string shots_folder = ShotsFolder();
   if (line->dir && chdir(line->dir->c_str()) != 0) {
     std::fprintf(stderr, "velmorance: cannot enter %s: %s\n", line->dir->c_str(), std::strerror(errno));

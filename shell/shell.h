@@ -18,6 +18,9 @@ namespace velmorance {
 
 struct ProgramOptions {
   std::optional<std::string> data_path;  // where to look for the year files first (--demo)
+  // The folder the run started in as the user named it (velmorance DIR), which the no-data
+  // screen names while the DataPath is empty; without it, the current folder's absolute path.
+  std::optional<std::string> named_folder;
 };
 
 struct RunOutcome {

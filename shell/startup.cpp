@@ -1,23 +1,36 @@
 // Start-up sequence and the program's one entry point, with its three normal ends
 // (exit status 0), the end of input, and the fatal path (exit status 1).
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "shell/shell.h"
 #include "shell/year_choice.h"
 
 namespace velmorance {
 
+namespace {
+
+// The absolute path of the current folder; empty should the system not tell it.
+std::string CurrentFolder() {
+  std::error_code ec;
+  return std::filesystem::current_path(ec).string();
+}
+
+}  // namespace
+
 Next StartUp(RunState& run, const ProgramOptions& options) {
   DataStore& store = run.store;
   run.screen.graphics.SetScreenMode(ScreenMode::Text);
   std::string data_path = options.data_path.value_or("");
+  const std::string named_folder = options.named_folder ? *options.named_folder : CurrentFolder();
   run.user.UserFileOpen = false;
   if (const Next title = ShowTitleScreen(run.screen.console); title.ends()) return title;
   for (;;) {
     store.Rescan(data_path);
-    const Answer<StartChoice> choice = SelectStartYear(run.screen.console, store.Catalogue(), data_path);
+    const Answer<StartChoice> choice = SelectStartYear(run.screen.console, store.Catalogue(), data_path, named_folder);
     if (choice.ended()) return choice.end();
     if (choice->kind == StartChoice::Kind::ExitChosen) return Next::End(0);
     if (choice->kind == StartChoice::Kind::YearChosen) {
@@ -31,7 +44,8 @@ RunOutcome EndOfInput(const InputEnd& end) {
   switch (end.why) {
     case InputEnd::Why::Signal: return {128 + end.signal, end};
     case InputEnd::Why::WindowClosed:
-    case InputEnd::Why::ScriptUsedUp: break;
+    case InputEnd::Why::ScriptUsedUp:
+    case InputEnd::Why::Quit: break;
   }
   return {0, end};
 }

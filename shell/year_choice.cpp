@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/hostpath.h"
 #include "store/year_dates.h"
 
 namespace velmorance {
@@ -42,7 +43,7 @@ void PrintInColumns(TextConsole& con, const std::vector<ListedYear>& listed, siz
   }
 }
 
-Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path) {
+Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path, const std::string& named_folder) {
   con.ClearScreen();
   con.PrintText("", LineEnding::EndLine);
   con.PrintText(kTitleLine, LineEnding::EndLine);
@@ -51,7 +52,7 @@ Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path) {
   con.PrintText("     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Present path is: ", LineEnding::Stay);
-  con.PrintText(data_path, LineEnding::EndLine);
+  con.PrintText(data_path.empty() ? named_folder : data_path, LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Please enter drive (path) where data files reside or X to eXit.", LineEnding::EndLine);
   const Answer<std::string> answer = con.ReadLine("     Your entry: ");
@@ -61,7 +62,7 @@ Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path) {
   if (entry == "X" || entry == "x") return StartChoice{StartChoice::Kind::ExitChosen};
   // An empty entry keeps the present path and scans it again.
   if (!entry.empty()) {
-    if (entry.back() != '\\') entry += '\\';
+    if (entry.back() != '\\' && entry.back() != '/') entry += SeparatorOf(entry);
     data_path = entry;
   }
   return StartChoice{StartChoice::Kind::PathEntered};
@@ -95,9 +96,10 @@ Answer<int16_t> YearList(TextConsole& con, const YearCatalogue& catalogue) {
 
 }  // namespace
 
-Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path) {
+Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path,
+                                    const std::string& named_folder) {
   const int16_t n = catalogue.N();
-  if (n == 0) return NoDataScreen(console, data_path);
+  if (n == 0) return NoDataScreen(console, data_path, named_folder);
   if (n == 1) return StartChoice{StartChoice::Kind::YearChosen, 1};
   const Answer<int16_t> entry = YearList(console, catalogue);
   if (entry.ended()) return entry.end();

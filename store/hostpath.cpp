@@ -22,6 +22,13 @@ EnvLookup ProcessEnvironment() {
   };
 }
 
+char SeparatorOf(std::string_view path) {
+  const size_t last = path.find_last_of("\\/");
+  if (last != std::string_view::npos) return path[last];
+  const bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+  return drive ? '\\' : '/';
+}
+
 namespace {
 
 // Joins a directory from the environment and the rest of a name ("/DATA/X" or "X").

@@ -15,6 +15,11 @@ namespace velmorance {
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 EnvLookup ProcessEnvironment();
 
+// The separator a path is written with, for a name the program adds to it: the last "\" or "/"
+// in it; without one, "\" after a drive ("A:"), else the host's "/". So "build/demo" goes on
+// as "build/demo/NOPE" and "A:" as "A:\AVG10.DAT".
+char SeparatorOf(std::string_view path);
+
 // Maps DOS-form names onto host paths: "\" becomes "/"; a leading drive "X:" maps to the
 // directory named by VELMORANCE_DRIVE_X (no such variable: nullopt, the name cannot open);
 // "~/" is the home directory; any other name is taken relative to the current directory.

@@ -468,9 +468,14 @@ INSTANTIATE_TEST_SUITE_P(
                 ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
                 "\"date,time,price,volume\"\nvelmorance-data: "},
         BadFile{"NoHeader", kRow + kRow, ":1: expected the header"},
-        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+        BadFile{"SemicolonHeader", "date;time;djia;volume\n1984-03-05;11:00;1160;15000\n",
                 ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
                 "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','\n"},
+        // Both hints at once, not the second after the first is mended.
+        BadFile{"SemicolonsAndDecimalCommas", "date;time;djia;volume\n1984-03-05;11:00;1160,5;15000\n",
+                ":1: expected the header \"date,time,djia,volume\" (in any case, blanks allowed), found "
+                "\"date;time;djia;volume\": the fields seem to be separated by ';' where this form takes ','; "
+                "\"1160,5\" looks like a number with a decimal comma, where this form takes 1160.5\n"},
         BadFile{"StrayQuote", kHeader + kRow + "1984-03-05,12:00,11\"60,15000\n",
                 ":3: a quote out of place (a field that holds a quote is written in quotes, the quote doubled)\n"
                 "velmorance-data: "},
@@ -758,8 +763,8 @@ TEST_F(DataToolMerge, OneWeekAfterThreeLeavesFour) {
   const Result r = Import("1984-01-23,11:00,1200.5,5000\n", {"--merge"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "DJ84.DJA VOL84.DJA: 1984, short layout, 4 weeks, WeekDate 01-09-84 to 01-30-84; merged 1 week from the "
-            "CSV, 3 weeks kept\n");
+            "DJ84.DJA VOL84.DJA: 1984, short layout, 4 weeks, WeekDate 01-09-84 to 01-30-84; merged: 0 readings "
+            "replaced, 1 new; no stored reading becomes empty\n");
   const YearCatalogue catalogue = ProgramCatalogue(data_.path());
   ASSERT_EQ(catalogue.N(), 1);
   EXPECT_EQ(catalogue[1].Weeks, 4);
@@ -776,20 +781,44 @@ TEST_F(DataToolMerge, OneWeekAfterThreeLeavesFour) {
   EXPECT_EQ(RunTool({"info", data_.path().string()}).status, 0);
 }
 
-// A week of the CSV replaces that week whole: its slots without rows become 0.
-TEST_F(DataToolMerge, AWeekOfTheCsvReplacesThatWeekWhole) {
-  const Result r = Import("1984-01-10,12:00,1300,7000\n", {"--merge"});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("3 weeks, WeekDate 01-09-84 to 01-23-84; merged 1 week from the CSV, 2 weeks kept"),
-            std::string::npos)
-      << r.out;
-  const PairRecords after = ReadRecords(data_.path(), 84, ' ');
-  ASSERT_EQ(after.prices.size(), 3u);
-  EXPECT_TRUE(after.prices[0] == before_.prices[0] && after.prices[2] == before_.prices[2]);
-  EXPECT_TRUE(after.volumes[0] == before_.volumes[0] && after.volumes[2] == before_.volumes[2]);
-  for (int k = 1; k <= 35; ++k) EXPECT_EQ(ValueIn(after.prices[1], k), k == 7 + 3 ? 1300.0f : 0.0f) << k;
-  for (int k = 1; k <= 30; ++k) EXPECT_EQ(ValueIn(after.volumes[1], k), k == 6 + 2 ? 7000.0f : 0.0f) << k;
-  EXPECT_EQ(after.volumes[1].substr(120), before_.volumes[1].substr(120));  // the WeekDate
+// A row replaces its reading and its volume and nothing else; an empty field keeps the stored
+// value, 0 writes a closed hour.
+struct MergedRow {
+  const char* row;
+  std::optional<float> price, volume;  // Tuesday 12:00 and the hour to it after the merge; nullopt: as stored
+  const char* summary;
+};
+
+TEST_F(DataToolMerge, ARowReplacesItsReadingAndVolumeAlone) {
+  const MergedRow cases[] = {
+      {"1984-01-10,12:00,1300,7000", 1300.0f, 7000.0f, "merged: 1 reading replaced, 0 new; no stored reading becomes empty"},
+      {"1984-01-10,12:00,1300,", 1300.0f, std::nullopt, "merged: 1 reading replaced, 0 new;"},
+      {"1984-01-10,12:00,,7000", std::nullopt, 7000.0f, "merged: 0 readings replaced, 0 new;"},
+      {"1984-01-10,12:00,0,0", 0.0f, 0.0f,
+       "merged: 0 readings replaced, 0 new; 1 stored reading becomes empty (1984-01-10 12:00)"},
+  };
+  const auto files = Files(data_.path());
+  for (const MergedRow& c : cases) {
+    SCOPED_TRACE(c.row);
+    for (const auto& [name, bytes] : files) Spit(data_.path() / name, bytes);
+    const Result r = Import(std::string(c.row) + "\n", {"--merge"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("3 weeks, WeekDate 01-09-84 to 01-23-84; " + std::string(c.summary)), std::string::npos)
+        << r.out;
+    const PairRecords after = ReadRecords(data_.path(), 84, ' ');
+    ASSERT_EQ(after.prices.size(), 3u);
+    EXPECT_TRUE(after.prices[0] == before_.prices[0] && after.prices[2] == before_.prices[2]);
+    EXPECT_TRUE(after.volumes[0] == before_.volumes[0] && after.volumes[2] == before_.volumes[2]);
+    for (int k = 1; k <= 35; ++k) {
+      const float stored = ValueIn(before_.prices[1], k);
+      EXPECT_EQ(ValueIn(after.prices[1], k), k == 7 + 3 ? c.price.value_or(stored) : stored) << k;
+    }
+    for (int k = 1; k <= 30; ++k) {
+      const float stored = ValueIn(before_.volumes[1], k);
+      EXPECT_EQ(ValueIn(after.volumes[1], k), k == 6 + 2 ? c.volume.value_or(stored) : stored) << k;
+    }
+    EXPECT_EQ(after.volumes[1].substr(120), before_.volumes[1].substr(120));  // the WeekDate
+  }
 }
 
 // Weeks between the old ones and the CSV's are weeks without trading; a year that is not there
@@ -797,7 +826,8 @@ TEST_F(DataToolMerge, AWeekOfTheCsvReplacesThatWeekWhole) {
 TEST_F(DataToolMerge, GapsAreClosedWeeksAndNewYearsAreWritten) {
   const Result r = Import("1984-02-14,11:00,1250,6000\n1986-03-04,10:00,1700,6000\n", {"--merge"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("DJ84.DJA VOL84.DJA: 1984, short layout, 7 weeks, WeekDate 01-09-84 to 02-20-84; merged 1 week"),
+  EXPECT_NE(r.out.find("DJ84.DJA VOL84.DJA: 1984, short layout, 7 weeks, WeekDate 01-09-84 to 02-20-84; merged: 0 "
+                       "readings replaced, 1 new;"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("DJ86N.DJA VOL86N.DJA: 1986, long layout, 1 week, WeekDate 03-10-86 to 03-10-86\n"),
@@ -999,6 +1029,223 @@ TEST(DataToolBarsRefusal, NoVolumeColumnIsNotedOnStandardOutput) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[1], "2024-03-04,09:30,100,");
   EXPECT_EQ(lines[2], "2024-03-04,10:00,102,");
+}
+
+// ---- Merges that keep what they do not replace ----
+
+// Every row of an export by its date and time: the djia and volume fields.
+std::map<std::string, std::pair<std::string, std::string>> RowsOf(const std::string& csv) {
+  std::map<std::string, std::pair<std::string, std::string>> rows;
+  for (const std::string& line : Lines(csv)) {
+    const size_t a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+    if (c == std::string::npos) continue;
+    rows[line.substr(0, b)] = {line.substr(b + 1, c - b - 1), line.substr(c + 1)};
+  }
+  return rows;
+}
+
+// The manual page's example: a corrections.csv of one row changes that one reading; an empty
+// volume field keeps the stored volume.
+TEST(DataToolMergeRows, OneCorrectionChangesOneReading) {
+  TempDir work;
+  const fs::path data = work.path() / "djia";
+  fs::copy(VELMORANCE_DEMO_DIR, data);
+  const auto before = RowsOf(RunTool({"export", data.string()}).out);
+  Spit(work.path() / "corrections.csv", "date,time,djia,volume\n1987-10-19,16:00,1738.75,\n");
+  const Result r = RunTool({"import", "--merge", (work.path() / "corrections.csv").string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+  EXPECT_TRUE(r.out.starts_with("DJ87N.DJA VOL87N.DJA: 1987, long layout, ")) << r.out;
+  EXPECT_TRUE(r.out.ends_with("; merged: 1 reading replaced, 0 new; no stored reading becomes empty\n")) << r.out;
+  auto after = RowsOf(RunTool({"export", data.string()}).out);
+  ASSERT_EQ(after.size(), before.size());
+  const auto corrected = after.find("1987-10-19,16:00");
+  ASSERT_NE(corrected, after.end());
+  EXPECT_EQ(before.at("1987-10-19,16:00").first, "1738.74");
+  EXPECT_EQ(corrected->second.first, "1738.75");
+  corrected->second.first = "1738.74";
+  EXPECT_TRUE(after == before) << "another reading or a volume changed";
+}
+
+// Every slot of every expected day as export writes it.
+void ExpectDays(const std::map<testing::Day, testing::ExpectedDay>& expected, const std::string& csv) {
+  const auto rows = RowsOf(csv);
+  const char* times[8] = {"09:30", "10:00", "11:00", "12:00", "13:00", "14:00", "15:00", "16:00"};
+  for (const auto& [day, want] : expected) {
+    for (int s = 0; s < 8; ++s) {
+      const std::string key = testing::DayText(day) + "," + times[s];
+      const auto row = rows.find(key);
+      ASSERT_NE(row, rows.end()) << key;
+      const float price = row->second.first.empty() ? 0.0f : std::strtof(row->second.first.c_str(), nullptr);
+      EXPECT_EQ(price, want.readings[s].value_or(0.0f)) << key;
+      if (s > 0) {
+        const float volume = row->second.second.empty() ? 0.0f : std::strtof(row->second.second.c_str(), nullptr);
+        EXPECT_EQ(volume, want.volumes[s - 1]) << key;
+      }
+    }
+  }
+}
+
+struct BarsFile {
+  testing::Day first, last;
+  std::set<testing::Day> closed;
+  std::map<testing::Day, int> closes_at;
+};
+
+struct MergeSequence {
+  const char* name;
+  std::vector<BarsFile> files;  // imported one after another, each with --merge
+  const char* last_summary;     // in the last import's output
+};
+
+void PrintTo(const MergeSequence& c, std::ostream* os) { *os << c.name; }
+
+class DataToolMergeBars : public ::testing::TestWithParam<MergeSequence> {};
+
+// Files of bars merged one after another keep every day each holds; a day that a later file
+// holds is that file's whole, and the summary names the stored readings that become empty.
+TEST_P(DataToolMergeBars, KeepsEveryDayOfEachFile) {
+  TempDir work;
+  const fs::path data = work.path() / "data";
+  std::map<testing::Day, testing::ExpectedDay> expected;
+  Result r;
+  uint64_t seed = 7;
+  for (const BarsFile& file : GetParam().files) {
+    testing::BarsCalendar calendar;
+    calendar.first = file.first;
+    calendar.last = file.last;
+    calendar.closed = file.closed;
+    calendar.closes_at = file.closes_at;
+    calendar.extended = 10;
+    const std::vector<testing::Bar> bars = testing::MinuteBars(calendar, seed++);
+    for (const auto& [day, readings] : testing::ExpectedReadings(bars)) expected[day] = readings;
+    const fs::path csv = work.path() / ("bars" + std::to_string(seed) + ".csv");
+    Spit(csv, testing::BarsCsv(testing::BarsForm::kOffsets, bars));
+    r = RunTool({"import", "--bars", "--merge", csv.string(), data.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_NE(r.out.find(GetParam().last_summary), std::string::npos) << r.out;
+  ExpectDays(expected, RunTool({"export", data.string()}).out);
+  EXPECT_EQ(RunTool({"info", data.string()}).status, 0);
+}
+
+using Ymd = std::chrono::year_month_day;
+constexpr testing::Day D(int y, unsigned m, unsigned d) { return testing::Day{Ymd{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}}}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DataToolMergeBars,
+    ::testing::Values(
+        // Monday 29 January to Friday 2 February is one week.
+        MergeSequence{"JanuaryThenFebruary",
+                      {{D(2024, 1, 22), D(2024, 1, 31), {}, {}}, {D(2024, 2, 1), D(2024, 2, 9), {}, {}}},
+                      "merged: 0 readings replaced, 56 new; no stored reading becomes empty"},
+        MergeSequence{"DailyDownloads",
+                      {{D(2024, 3, 4), D(2024, 3, 4), {}, {}},
+                       {D(2024, 3, 5), D(2024, 3, 5), {}, {}},
+                       {D(2024, 3, 6), D(2024, 3, 6), {}, {}},
+                       {D(2024, 3, 7), D(2024, 3, 7), {}, {}},
+                       {D(2024, 3, 8), D(2024, 3, 8), {}, {}}},
+                      "1 week, WeekDate 03-11-24 to 03-11-24; merged: 0 readings replaced, 8 new;"},
+        // The week of Monday 30 December belongs to 2025, the year of its Thursday.
+        MergeSequence{"YearEndThenJanuary",
+                      {{D(2024, 12, 16), D(2024, 12, 31), {D(2024, 12, 25)}, {{D(2024, 12, 24), 13 * 60}}},
+                       {D(2025, 1, 2), D(2025, 1, 10), {}, {}}},
+                      "DJ25N.DJA VOL25N.DJA: 2025, long layout, 2 weeks, WeekDate 01-06-25 to 01-13-25; merged: 0 "
+                      "readings replaced, 56 new;"},
+        // A half day over a whole day: its afternoon becomes closed, and the summary says so.
+        MergeSequence{"HalfDayOverAWholeDay",
+                      {{D(2024, 3, 4), D(2024, 3, 8), {}, {}}, {D(2024, 3, 5), D(2024, 3, 5), {}, {{D(2024, 3, 5), 13 * 60}}}},
+                      "merged: 5 readings replaced, 0 new; 3 stored readings become empty (2024-03-05 14:00 15:00 "
+                      "16:00)"}),
+    [](const ::testing::TestParamInfo<MergeSequence>& info) { return info.param.name; });
+
+// ---- Import of daily files ----
+
+// A daily file goes in with --daily: the opening and the close, the day's volume on the close's
+// row, the other hours empty; the close at 13:00 on an early close, unless --no-early-close.
+// With --merge it fills only the days that hold no readings yet: bars' days stay whole.
+TEST(DataToolDaily, OpeningAndCloseAndMergedAfterBars) {
+  TempDir work;
+  const fs::path daily = work.path() / "daily.csv", data = work.path() / "data";
+  std::string csv = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+  for (int d = 4; d <= 29; ++d) {
+    const testing::Day day = D(2024, 11, static_cast<unsigned>(d));
+    if (testing::WeekdayOf(day) > 5 || d == 28) continue;  // weekends and Thanksgiving
+    csv += testing::DayText(day) + "," + std::to_string(42000 + d) + ".5,1,1," + std::to_string(42100 + d) +
+           ".25,1," + std::to_string(300000000 + d * 1001) + "\n";
+  }
+  Spit(daily, csv);
+  Result r = RunTool({"import", "--daily", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, daily.string() + ": 1 early close, the close at 13:00: 2024-11-29\n"
+                   "DJ24N.DJA VOL24N.DJA: 2024, long layout, 4 weeks, WeekDate 11-11-24 to 12-02-24\n");
+  auto rows = RowsOf(RunTool({"export", data.string()}).out);
+  const std::pair<std::string, std::string> empty{"", ""};
+  EXPECT_EQ(rows.at("2024-11-05,09:30"), (std::pair<std::string, std::string>{"42005.5", ""}));
+  for (const char* t : {"10:00", "11:00", "12:00", "13:00", "14:00", "15:00"}) {
+    EXPECT_EQ(rows.at(std::string("2024-11-05,") + t), empty) << t;
+  }
+  // The volume in thousands of shares, rounded once to the stored value.
+  EXPECT_EQ(rows.at("2024-11-05,16:00").first, "42105.25");
+  EXPECT_EQ(testing::FloatOf(rows.at("2024-11-05,16:00").second), testing::FloatOf("300005.005"));
+  EXPECT_EQ(rows.at("2024-11-29,13:00").first, "42129.25");
+  EXPECT_EQ(testing::FloatOf(rows.at("2024-11-29,13:00").second), testing::FloatOf("300029.029"));
+  EXPECT_EQ(rows.at("2024-11-29,16:00"), empty);
+  EXPECT_EQ(rows.at("2024-11-28,16:00"), empty);
+
+  r = RunTool({"import", "--daily", "--force", "--no-early-close", "2024-11-29", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u) << r.out;
+  rows = RowsOf(RunTool({"export", data.string()}).out);
+  EXPECT_EQ(rows.at("2024-11-29,16:00").first, "42129.25");
+  EXPECT_EQ(rows.at("2024-11-29,13:00"), empty);
+
+  // Bars of 11 to 15 November first, then the daily file merged: 4 November and from the 18th
+  // from the daily file, the bars' week as the bars give it.
+  fs::remove_all(data);
+  testing::BarsCalendar calendar;
+  calendar.first = D(2024, 11, 11);
+  calendar.last = D(2024, 11, 15);
+  const std::vector<testing::Bar> bars = testing::MinuteBars(calendar, 3);
+  Spit(work.path() / "bars.csv", testing::BarsCsv(testing::BarsForm::kOffsets, bars));
+  ASSERT_EQ(RunTool({"import", "--bars", (work.path() / "bars.csv").string(), data.string()}).status, 0);
+  r = RunTool({"import", "--daily", "--merge", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("; merged: 0 readings replaced, 28 new; no stored reading becomes empty; 5 days of the file "
+                       "kept as stored (they hold readings)\n"),
+            std::string::npos)
+      << r.out;
+  const std::string exported = RunTool({"export", data.string()}).out;
+  ExpectDays(testing::ExpectedReadings(bars), exported);
+  rows = RowsOf(exported);
+  EXPECT_EQ(rows.at("2024-11-08,16:00").first, "42108.25");
+  EXPECT_EQ(rows.at("2024-11-18,09:30").first, "42018.5");
+}
+
+// Each import reads only its own form, and says which one a file of another form wants.
+TEST(DataToolDaily, TheOtherFormsSayWhichImportReadsThem) {
+  TempDir work;
+  const fs::path daily = work.path() / "daily.csv", bars = work.path() / "bars.csv";
+  Spit(daily, "Date,Open,High,Low,Close,Adj Close,Volume\n2024-03-04,1,1,1,2,2,100\n");
+  Spit(bars, "Datetime,Open,Close,Volume\n2024-03-04 09:30:00-05:00,1,2,100\n");
+  const fs::path out = work.path() / "out";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"import", daily.string(), out.string()}, "; it looks like a daily file (one row a day): import --daily reads it\n"},
+      {{"import", bars.string(), out.string()}, "; it looks like intraday bars: import --bars reads them\n"},
+      {{"import", "--daily", bars.string(), out.string()},
+       "velmorance-data: " + bars.string() + ": holds intraday bars, not one row a day; import --bars reads them; "
+       "nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.args);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 // ---- Export of a week whose WeekDate cannot be read ----
@@ -1233,7 +1480,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"ExportOutputEmpty", {"export", "-o", "", "."}, "-o needs a file name"},
                       Usage{"ImportOneOperand", {"import", "x.csv"}, "import takes a CSV file and a directory"},
                       Usage{"ImportJson", {"import", "--json", "x.csv", "."}, "import takes no option --json"},
-                      Usage{"UnknownOption", {"export", "--bogus", "."}, "export takes no option --bogus"}),
+                      Usage{"UnknownOption", {"export", "--bogus", "."}, "export takes no option --bogus"},
+                      Usage{"SharedAbbreviation", {"import", "--bar", "x.csv", "."},
+                            "--bar is short for more than one option: --bars or --bar-end"},
+                      Usage{"BarsAndDaily", {"import", "--bars", "--daily", "x.csv", "."},
+                            "--bars and --daily do not go together"},
+                      Usage{"EarlyCloseWithoutDaily", {"import", "--early-close", "2002-07-05", "x.csv", "."},
+                            "--early-close goes with --bars or --daily"},
+                      Usage{"EarlyCloseNoDay", {"import", "--daily", "--early-close=2002-07-05,07/05/2002", "x.csv", "."},
+                            "--early-close: \"07/05/2002\" is not a date (YYYY-MM-DD)"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });
 
 TEST(DataToolUsage, HelpAndVersion) {

@@ -1,8 +1,9 @@
-// The program in a real terminal: tmux at 80 x 24 (the size a new terminal opens at), keys
-// sent as a person types them. The plots are shown as symbols there (tmux shows no images);
-// the text cells of a plot must hold exactly the characters of the same screen captured by the
-// replay tool. Signals and job control must leave the terminal, and the shell's screen, as they
-// were. Without tmux the tests skip, or fail under CI.
+// The program in a real terminal: tmux at 80 x 24 (the size a new terminal opens at) and at
+// 80 x 23 (stock tmux's pane in such a terminal, beside its status line), keys sent as a person
+// types them, directly or over a slow link. The plots are shown as symbols there (tmux shows no
+// images); the text cells of a plot must hold exactly the characters of the same screen
+// captured by the replay tool. Signals and job control must leave the terminal, and the shell's
+// screen, as they were. Without tmux the tests skip, or fail under CI.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@
 #include <csignal>
 #include <functional>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -27,6 +30,7 @@
 #include "support/run_command.h"
 #include "support/tools.h"
 #include "support/screen_values.h"
+#include "support/year_files.h"
 
 namespace {
 
@@ -75,15 +79,17 @@ class Tmux {
   }
   // The program in a shell that records its pid, the exit status and the terminal's settings
   // after the end. The shell's trap keeps it alive through a Ctrl+C, which the program gets.
-  // There is no display, so that nothing but the terminal can be chosen.
-  void Start(const std::string& env, int rows = 24) {
+  // There is no display, so that nothing but the terminal can be chosen. A wrapper (the slow
+  // link) runs the program, in the data folder dir.
+  void Start(const std::string& env, int rows = 24, const std::string& dir = VELMORANCE_DEMO_DIR,
+             const std::string& wrapper = "") {
     // The terminal's settings are saved before the status, and the status appears whole, so
     // whoever sees the status finds the settings there too.
     const std::string shell = "trap : INT; echo $$ > " + dir_ + "/sh.pid; " + kNoDisplay +
-                              " LANG=C.UTF-8 ESCDELAY=25 VELMORANCE_DISPLAY=terminal " + env + " " +
-                              Bin("velmorance") + "; s=$?; stty -a > " + dir_ + "/after.txt; echo $s > " + dir_ +
+                              " LANG=C.UTF-8 ESCDELAY=25 VELMORANCE_DISPLAY=terminal " + env + " " + wrapper +
+                              " " + Bin("velmorance") + "; s=$?; stty -a > " + dir_ + "/after.txt; echo $s > " + dir_ +
                               "/status.new; mv " + dir_ + "/status.new " + dir_ + "/status";
-    Open(rows, VELMORANCE_DEMO_DIR, "sh -c '" + shell + "'");
+    Open(rows, dir, "sh -c '" + shell + "'");
   }
   // An interactive shell, as a person has it: job control, and the program typed at its prompt.
   void StartShell(const std::string& dir = VELMORANCE_DEMO_DIR) {
@@ -147,6 +153,12 @@ class Tmux {
   }
   // "1" while the terminal shows the text cursor, "0" while it is hidden.
   std::string CursorShown() { return Cmd("display -p -t v '#{cursor_flag}'"); }
+  // "shown x,y" (from 0) or "hidden".
+  std::string Cursor() {
+    std::string at = Cmd("display -p -t v '#{cursor_flag} #{cursor_x},#{cursor_y}'");
+    if (!at.empty() && at.back() == '\n') at.pop_back();
+    return at.rfind("1 ", 0) == 0 ? "shown " + at.substr(2) : "hidden";
+  }
   void Resize(int cols, int rows) { Cmd("resize-window -t v -x " + std::to_string(cols) + " -y " + std::to_string(rows)); }
   std::string SettingsAfter() { return Sh("cat " + dir_ + "/after.txt"); }
   // The terminal's modes as tmux knows them: alternate screen, keypad transmit.
@@ -377,27 +389,246 @@ INSTANTIATE_TEST_SUITE_P(
                       SymbolsCase{"TmuxTermSymbols", "VELMORANCE_TERMINAL_GRAPHICS=symbols", true}),
     [](const ::testing::TestParamInfo<SymbolsCase>& info) { return std::string(info.param.name); });
 
-// Smaller than 80 x 24 the terminal says the size it has and the size it needs, takes no key
-// typed blind, and shows the plot once it is large enough.
+// Smaller than 80 x 23 the terminal says the size it has and the size it needs and that X
+// ends the program, takes no other key typed blind, and shows the plot once it is large enough.
 TEST(Terminal, TooSmallSaysBothSizesAndWaitsForAResize) {
   VELMORANCE_NEED_TOOLS("tmux");
   Tmux t;
   t.Start("VELMORANCE_TERMINAL_GRAPHICS=symbols");
   ToDisplay(t, "W");
   ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
-  t.Resize(80, 23);
-  ASSERT_TRUE(t.WaitFor("this one is 80 x 23")) << t.Screen();
-  EXPECT_EQ(t.Line(1), "Velmorance needs a terminal of at least 80 x 24;");
+  t.Resize(80, 22);
+  ASSERT_TRUE(t.WaitFor("this one is 80 x 22")) << t.Screen();
+  EXPECT_EQ(t.Line(1), "Velmorance needs a terminal of at least 80 x 23;");
+  EXPECT_EQ(t.Line(3), "or press X to end the program.");
   t.Key("Left");  // not seen: dropped
   t.Resize(79, 30);
   ASSERT_TRUE(t.WaitFor("this one is 79 x 30")) << t.Screen();
-  t.Resize(80, 24);
+  t.Resize(80, 23);
   ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
   EXPECT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
   t.Key("x");
   EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
   EXPECT_EQ(t.WaitDead(), "0\n");
 }
+
+class TerminalTooSmallEnd : public ::testing::TestWithParam<const char*> {};
+
+// There is no room for the closing screen: the key ends the program at once, with status 0,
+// and leaves the terminal as it was.
+TEST_P(TerminalTooSmallEnd, EndsAtOnceWithStatusZero) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  Tmux t;
+  t.Start("", 20);
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitFor("this one is 70 x 20")) << t.Screen();
+  t.Key("Space");  // passed over
+  t.Key(GetParam());
+  EXPECT_EQ(t.WaitDead(), "0\n") << t.Screen();
+  ExpectRestored(t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TerminalTooSmallEnd, ::testing::Values("X", "x", "q", "Q"));
+
+// What the terminal shows, against the replay's screen after the same keys: terminal row r
+// shows grid row r + first; in text every character, in a plot every text cell, and a symbol
+// wherever the capture has a character that was drawn over.
+void ExpectShownAsCaptured(Tmux& t, const velmorance::ScreenModel& model, int rows, int first) {
+  const std::vector<std::string> want = Lines(velmorance::ScreenText(model));
+  ASSERT_EQ(want.size(), 25u);
+  const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
+  ASSERT_EQ(shown.size(), static_cast<size_t>(rows)) << t.Screen();
+  for (size_t row = 0; row < shown.size(); ++row) {
+    const size_t grid_row = row + static_cast<size_t>(first);
+    std::u32string w = Decode(want[grid_row]), s = Decode(shown[row]);
+    s.resize(80, U' ');
+    for (size_t col = 0; col < 80; ++col) {
+      const velmorance::Cell& cell = model.grid[grid_row][col];
+      if (model.mode == velmorance::ScreenMode::Text || cell.text || w[col] == U' ') {
+        if (model.mode == velmorance::ScreenMode::Text || cell.text) {
+          EXPECT_EQ(s[col], w[col]) << "terminal row " << row + 1 << " column " << col + 1 << "\n" << t.Screen();
+        }
+      } else {
+        EXPECT_TRUE(IsBlockSymbol(s[col])) << "drawn over, terminal row " << row + 1 << " column " << col + 1;
+      }
+    }
+  }
+}
+
+// The screen a headless run of the program in dir leaves after the key script.
+velmorance::ScreenModel ReplayScreen(const std::string& dir, const std::string& script) {
+  using velmorance::ScreenMode;
+  velmorance::HeadlessBackend backend(velmorance::ParseKeyScript(script),
+                                      {ScreenMode::Text, ScreenMode::Graphics640x200, ScreenMode::Graphics640x350});
+  backend.KeepSnapshots(true);
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd) || chdir(dir.c_str()) != 0) return {};
+  velmorance::RunProgram(backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+  if (chdir(cwd) != 0) return {};
+  return backend.snapshots().empty() ? velmorance::ScreenModel{} : backend.snapshots().back();
+}
+
+// A folder whose year list has 20 entries (1985 twice, in both layouts): its question then
+// stands on row 24, after the list has scrolled.
+void WriteTwentyEntries(const std::filesystem::path& dir) {
+  using velmorance::testing::WriteYearFiles;
+  for (int year = 82; year <= 100; ++year) {
+    if (year <= 85) WriteYearFiles(dir, {.year = year, .layout = ' ', .weeks = 52});
+    if (year >= 85) WriteYearFiles(dir, {.year = year, .layout = 'N', .weeks = 52});
+  }
+}
+
+// A 23-row pane shows rows 1 to 23 of each screen, but rows 2 to 24 while an answer is typed
+// on row 24 (the long year list's question), and the cursor of a key wait on row 24 moves
+// nothing. Every screen keeps every text character in its cell.
+TEST(Terminal, TwentyThreeRowsShowEveryScreen) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  velmorance::testing::TempDir data;
+  WriteTwentyEntries(data.path());
+  struct Step {
+    const char* keys;   // typed before the screen, as tmux key names
+    const char* shows;  // a text the screen shows once drawn
+    const char* script; // the same keys so far, as the replay's key script
+    int first;          // the grid row on the pane's first row
+    const char* cursor; // Tmux::Cursor(), or "" where it is not looked at
+  };
+  const Step steps[] = {
+      {"", "Hit any key to continue", "", 0, "hidden"},  // a key wait's cursor on row 24
+      {"Space", "Which year?", " ", 1, "shown 12,22"},     // typed on row 24: rows 2 to 24
+      {"1 2", "Which year? 12", " 12", 1, "shown 14,22"},
+      {"Enter", "Hit anything to continue", " 12{Enter}", 0, ""},
+      {"Space", "Hit W, D or L:", " 12{Enter} ", 0, ""},
+      {"L", "Opening, then hourly DJIA:", " 12{Enter} L", 0, ""},
+      {"F1 W", "Hit F1 to change display mode.", " 12{Enter} L{F1}W", 0, "hidden"},
+      {"F1 D", "Hit F1 to change display mode.", " 12{Enter} L{F1}W{F1}D", 0, "hidden"},
+  };
+  Tmux t;
+  t.Start("VELMORANCE_TERMINAL_GRAPHICS=symbols", 23, data.path().string());
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.script);
+    std::istringstream names(step.keys);
+    for (std::string name; names >> name;) t.Key(name);
+    const velmorance::ScreenModel model = ReplayScreen(data.path().string(), step.script);
+    const std::vector<std::string> captured = Lines(velmorance::ScreenText(model));
+    ASSERT_EQ(captured.size(), 25u);
+    ASSERT_TRUE(t.WaitFor(step.shows)) << t.Screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the rest of the screen's bytes
+    ExpectShownAsCaptured(t, model, 23, step.first);
+    if (*step.cursor) {
+      EXPECT_EQ(t.Cursor(), step.cursor);
+    }
+    if (step.first == 0) {
+      EXPECT_EQ(captured[23].find_first_not_of(' '), std::string::npos) << "row 24: " << captured[23];
+    }
+  }
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+  EXPECT_EQ(t.WaitDead(), "0\n");
+}
+
+struct CursorCase {
+  const char* name;
+  const char* env;
+  int rows;
+};
+
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalCursor : public ::testing::TestWithParam<CursorCase> {};
+
+// Over a plot the cursor shows where the F2 dialog takes an answer, at the end of what is
+// typed or of the one-key question, and hides again once the plot is back; in every set.
+TEST_P(TerminalCursor, ShownWhereTheDialogTakesAnAnswer) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const CursorCase& c = GetParam();
+  Tmux t;
+  t.Start(c.env, c.rows);
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88")) << t.Screen();
+  EXPECT_EQ(t.Cursor(), "hidden");
+  // Where the cursor stands after text ending at column `text.size()` of (program) row `row`.
+  auto after = [](const std::string& text, int row) {
+    return "shown " + std::to_string(text.size()) + "," + std::to_string(row - 1);
+  };
+  const std::string year = "Enter year of data alignment (88, 89, etc.): ";
+  const std::string kind = "Is userfile Daily (D) or Weekly (W) data?";
+  const std::string name = "if different from data files): ";
+  t.Key("F2");
+  ASSERT_TRUE(t.WaitFor(year.substr(0, year.size() - 1))) << t.Screen();  // the pane drops trailing blanks
+  EXPECT_EQ(t.Cursor(), after(year, 21));
+  t.Type("87");
+  ASSERT_TRUE(t.WaitFor(year + "87")) << t.Screen();
+  EXPECT_EQ(t.Cursor(), after(year + "87", 21));
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor(kind)) << t.Screen();
+  EXPECT_EQ(t.Cursor(), after(kind, 23));
+  t.Key("W");
+  ASSERT_TRUE(t.WaitFor(name.substr(0, name.size() - 1))) << t.Screen();
+  EXPECT_EQ(t.Cursor(), after(name, 22));
+  t.Type("NOPE");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Want to try again (Y/N)?")) << t.Screen();
+  // The question ends its line: the answer is awaited on row 24, which a 23-row pane then shows.
+  EXPECT_EQ(t.Cursor(), after("", c.rows == 23 ? 23 : 24));
+  t.Key("n");
+  ASSERT_TRUE(t.WaitUntil([&](const std::string& screen) { return screen.find("Y/N") == std::string::npos; })) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  EXPECT_EQ(t.Cursor(), "hidden");
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, TerminalCursor,
+    ::testing::Values(CursorCase{"Quadrants", "VELMORANCE_TERMINAL_GRAPHICS=quadrants", 24},
+                      CursorCase{"Sextants", "VELMORANCE_TERMINAL_GRAPHICS=sextants", 24},
+                      CursorCase{"Halves", "VELMORANCE_TERMINAL_GRAPHICS=halves", 24},
+                      CursorCase{"Ascii", "VELMORANCE_TERMINAL_GRAPHICS=ascii", 24},
+                      CursorCase{"NotUtf8", "LANG=C LC_ALL=C", 24},
+                      CursorCase{"QuadrantsIn23Rows", "VELMORANCE_TERMINAL_GRAPHICS=quadrants", 23}),
+    [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
+
+class TerminalSlowLink : public ::testing::TestWithParam<const char*> {};
+
+// Over a link that brings what the terminal sends late (its answers to the start-up queries
+// come after the program stopped waiting for them), no answer becomes a key: the title waits
+// for a key, the year question shows only what was typed, and the run goes on as without the
+// delay, to its end.
+TEST_P(TerminalSlowLink, AnswersThatComeLateAreNoKeys) {
+  VELMORANCE_NEED_TOOLS("tmux", "python3");
+  const int delay_ms = static_cast<int>(std::stod(GetParam()) * 1000);
+  const int wait_ms = delay_ms * 2 + 10000;
+  Tmux t;
+  t.Start("", 24, VELMORANCE_DEMO_DIR,
+          std::string("python3 ") + VELMORANCE_SOURCE_DIR + "/tests/support/slow_link.py " + GetParam());
+  ASSERT_TRUE(t.WaitFor("Hit any key to continue", wait_ms)) << t.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms + 800));  // the answers have come
+  EXPECT_EQ(t.Line(14), "      Hit any key to continue") << t.Screen();
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitFor("Which year?", wait_ms)) << t.Screen();
+  t.Key("7");
+  ASSERT_TRUE(t.WaitFor("Which year? 7", wait_ms)) << t.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_NE(t.Screen().find("Which year? 7\n"), std::string::npos) << t.Screen();
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Hit anything to continue", wait_ms)) << t.Screen();
+  EXPECT_EQ(t.Screen().find("Redo from start"), std::string::npos) << t.Screen();
+  t.Key("Space");
+  ASSERT_TRUE(t.WaitFor("Hit W, D or L:", wait_ms)) << t.Screen();
+  t.Key("W");
+  ASSERT_TRUE(t.WaitFor("Monday, 01-04-88", wait_ms)) << t.Screen();
+  t.Key("Escape");  // a real Esc still reaches the program (where it does nothing)
+  t.Key("Left");
+  ASSERT_TRUE(t.WaitFor("Monday, 12-28-87", wait_ms)) << t.Screen();
+  t.Key("x");
+  ASSERT_TRUE(t.WaitFor("Thank you for using program Velmorance", wait_ms)) << t.Screen();
+  EXPECT_EQ(t.WaitDead(wait_ms), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TerminalSlowLink, ::testing::Values("0.7", "2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param[0] == '0' ? "Delay700ms" : "Delay2s");
+                         });
 
 struct SignalCase {
   const char* name;
@@ -573,7 +804,7 @@ TEST(Terminal, TheClosingScreenStaysOnTheShellsScreen) {
 struct UnusableCase {
   const char* name;
   const char* env;
-  const char* named;  // how the line names TERM
+  const char* line;  // the one line written
 };
 
 void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
@@ -581,9 +812,10 @@ void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 class TerminalUnusable : public ::testing::TestWithParam<UnusableCase> {};
 
 // A terminal the program cannot draw on is told so at once, before anything is sent to it:
-// one line that names TERM, exit status 1, and nothing else on the screen. The wait is bounded
-// at a second (a terminal query unanswered would take half of it, a key wait for ever).
-TEST_P(TerminalUnusable, OneLineNamingTermAndStatusOne) {
+// one short line that names TERM and what to use instead, exit status 1, and nothing else on
+// the screen. The wait is bounded at a second (a terminal query unanswered would take half of
+// it, a key wait for ever).
+TEST_P(TerminalUnusable, OneShortLineNamingTermAndStatusOne) {
   VELMORANCE_NEED_TOOLS("tmux");
   const UnusableCase& c = GetParam();
   Tmux t;
@@ -594,17 +826,21 @@ TEST_P(TerminalUnusable, OneLineNamingTermAndStatusOne) {
     if (line.find_first_not_of(' ') != std::string::npos && line.rfind("Pane is dead", 0) != 0) lines.push_back(line);
   }
   ASSERT_EQ(lines.size(), 1u) << t.Screen();
-  EXPECT_EQ(lines[0].rfind("velmorance: ", 0), 0u) << lines[0];
-  EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("cursor addressing"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0], c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terms, TerminalUnusable,
-    ::testing::Values(UnusableCase{"Dumb", "TERM=dumb", "TERM=dumb has no cursor addressing"},
-                      UnusableCase{"DumbAndNoDisplay", "VELMORANCE_DISPLAY= TERM=dumb", "and no terminal (TERM=dumb"},
-                      UnusableCase{"Unknown", "TERM=no-such-terminal", "TERM=no-such-terminal is not in the terminal"},
-                      UnusableCase{"Unset", "TERM=", "TERM is not set"}),
+    ::testing::Values(
+        UnusableCase{"Dumb", "TERM=dumb", "velmorance: TERM=dumb cannot move the cursor; use a terminal such as xterm or tmux"},
+        UnusableCase{"DumbAndNoDisplay", "VELMORANCE_DISPLAY= TERM=dumb",
+                     "velmorance: TERM=dumb cannot move the cursor; use a terminal such as xterm or tmux"},
+        UnusableCase{"DumbWhereADisplayIsThere", "DISPLAY=:99 TERM=dumb",
+                     "velmorance: TERM=dumb cannot move the cursor; use a terminal such as xterm or tmux, or "
+                     "VELMORANCE_DISPLAY=window"},
+        UnusableCase{"Unknown", "TERM=no-such-terminal",
+                     "velmorance: TERM=no-such-terminal is not a terminal known here; use a terminal such as xterm or tmux"},
+        UnusableCase{"Unset", "TERM=", "velmorance: TERM is not set; use a terminal such as xterm or tmux"}),
     [](const ::testing::TestParamInfo<UnusableCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -85,10 +85,18 @@ void Replay(const GoldenCase& c, ReplayRun& run) {
   if (c.data == Data::Fixture) WriteFixture(run.data.path());
   if (c.data == Data::Years1982To2026) WriteYears1982To2026(run.data.path());
   if (c.data != Data::Demo) dir = run.data.path().string();
+  // The no-data screen names the folder as the replay names it: a fixed name, entered from
+  // its parent, so that the screen is the same wherever the temporary folder lies.
+  std::string enter;
+  if (c.data == Data::Empty) {
+    fs::create_directory(run.data.path() / "EMPTY");
+    enter = "cd '" + dir + "' && ";
+    dir = "EMPTY";
+  }
   const fs::path keys = run.out.path() / "keys";
   std::ofstream(keys, std::ios::binary) << c.keys;
   const fs::path shots = run.out.path() / "shots";
-  run.printed = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir '" + dir + "' --adapter " +
+  run.printed = Sh(enter + std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir '" + dir + "' --adapter " +
                    c.adapter + " --keys-file '" + keys.string() + "' --out '" + shots.string() + "' 2>&1");
   std::ofstream(shots / "printed.txt", std::ios::binary) << run.printed;
 }

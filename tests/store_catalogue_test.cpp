@@ -11,6 +11,7 @@
 
 #include "screen/headless.h"
 #include "shell/run_state.h"
+#include "shell/shell.h"
 #include "shell/year_choice.h"
 #include "support/screen_rows.h"
 #include "support/year_files.h"
@@ -64,7 +65,7 @@ class Catalogue : public ::testing::Test {
   // SelectStartYear on the run's pieces; a chosen entry becomes the cursor's year. A question
   // that finds no key queued ends the input, which no case here expects.
   StartChoice::Kind Select() {
-    const Answer<StartChoice> choice = SelectStartYear(s.screen.console, s.store.Catalogue(), data_path);
+    const Answer<StartChoice> choice = SelectStartYear(s.screen.console, s.store.Catalogue(), data_path, named_folder);
     if (choice.ended()) {
       ADD_FAILURE() << "the input ended at a question";
       return last = StartChoice::Kind::ExitChosen;
@@ -92,6 +93,7 @@ class Catalogue : public ::testing::Test {
 
   TempDir data;
   std::string data_path = data.DataPath();  // as start-up keeps it, changed by the no-data screen
+  std::string named_folder = "EMPTY";        // the folder as the user named it
   std::map<std::string, std::string> env;
   HeadlessBackend backend;
   RunState s;
@@ -396,16 +398,55 @@ TEST_F(NoData, ScreenAsksForAPath) {
   const std::vector<std::string> expected = {
       "", kTitle, "", "", "", "", "", "",
       "     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", "",
-      "     Present path is:", "",
+      "     Present path is: EMPTY", "",  // the empty DataPath: the folder as the user named it
       "     Please enter drive (path) where data files reside or X to eXit.",
       "     Your entry:"};
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 14), expected);
-  EXPECT_EQ(Row(backend.snapshots().at(0), 11).substr(0, 22), "     Present path is: ");
 }
 
-TEST_F(NoData, TypedPathGetsItsTrailingBackslash) {
+// The run names the folder it searched: DIR as given, or without DIR the current folder's
+// absolute path.
+TEST_F(NoData, TheRunNamesTheFolderAsTheUserNamedIt) {
+  const std::pair<std::optional<std::string>, std::string> cases[] = {
+      {"EMPTYDIR", "EMPTYDIR"}, {"../x/EMPTYDIR/", "../x/EMPTYDIR/"}, {std::nullopt, fs::current_path().string()}};
+  for (const auto& [named, shown] : cases) {
+    HeadlessBackend run_backend(ParseKeyScript(" X{Enter}"));
+    run_backend.KeepSnapshots(true);
+    ProgramOptions options;
+    options.named_folder = named;
+    EXPECT_EQ(RunProgram(run_backend, ProcessEnvironment(), options).status, 0);
+    ASSERT_GE(run_backend.snapshots().size(), 2u);
+    EXPECT_EQ(RowText(run_backend.snapshots().at(1), 11), "     Present path is: " + shown);
+  }
+}
+
+// The F2 dialog's name goes on from a DataPath typed at the no-data screen with that path's
+// own separator: "/" for a host folder, "\\" after a drive.
+TEST_F(NoData, TheUserFileNameTakesTheSeparatorOfTheTypedPath) {
+  env["VELMORANCE_DRIVE_D"] = VELMORANCE_DEMO_DIR;
+  const std::pair<std::string, std::string> cases[] = {{VELMORANCE_DEMO_DIR, VELMORANCE_DEMO_DIR "/NOPE"},
+                                                       {"D:", "D:\\NOPE"}};
+  for (const auto& [typed, shown] : cases) {
+    SCOPED_TRACE(typed);
+    HeadlessBackend run_backend(ParseKeyScript(" " + typed + "{Enter}7{Enter} W{F2}87{Enter}wNOPE{Enter}nx"));
+    run_backend.KeepSnapshots(true);
+    const auto lookup = [this](std::string_view name) -> std::optional<std::string> {
+      const auto it = env.find(std::string(name));
+      if (it == env.end()) return std::nullopt;
+      return it->second;
+    };
+    EXPECT_EQ(RunProgram(run_backend, lookup, ProgramOptions{}).status, 0);
+    bool said = false;
+    for (const ScreenModel& m : run_backend.snapshots()) said = said || RowText(m, 23) == "File " + shown + " not found.  Want to try again (Y/N)?";
+    EXPECT_TRUE(said);
+  }
+}
+
+// A typed path goes on with the separator it is written with; a drive alone, with "\\".
+TEST_F(NoData, TypedPathGetsTheSeparatorItIsWrittenWith) {
   const std::pair<std::string, std::string> cases[] = {
-      {"A:", "A:\\"}, {"C:\\DATA", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"/srv/dj", "/srv/dj\\"}};
+      {"A:", "A:\\"}, {"C:\\DATA", "C:\\DATA\\"}, {"C:\\DATA\\", "C:\\DATA\\"}, {"C:/dj", "C:/dj/"},
+      {"data", "data/"}, {"build/demo/", "build/demo/"}, {"/srv/dj", "/srv/dj/"}};
   for (const auto& [typed, path] : cases) {
     SCOPED_TRACE(typed);
     data_path.clear();
@@ -420,7 +461,7 @@ TEST_F(NoData, TypedPathGetsItsTrailingBackslash) {
   Keys("X{Enter}");
   Scan();
   EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
-  EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/dj\\");
+  EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/dj/");
 }
 
 TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
@@ -452,7 +493,7 @@ TEST_F(NoData, XEndsAtOnce) {
   Keys("XX{Enter}");
   Scan();
   Select();
-  EXPECT_EQ(data_path, "XX\\");
+  EXPECT_EQ(data_path, "XX/");
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ int Main(int argc, char** argv) {
   }
 
   velmorance::ProgramOptions options;
+  if (!line->dir.empty()) options.named_folder = line->dir;
   if (line->demo) {
     options.data_path = velmorance::DemoDataPath();
     if (!options.data_path) return SetupError("the demo data set is not installed beside this program");

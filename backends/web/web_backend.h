@@ -30,6 +30,7 @@ class WebBackend final : public Backend {
   explicit WebBackend(Adapter adapter);
 
   bool CanShowMode(ScreenMode mode) const override { return AdapterShowsMode(adapter_, mode); }
+  std::string RefusalNote(ScreenMode) const override { return {}; }  // the adapter's refusal says it all
   // Shows each screen presented, keys queued or not, as the window does: the page's tests and
   // its copied links rely on every key's screen having been on the canvas.
   void Present(const ScreenModel& model) override;

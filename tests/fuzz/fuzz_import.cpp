@@ -4,7 +4,9 @@
 // (when not merging), bit 3 a folder that already holds three sound weeks of 1984 (DJ84.DJA,
 // VOL84.DJA), bit 4 a folder that is not there yet, bit 5 --bars (intraday bars, timestamps in
 // either form), bit 6 --bar-end, bit 7 --tz with the zone name that the input holds up to its
-// first line end (any name at all). The rest is the CSV, read as standard input.
+// first line end (any name at all). Without bit 5, bit 6 is --daily (one row a day) and bit 7
+// --early-close with the days that the input holds up to its first line end, when they are
+// days. The rest is the CSV, read as standard input.
 // Promises checked: the import ends with exit status 0 or 1, and nothing but std::bad_alloc
 // escapes it; a refusal (1) says why on the error stream and leaves the folder exactly as it
 // was (no new folder, no file changed or added); a success (0) writes nothing on the error
@@ -27,6 +29,7 @@
 #include "store/hostpath.h"
 #include "store/year_codec.h"
 #include "store/year_dates.h"
+#include "tools/data/early_closes.h"
 #include "tools/data/import.h"
 #include "tools/data/info_checks.h"
 #include "tools/data/week_map.h"
@@ -94,13 +97,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((how & 8) && !(how & 16)) WriteThreeWeeks(folder);
   request.dir = folder.string();
   std::string csv(reinterpret_cast<const char*>(data + 1), size - 1);
+  auto first_line = [&csv] {
+    const size_t end = csv.find('\n');
+    std::string line = csv.substr(0, end);
+    csv = end == std::string::npos ? std::string() : csv.substr(end + 1);
+    return line;
+  };
   if (how & 32) {
     request.bars.emplace();
     request.bars->bar_end = how & 64;
+    if (how & 128) request.bars->zone = first_line();
+  } else if (how & 64) {
+    request.daily.emplace();
     if (how & 128) {
-      const size_t end = csv.find('\n');
-      request.bars->zone = csv.substr(0, end);
-      csv = end == std::string::npos ? std::string() : csv.substr(end + 1);
+      std::string why;
+      if (const auto days = dt::ParseDayList(first_line(), &why)) {
+        for (const velmorance::Date day : *days) request.daily->early_closes.Add(day);
+      }
     }
   }
   const auto before = Contents(dir.path());

@@ -6,14 +6,15 @@
 
 namespace velmorance::datatool {
 
-std::map<PairKey, WeekMap> WeeksOfDays(const std::map<Date, DayReadings>& days) {
-  std::map<PairKey, WeekMap> weeks;
+std::map<PairKey, PatchMap> WeeksOfDays(const std::map<Date, DayReadings>& days) {
+  std::map<PairKey, PatchMap> weeks;
   for (const auto& [day, readings] : days) {
     const Date monday = MondayOf(day);
     const PairKey key{YearNumberOf(WeekYear(monday)), readings.layout};
     auto [at, made] = weeks[key].try_emplace(monday);
-    WeekValues& week = at->second;
-    if (made) week = ClosedWeek(readings.layout);
+    if (made) at->second = ClosedPatch(readings.layout);
+    NameDay(at->second, WeekdayOf(day), readings.layout);
+    WeekValues& week = at->second.values;
     const LayoutInfo info = InfoForLayout(readings.layout);
     const size_t weekday = static_cast<size_t>(WeekdayOf(day) - 1);
     for (size_t s = 0; s < readings.readings.size(); ++s) {

@@ -9,9 +9,9 @@
 
 namespace velmorance::datatool {
 
-// Each day in its week (a week belongs to the year of its Thursday) and its layout's pair: a
-// closed hour's reading is 0, as are the days and hours without bars; volume h of a day is the
-// volume that the row of reading h + 1 holds.
-std::map<PairKey, WeekMap> WeeksOfDays(const std::map<Date, DayReadings>& days);
+// Each day in its week (a week belongs to the year of its Thursday) and its layout's pair, named
+// whole: a closed hour's reading is 0, as are the days and hours without bars (not named);
+// volume h of a day is the volume that the row of reading h + 1 holds.
+std::map<PairKey, PatchMap> WeeksOfDays(const std::map<Date, DayReadings>& days);
 
 }  // namespace velmorance::datatool

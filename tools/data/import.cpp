@@ -16,10 +16,13 @@
 #include "store/datafiles.h"
 #include "store/year_codec.h"
 #include "store/year_dates.h"
+#include "tools/data/bars_header.h"
 #include "tools/data/bars_weeks.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
 #include "tools/data/data_dir.h"
+#include "tools/data/import_daily.h"
+#include "tools/data/import_merge.h"
 #include "tools/data/import_rows.h"
 #include "tools/data/plural.h"
 #include "tools/data/quoted.h"
@@ -35,6 +38,18 @@ using std::chrono::days;
 struct Refusal {
   std::string message;  // the whole line after "velmorance-data: "
 };
+
+// When a header that is not export's names the columns of bars or of a daily file, which
+// import reads it, as the first row shows: "; this is a daily file: import --daily reads it".
+std::string OtherImportHint(const CsvRecord& header, const CsvRecord& first) {
+  std::string why;
+  const std::optional<BarsColumns> columns = ReadBarsHeader(header, &why);
+  if (!columns || first.fields.size() != columns->fields) return "";
+  if (columns->timestamp && ParseDay(first.fields[*columns->timestamp], &why)) {
+    return "; it looks like a daily file (one row a day): import --daily reads it";
+  }
+  return "; it looks like intraday bars: import --bars reads them";
+}
 
 // The rows of the CSV after its header, or false when it cannot be read to its end, has no
 // header or holds refused rows (reported on err).
@@ -54,9 +69,10 @@ bool ReadRows(const std::string& csv_name, std::istream& in, RowPlacer& placer, 
     return false;
   }
   if (!IsHeader(*header, kCsvHeader)) {
+    const std::optional<CsvRecord> first = reader.Next();
     err << csv_name << ":" << header->line << ": expected the header \"" << kCsvHeader
-        << "\" (in any case, blanks allowed), found " << Quoted(RecordText(*header))
-        << SeparatorHint(*header) << "\n"
+        << "\" (in any case, blanks allowed), found " << Quoted(RecordText(*header)) << SeparatorHint(*header)
+        << (first ? DecimalCommaAfterSemicolons(*header, *first) + OtherImportHint(*header, *first) : "") << "\n"
         << "velmorance-data: " << csv_name << ": no header \"" << kCsvHeader << "\"; nothing written\n";
     return false;
   }
@@ -104,7 +120,7 @@ struct PairPlan {
 
 // What becomes of the pairs the CSV holds when the folder has files of them: merged, replaced
 // (saying how many of their weeks the new files lose) or, without --merge or --force, refused.
-std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<PairKey, WeekMap>& weeks,
+std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<PairKey, PatchMap>& weeks,
                                 const Target& target, const std::string& data_path, const HostPaths& host) {
   YearCatalogue catalogue;
   if (target.exists) catalogue = ScanDataPath(data_path, host);
@@ -112,8 +128,8 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
   std::vector<std::string> there;
   for (const auto& pair_weeks : weeks) {
     const PairKey& key = pair_weeks.first;
-    const WeekMap& csv_weeks = pair_weeks.second;
-    PairPlan plan{key, csv_weeks, ""};
+    const PatchMap& csv_weeks = pair_weeks.second;
+    PairPlan plan{key, ValuesOf(csv_weeks), ""};
     const std::string price = HostName(PriceFileName(data_path, key.year, key.layout), host);
     const std::string volume = HostName(VolumeFileName(data_path, key.year, key.layout), host);
     std::error_code ec;
@@ -144,11 +160,13 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
       std::string why;
       std::optional<WeekMap> old_weeks = WeeksOfPair(old, volume, &why);
       if (!old_weeks) throw Refusal{why + ": --merge needs the date of every week; nothing written"};
-      const long long kept = static_cast<long long>(std::count_if(
-          old_weeks->begin(), old_weeks->end(), [&](const auto& w) { return !csv_weeks.count(w.first); }));
-      for (auto& [monday, week] : *old_weeks) plan.weeks.try_emplace(monday, std::move(week));  // the CSV's first
-      plan.replaced = "merged " + Plural(static_cast<long long>(csv_weeks.size()), "week", "weeks") +
-                      " from the CSV, " + Plural(kept, "week", "weeks") + " kept";
+      MergeCounts counts;
+      for (const auto& [monday, patch] : csv_weeks) {
+        const auto at = old_weeks->try_emplace(monday, ClosedWeek(key.layout)).first;
+        MergeWeek(patch, monday, key.layout, request.daily.has_value(), at->second, counts);
+      }
+      plan.weeks = std::move(*old_weeks);
+      plan.replaced = MergeSummary(counts, request.daily.has_value());
     } else {
       long long lost = 0;
       for (const WeekValues& week : old.weeks) {
@@ -176,7 +194,7 @@ std::vector<PairPlan> PlanPairs(const ImportRequest& request, const std::map<Pai
 int RunImport(const ImportRequest& request, const HostPaths& host, std::istream& in, std::ostream& out,
               std::ostream& err) {
   const std::string csv_name = request.csv == "-" ? std::string("(standard input)") : request.csv;
-  std::map<PairKey, WeekMap> weeks;
+  std::map<PairKey, PatchMap> weeks;
   std::vector<std::string> notes;
   {
     std::ifstream file;
@@ -188,8 +206,8 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
       }
     }
     std::istream& source = request.csv == "-" ? in : file;
-    if (request.bars) {
-      BarsRead read = ReadBars(source, *request.bars);
+    if (request.bars || request.daily) {
+      BarsRead read = request.bars ? ReadBars(source, *request.bars) : ReadDaily(source, *request.daily);
       if (!read.ok()) {
         ReportBars(read, csv_name, err);
         return 1;

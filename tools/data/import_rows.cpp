@@ -55,6 +55,17 @@ std::string FieldCountProblem(const CsvRecord& row) {
 
 }  // namespace
 
+std::string DecimalCommaAfterSemicolons(const CsvRecord& header, const CsvRecord& row) {
+  if (header.fields.size() != 1 || header.fields[0].find(';') == std::string::npos) return "";
+  const std::string text = RecordText(row);
+  for (size_t start = 0;;) {
+    const size_t end = text.find(';', start);
+    if (const std::string hint = DecimalCommaHint(text.substr(start, end - start), true); !hint.empty()) return hint;
+    if (end == std::string::npos) return "";
+    start = end + 1;
+  }
+}
+
 void RowPlacer::Refuse(int line, std::string why, bool finding) {
   if (finding) ++findings_;
   refused_.Refuse(line, std::move(why));
@@ -102,10 +113,10 @@ void RowPlacer::Place(const CsvRecord& row) {
   const LayoutInfo info = InfoForLayout(layout);
   const PairKey key{YearNumberOf(year), layout};
   std::vector<int>& lines = line_of_slot_[key][monday];
-  WeekValues& week = weeks_[key][monday];
+  WeekPatch& patch = weeks_[key][monday];
   if (lines.empty()) {
-    week = ClosedWeek(layout);
-    lines.assign(week.prices.size(), 0);
+    patch = ClosedPatch(layout);
+    lines.assign(patch.values.prices.size(), 0);
   }
   const size_t k = static_cast<size_t>((weekday - 1) * info.PricesPerDay + *slot - 1);
   if (lines[k] != 0) {
@@ -114,8 +125,13 @@ void RowPlacer::Place(const CsvRecord& row) {
                       std::to_string(lines[k]) + ")");
   }
   lines[k] = line;
-  week.prices[k] = *djia.value;
-  if (*slot > 1) week.volumes[static_cast<size_t>((weekday - 1) * info.VolumesPerDay + *slot - 2)] = *volume.value;
+  patch.values.prices[k] = *djia.value;
+  patch.price_named[k] = !f[2].empty();
+  if (*slot > 1) {
+    const size_t v = static_cast<size_t>((weekday - 1) * info.VolumesPerDay + *slot - 2);
+    patch.values.volumes[v] = *volume.value;
+    patch.volume_named[v] = !f[3].empty();
+  }
 
   if (keep_findings_) return;
   std::string findings;

@@ -13,6 +13,11 @@
 
 namespace velmorance::datatool {
 
+// When the header seems to use ';' as the separator and row (the first after it) holds a
+// number with a decimal comma, the hint for that too ("; \"1160,5\" looks like a number with a
+// decimal comma, where this form takes 1160.5"), so that both come at once. Empty otherwise.
+std::string DecimalCommaAfterSemicolons(const CsvRecord& header, const CsvRecord& row);
+
 class RowPlacer {
  public:
 
@@ -20,11 +25,13 @@ class RowPlacer {
   // without it their rows are refused.
   explicit RowPlacer(bool keep_findings) : keep_findings_(keep_findings) {}
 
-  // Places a row (a record after the header): date, time, djia, volume.
+  // Places a row (a record after the header): date, time, djia, volume. A field that is not
+  // empty names its value (0 is a closed hour); an empty one names nothing, and a new file
+  // holds 0 there.
   void Place(const CsvRecord& row);
 
-  const std::map<PairKey, WeekMap>& weeks() const { return weeks_; }
-  std::map<PairKey, WeekMap> TakeWeeks() { return std::move(weeks_); }
+  const std::map<PairKey, PatchMap>& weeks() const { return weeks_; }
+  std::map<PairKey, PatchMap> TakeWeeks() { return std::move(weeks_); }
   bool refused() const { return !refused_.empty(); }
 
   // The refused rows as the RefusalList lists them, then a summary line.
@@ -34,7 +41,7 @@ class RowPlacer {
   void Refuse(int line, std::string why, bool finding = false);
 
   bool keep_findings_;
-  std::map<PairKey, WeekMap> weeks_;
+  std::map<PairKey, PatchMap> weeks_;
   std::map<PairKey, std::map<Date, std::vector<int>>> line_of_slot_;  // 0 where no row came
   RefusalList refused_;
   long long findings_ = 0;  // of refused_'s rows, the rest cannot be placed

@@ -5,6 +5,7 @@
 //   velmorance-data import [--merge | --force] [--keep-findings] CSV DIR
 //   velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]
 //                             [--no-early-close DATES] [--merge | --force] CSV DIR
+//   velmorance-data import --daily [--early-close DATES] [--no-early-close DATES] [--merge | --force] CSV DIR
 //
 // Exit status 0; 1 for findings, or a failure during the run; 2 for a usage error.
 #include <getopt.h>
@@ -15,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/data/early_closes.h"
@@ -32,6 +34,8 @@ constexpr const char* kUsage =
     "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
     "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]\n"
     "                              [--no-early-close DATES] [--merge | --force] CSV DIR\n"
+    "       velmorance-data import --daily [--early-close DATES] [--no-early-close DATES]\n"
+    "                              [--merge | --force] CSV DIR\n"
     "       velmorance-data --help | --version\n";
 
 constexpr const char* kHelp =
@@ -82,13 +86,14 @@ struct Help {};  // --help or -h was given
 struct Arguments {
   std::vector<std::string> operands;
   bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
-  bool as_stamped = false;
+  bool as_stamped = false, daily = false;
   std::optional<std::string> year, output, zone;
   std::vector<std::string> early_close, no_early_close;  // each as given, a list of days
 };
 
 enum OptionCode : int {
-  kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kAsStamped, kEarlyClose, kNoEarlyClose
+  kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kAsStamped, kDaily, kEarlyClose,
+  kNoEarlyClose
 };
 
 std::vector<option> OptionsOf(const std::string& command) {
@@ -106,6 +111,7 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"tz", required_argument, nullptr, kZone});
     options.push_back({"bar-end", no_argument, nullptr, kBarEnd});
     options.push_back({"as-stamped", no_argument, nullptr, kAsStamped});
+    options.push_back({"daily", no_argument, nullptr, kDaily});
     options.push_back({"early-close", required_argument, nullptr, kEarlyClose});
     options.push_back({"no-early-close", required_argument, nullptr, kNoEarlyClose});
   }
@@ -121,6 +127,28 @@ std::string OptionText(char* const* args) {
   }
   const std::string text = typed;
   return text.substr(0, text.find('='));
+}
+
+// The long options that a shortened one typed ("--bar") could be, when more than one.
+std::vector<std::string> Candidates(const std::vector<option>& options, const std::string& typed) {
+  std::vector<std::string> names;
+  if (!typed.starts_with("--")) return names;
+  for (const option& o : options) {
+    if (o.name != nullptr && std::string_view(o.name).starts_with(std::string_view(typed).substr(2))) {
+      names.push_back(std::string("--") + o.name);
+    }
+  }
+  if (names.size() < 2) names.clear();
+  return names;
+}
+
+// "--bars or --bar-end", "--a, --b or --c".
+std::string OneOf(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  return text;
 }
 
 // Options may stand before or after the operands; "--" ends them.
@@ -147,6 +175,7 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kZone: a.zone = optarg; break;
       case kBarEnd: a.bar_end = true; break;
       case kAsStamped: a.as_stamped = true; break;
+      case kDaily: a.daily = true; break;
       case kEarlyClose: a.early_close.emplace_back(optarg); break;
       case kNoEarlyClose: a.no_early_close.emplace_back(optarg); break;
       case kYear: a.year = optarg; break;
@@ -154,6 +183,9 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case ':': throw UsageError{OptionText(args) + " needs a value"};
       default: {  // '?': no option of this command, or a value given to an option that takes none
         const std::string text = OptionText(args);
+        if (const std::vector<std::string> names = Candidates(options, text); !names.empty()) {
+          throw UsageError{text + " is short for more than one option: " + OneOf(names)};
+        }
         if (std::string(args[optind - 1]).find('=') != std::string::npos) {
           for (const option& o : options) {  // as typed, or shortened
             const std::string name = std::string("--") + (o.name != nullptr ? o.name : "");
@@ -218,25 +250,32 @@ int Run(int argc, char** argv) {
   }
   NeedOperands(command, a, 2, "a CSV file and a directory");
   if (a.merge && a.force) {
-    throw UsageError{"--merge and --force do not go together (--merge keeps the weeks the CSV does not hold, "
-                     "--force drops them)"};
+    throw UsageError{"--merge and --force do not go together (--merge keeps what the CSV does not hold, "
+                     "--force drops it)"};
   }
+  if (a.bars && a.daily) throw UsageError{"--bars and --daily do not go together (intraday bars, or one row a day)"};
   if (!a.bars) {
     const char* bars_only = a.zone ? "--tz" : a.bar_end ? "--bar-end" : a.as_stamped ? "--as-stamped" : nullptr;
-    if (!bars_only) bars_only = !a.early_close.empty() ? "--early-close" : !a.no_early_close.empty() ? "--no-early-close" : nullptr;
     if (bars_only) throw UsageError{std::string(bars_only) + " goes with --bars"};
   }
-  std::optional<BarsOptions> bars;
-  if (a.bars) {
-    bars.emplace();
-    if (a.zone) bars->zone = *a.zone;
-    bars->bar_end = a.bar_end;
-    bars->as_stamped = a.as_stamped;
-    EarlyCloseDays(a.early_close, "--early-close", [&](velmorance::Date day) { bars->early_closes.Add(day); });
-    EarlyCloseDays(a.no_early_close, "--no-early-close", [&](velmorance::Date day) { bars->early_closes.Remove(day); });
+  if (!a.bars && !a.daily && (!a.early_close.empty() || !a.no_early_close.empty())) {
+    throw UsageError{std::string(a.early_close.empty() ? "--no-early-close" : "--early-close") +
+                     " goes with --bars or --daily"};
   }
-  return RunImport({a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, bars}, host, std::cin,
-                   std::cout, std::cerr);
+  EarlyCloses early_closes;
+  EarlyCloseDays(a.early_close, "--early-close", [&](velmorance::Date day) { early_closes.Add(day); });
+  EarlyCloseDays(a.no_early_close, "--no-early-close", [&](velmorance::Date day) { early_closes.Remove(day); });
+  ImportRequest request{a.operands[0], a.operands[1], a.force, a.merge, a.keep_findings, std::nullopt, std::nullopt};
+  if (a.bars) {
+    request.bars.emplace();
+    if (a.zone) request.bars->zone = *a.zone;
+    request.bars->bar_end = a.bar_end;
+    request.bars->as_stamped = a.as_stamped;
+    request.bars->early_closes = std::move(early_closes);
+  } else if (a.daily) {
+    request.daily = DailyOptions{std::move(early_closes)};
+  }
+  return RunImport(request, host, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace

@@ -1,12 +1,37 @@
 // A pair's weeks by their Monday.
 #include "tools/data/week_map.h"
 
+#include "store/datafiles.h"
 #include "store/year_codec.h"
 #include "tools/data/info_checks.h"
 
 namespace velmorance::datatool {
 
 using std::chrono::days;
+
+WeekPatch ClosedPatch(char layout) {
+  WeekPatch patch{ClosedWeek(layout), {}, {}};
+  patch.price_named.assign(patch.values.prices.size(), false);
+  patch.volume_named.assign(patch.values.volumes.size(), false);
+  return patch;
+}
+
+void NameDay(WeekPatch& patch, int weekday, char layout) {
+  const LayoutInfo info = InfoForLayout(layout);
+  const auto day = static_cast<size_t>(weekday - 1);
+  for (size_t s = 0; s < static_cast<size_t>(info.PricesPerDay); ++s) {
+    patch.price_named.at(day * static_cast<size_t>(info.PricesPerDay) + s) = true;
+  }
+  for (size_t h = 0; h < static_cast<size_t>(info.VolumesPerDay); ++h) {
+    patch.volume_named.at(day * static_cast<size_t>(info.VolumesPerDay) + h) = true;
+  }
+}
+
+WeekMap ValuesOf(const PatchMap& patches) {
+  WeekMap weeks;
+  for (const auto& [monday, patch] : patches) weeks.emplace(monday, patch.values);
+  return weeks;
+}
 
 YearPair PairOfWeeks(const PairKey& key, const WeekMap& weeks) {
   YearPair pair{key.year, key.layout, {}};
