@@ -132,7 +132,7 @@ void TextConsole::PrintExactUsing(std::string_view picture, LineEnding ending) {
   if (ending == LineEnding::EndLine) Newline();
 }
 
-Answer<std::string> TextConsole::EditLine() {
+Answer<std::string> TextConsole::EditLine(bool* escape) {
   // For each character entered: where the cursor stood before it and the cell it went to,
   // so Backspace can undo it even after the echo wrapped or scrolled the TextArea.
   struct Echo {
@@ -150,6 +150,10 @@ Answer<std::string> TextConsole::EditLine() {
     if (key->size() != 1) continue;  // extended keys (and an empty text) do nothing here
     const uint8_t c = static_cast<uint8_t>((*key)[0]);
     if (c == kEnter) return line;
+    if (c == kEscape && escape) {
+      *escape = true;
+      return line;
+    }
     if (c == kBackspace) {
       if (line.empty()) continue;
       const Echo e = echoes.back();
@@ -199,6 +203,18 @@ Answer<std::string> TextConsole::ReadLine(std::string_view prompt) {
     WriteRaw("Redo from start");
     Newline();
   }
+}
+
+Answer<std::optional<std::string>> TextConsole::ReadLineOrEscape(std::string_view prompt) {
+  WriteRaw(prompt);
+  bool escaped = false;
+  MarkAnswerAtCursor(true);
+  const Answer<std::string> answer = EditLine(&escaped);
+  MarkAnswerAtCursor(false);
+  if (answer.ended()) return answer.end();
+  if (escaped) return std::optional<std::string>();
+  Newline();
+  return std::optional<std::string>(*answer);
 }
 
 Answer<int16_t> TextConsole::ReadNumber(std::string_view prompt) {

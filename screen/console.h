@@ -50,6 +50,9 @@ class TextConsole {
   // each gives the end of input instead when no key will come again.
   Answer<std::string> ReadLine(std::string_view prompt);
   Answer<int16_t> ReadNumber(std::string_view prompt);
+  // The prompt and a line edited as ReadLine edits it, taken as typed (no scan, so never "Redo
+  // from start"): Enter gives the line (the cursor then on the next line), Esc nullopt.
+  Answer<std::optional<std::string>> ReadLineOrEscape(std::string_view prompt);
   Answer<char> WaitKey();          // NUL for an extended key, whose scan code is dropped
   Answer<char> WaitAnswerKey();    // WaitKey for a one-key question: its answer goes at the cursor
   Answer<KeyText> NextKeyBlocking();  // the key loop's wait: the whole key text
@@ -73,7 +76,8 @@ class TextConsole {
   void PrintItem(std::string_view item, LineEnding ending);  // placement, then the item
   void PutCell(int row, int col, uint8_t ch);                // grid cell and its pixels
   void BlankGrid();
-  Answer<std::string> EditLine();
+  // The line typed up to Enter; with `escape` set, Esc ends it too and sets *escape.
+  Answer<std::string> EditLine(bool* escape = nullptr);
   void MarkAnswerAtCursor(bool waiting);  // ScreenModel::answer_at_cursor
 
   ScreenModel& model_;

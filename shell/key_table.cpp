@@ -18,6 +18,11 @@ constexpr auto kBindings = std::to_array<KeyBinding>({
     {.chars = "6", .key = NamedKey::Right, .command = Command::MoveWeeks, .steps = +1},
     {.chars = "9", .key = NamedKey::PageUp, .command = Command::MoveWeeks, .steps = -52},
     {.chars = "3", .key = NamedKey::PageDown, .command = Command::MoveWeeks, .steps = +52},
+    {.key = NamedKey::Home, .command = Command::FirstWeek},
+    {.key = NamedKey::End, .command = Command::LastWeek},
+    {.chars = "Gg", .command = Command::GoToDate},
+    {.chars = ",<", .command = Command::ReadSlot, .steps = -1},
+    {.chars = ".>", .command = Command::ReadSlot, .steps = +1},
     {.key = NamedKey::F1, .command = Command::ChooseDisplay},
     {.key = NamedKey::F2, .command = Command::UserFile},
 });

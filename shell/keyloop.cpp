@@ -63,6 +63,10 @@ Next HandleKey(RunState& run, const KeyText& key) {
   switch (binding->command) {
     case Command::Exit: return ShowClosingScreen(run.screen);
     case Command::MoveWeeks: return MoveBy(run, binding->steps);
+    case Command::FirstWeek: return GoToFirstWeek(run);
+    case Command::LastWeek: return GoToLastWeek(run);
+    case Command::GoToDate: return AskWeekToGoTo(run);
+    case Command::ReadSlot: return ReadSlots(run);
     case Command::ChooseDisplay: return ChooseDisplayMode(run);
     case Command::UserFile: return ShowUserFileDialog(run);
   }

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"Europe/London", "2024-03-31T01:30", "does not happen in Europe/London"},
         StampCase{"Europe/London", "2024-10-27T01:30", "happens twice in Europe/London"},
         StampCase{"America/New_York", "2024-03-04", "\"2024-03-04\" is not a timestamp"},
-        StampCase{"America/New_York", "2024/03/04 09:30", "\"2024/03/04\" is not a date (YYYY-MM-DD)"},
+        StampCase{"America/New_York", "2024/03/04 09:30", "\"2024/03/04\" is not a date (YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY)"},
         StampCase{"America/New_York", "2024-03-04T24:00", "\"2024-03-04T24:00\" is not a timestamp"},
         StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
         StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
@@ -487,6 +487,57 @@ TEST(BarsColumns, ADateColumnAloneHoldsTimestamps) {
   EXPECT_EQ(read.days.begin()->second.volumes[0], 3.0f);
 }
 
+// ---- Files as vendors write them: two bars of a day, the opening and the 10:00 reading
+
+struct VendorCase {
+  const char* name;
+  const char* csv;
+  const char* day;                  // YYYY-MM-DD
+  float opening, ten, volume;       // the opening, the 10:00 reading and its volume
+  std::vector<std::string> notes;
+};
+
+class BarsVendorForm : public ::testing::TestWithParam<VendorCase> {};
+
+TEST_P(BarsVendorForm, IsRead) {
+  const VendorCase& c = GetParam();
+  const dt::BarsRead read = Read(c.csv);
+  ASSERT_TRUE(read.ok()) << Report(read);
+  ASSERT_EQ(read.days.size(), 1u);
+  EXPECT_EQ(vt::DayText(read.days.begin()->first), c.day);
+  const dt::DayReadings& day = read.days.begin()->second;
+  EXPECT_EQ(day.readings[0], c.opening);
+  EXPECT_EQ(day.readings[1], c.ten);
+  EXPECT_EQ(day.volumes[0], c.volume);
+  EXPECT_EQ(read.notes, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, BarsVendorForm,
+    ::testing::Values(
+        VendorCase{"Bracketed",
+                   "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\n"
+                   "DJI,1,20240304,093000,10,11,9,10.5,1000\nDJI,1,20240304,093100,10.5,12,10,11.5,2000\n",
+                   "2024-03-04", 10, 11.5f, 3, {}},
+        VendorCase{"ShortNames", "\"Date Time\",'O',H,L,C,V\n2024-03-04 09:30:00-05:00,10,0,0,10.5,1000\n"
+                   "2024-03-04 09:31:00-05:00,10.5,0,0,11.5,2000\n", "2024-03-04", 10, 11.5f, 3, {}},
+        VendorCase{"Vol", "timestamp,open,close,vol\n2024-03-04T14:30Z,1,2,500\n2024-03-04T14:31Z,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"TimeHoldingDates", "Time,Open,Close,Volume\n2024-03-04T14:30:00Z,1,2,500\n"
+                   "2024-03-04T14:31:00Z,2,3,1500\n", "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"UnixSeconds1985", "timestamp,open,close,volume\n497021400,1,2,500\n497021460,2,3,1500\n",
+                   "1985-10-01", 1, 3, 2, {}},
+        VendorCase{"UnixMilliseconds", "timestamp,open,close,volume\n1709562600000,1,2,500\n1709562660000,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"DayFirstDots", "date,time,open,close,volume\n04.03.2024,09:30,1,2,500\n04.03.2024,09:31,2,3,1500\n",
+                   "2024-03-04", 1, 3, 2, {}},
+        VendorCase{"EmptyBars",
+                   "timestamp,open,high,low,close,volume\n2024-03-04T14:30Z,1,1,1,2,500\n2024-03-04T14:31Z,,,,,\n"
+                   "2024-03-04T14:32Z,NaN,NaN,NaN,NaN,0\n2024-03-04T14:33Z,nan,,,null,\n2024-03-04T14:34Z,2,2,2,3,1500\n"
+                   "2024-03-05T14:30Z,null,null,null,null,0\n",
+                   "2024-03-04", 1, 3, 2, {"4 empty bars (no open and no close) passed over"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- What cannot be placed, by line
 
 struct BadCase {
@@ -520,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "where this form takes ','"},
         BadCase{"NoTimestamp", "yesterday,1,1,1,1,1\n",
                 "bars.csv:4: \"yesterday\" is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as "
-                "-05:00, or neither for a time of the --tz zone)"},
+                "-05:00, or neither for a time of the --tz zone; or Unix seconds or milliseconds)"},
         BadCase{"PartMinute", "2024-03-04T09:32:00.5-05:00,1,1,1,1,1\n",
                 "bars.csv:4: \"2024-03-04T09:32:00.5-05:00\" (2024-03-04 09:32 New York time) is not on a whole "
                 "minute, where bars start and end"},
@@ -529,6 +580,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Saturday", "2024-03-09T10:00:00-05:00,1,1,1,1,1\n",
                 "bars.csv:4: 2024-03-09 10:00 New York time is on a Saturday, not a weekday"},
         BadCase{"EmptyOpen", "2024-03-04T09:32:00-05:00,,1,1,1,1\n", "bars.csv:4: open is empty"},
+        BadCase{"EmptyPricesWithVolume", "2024-03-04T09:32:00-05:00,,,,,100\n", "bars.csv:4: open is empty"},
+        BadCase{"NullClose", "2024-03-04T09:32:00-05:00,1,1,1,null,1\n", "bars.csv:4: close \"null\" is not a number"},
         BadCase{"WordClose", "2024-03-04T09:32:00-05:00,1,1,1,n/a,1\n", "bars.csv:4: close \"n/a\" is not a number"},
         BadCase{"ZeroClose", "2024-03-04T09:32:00-05:00,1,1,1,0,1\n", "bars.csv:4: close \"0\" is not above 0"},
         BadCase{"NanOpen", "2024-03-04T09:32:00-05:00,nan,1,1,1,1\n", "bars.csv:4: open \"nan\" is not finite"},
@@ -603,9 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "timestamp (or datetime, or date and time), open, close and volume; nothing written\n"},
         FailCase{"TimeWithoutDate", "America/New_York", "time,open,close\n09:30,1,1\n",
                  "bars.csv:1: expected a header naming the columns timestamp (or datetime, or date and time), open, "
-                 "close and volume (in any case; other columns are passed over), found \"time,open,close\"\n"
-                 "velmorance-data: bars.csv: no header naming the columns timestamp (or datetime, or date and "
-                 "time), open, close and volume; nothing written\n"},
+                 "close and volume (in any case; other columns are passed over), found \"time,open,close\": its time "
+                 "column holds no dates\nvelmorance-data: bars.csv: no header naming the columns timestamp (or "
+                 "datetime, or date and time), open, close and volume; nothing written\n"},
+        FailCase{"SlashedDates", "America/New_York",
+                 "date,time,open,close\n03/04/2024,09:30,1,1\n03/04/2024,09:31,1,1\n03/05/2024,09:30,1,1\n",
+                 "velmorance-data: bars.csv: line 2: \"03/04/2024\" is written NN/NN/YYYY, which may put the day or "
+                 "the month first; dates are taken as YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY); nothing written\n"},
         FailCase{"CloseTwice", "America/New_York", "Datetime,Close,Open,close\n",
                  "bars.csv:1: the header names the column \"close\" twice (fields 2 and 4)\nvelmorance-data: "
                  "bars.csv: no header naming the columns timestamp (or datetime, or date and time), open, close and "

@@ -308,6 +308,51 @@ TEST(DataToolImport, RowOrderAndLineEndsDoNotMatter) {
   EXPECT_EQ(Slurp(work.path() / "VOL83.DJA"), Slurp(fs::path(VELMORANCE_DEMO_DIR) / "VOL83.DJA"));
 }
 
+// Dates and times of the plain import as spreadsheets write them: HH:MM:SS on whole minutes and
+// DD.MM.YYYY are read; NN/NN/YYYY, whose order cannot be told, is refused in one line.
+TEST(DataToolImportForms, SecondsAndDottedDatesAreReadSlashedDatesRefusedOnce) {
+  TempDir work;
+  Spit(work.path() / "in.csv", "date,time,djia,volume\n1984-03-05,11:00:00,1160.5,15000\n06.03.1984,10:00:00,1162,\n");
+  ASSERT_EQ(RunTool({"import", (work.path() / "in.csv").string(), (work.path() / "a").string()}).status, 0);
+  const std::string exported = RunTool({"export", (work.path() / "a").string()}).out;
+  EXPECT_NE(exported.find("1984-03-05,11:00,1160.5,15000\n"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("1984-03-06,10:00,1162,\n"), std::string::npos) << exported;
+
+  std::string slashed = "date,time,djia,volume\n";
+  for (int day = 5; day <= 9; ++day) {
+    for (const char* time : {"10:00", "11:00", "12:00"}) slashed += "03/0" + std::to_string(day) + "/1984," + time + ",1,1\n";
+  }
+  Spit(work.path() / "slashed.csv", slashed);
+  const Result r = RunTool({"import", (work.path() / "slashed.csv").string(), (work.path() / "b").string()});
+  EXPECT_EQ(r.status, 1);
+  const std::string csv = (work.path() / "slashed.csv").string();
+  EXPECT_EQ(r.err, csv + ":2: \"03/05/1984\" is written NN/NN/YYYY, which may put the day or the month first; dates "
+                         "are taken as YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY) (15 rows, lines 2 to 16)\n"
+                         "velmorance-data: 15 rows cannot be placed; nothing written\n");
+}
+
+// A dry run says all that an import would, its notes, its refusals and the files it would
+// write, and leaves the folder as it was.
+TEST(DataToolDryRun, SaysWhatAnImportWouldAndWritesNothing) {
+  TempDir work;
+  const fs::path out = work.path() / "out";
+  Spit(work.path() / "bars.csv", "timestamp,open,close,volume\n2024-03-04T09:29-05:00,1,1,1\n"
+                                 "2024-03-04T09:30-05:00,1,2,1000\n2024-03-04T09:31-05:00,2,3,1000\n");
+  const std::string csv = (work.path() / "bars.csv").string();
+  const Result r = RunTool({"import", "--bars", "--dry-run", csv, out.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, csv + ": 1 bar outside the trading hours (9:30 to 16:00 New York time) passed over\n"
+                         "would write DJ24N.DJA VOL24N.DJA: 2024, long layout, 1 week, WeekDate 03-11-24 to "
+                         "03-11-24\nvelmorance-data: --dry-run: nothing written\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  Spit(work.path() / "bad.csv", "date,time,djia,volume\n1984-03-05,10:30,1,\n");
+  const Result bad = RunTool({"import", "--dry-run", (work.path() / "bad.csv").string(), out.string()});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find(":2: 10:30 is no reading"), std::string::npos) << bad.err;
+  EXPECT_FALSE(fs::exists(out));
+}
+
 // ---- Import writes nothing when a row has no place ----
 
 struct BadRow {
@@ -338,7 +383,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DataToolBadRow,
     ::testing::Values(
         BadRow{"Saturday", "1984-03-10,11:00,1160,15000", "1984-03-10 is a Saturday, not a weekday"},
-        BadRow{"NoDate", "03/07/1984,11:00,1160,15000", "\"03/07/1984\" is not a date (YYYY-MM-DD)"},
+        BadRow{"NoDate", "1984/03/07,11:00,1160,15000", "\"1984/03/07\" is not a date (YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY)"},
+        BadRow{"SlashedDate", "03/07/1984,11:00,1160,15000",
+               "\"03/07/1984\" is written NN/NN/YYYY, which may put the day or the month first; dates are taken as "
+               "YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY)\n"},
         BadRow{"NoSuchDay", "1984-02-30,11:00,1160,15000", "\"1984-02-30\" is no such day (February 1984 has 29 days)"},
         BadRow{"NoSuchMonth", "1984-13-01,11:00,1160,15000", "\"1984-13-01\" is no such month"},
         BadRow{"ShortLayoutAtHalfPastNine", "1984-03-07,09:30,1160,",
@@ -1236,6 +1284,9 @@ TEST(DataToolDaily, TheOtherFormsSayWhichImportReadsThem) {
   const Case cases[] = {
       {{"import", daily.string(), out.string()}, "; it looks like a daily file (one row a day): import --daily reads it\n"},
       {{"import", bars.string(), out.string()}, "; it looks like intraday bars: import --bars reads them\n"},
+      {{"import", "--bars", daily.string(), out.string()},
+       "velmorance-data: " + daily.string() + ": holds one row a day, not intraday bars; import --daily reads it; "
+       "nothing written\n"},
       {{"import", "--daily", bars.string(), out.string()},
        "velmorance-data: " + bars.string() + ": holds intraday bars, not one row a day; import --bars reads them; "
        "nothing written\n"},
@@ -1295,6 +1346,10 @@ TEST(DataToolInfo, DemoDataPasses) {
   // The notes are the demo's days without trading: Independence Day 1985, for one.
   EXPECT_NE(r.err.find("DJ85.DJA: record 28 (week 27): note: Thursday 1985-07-04: a day without trading\n"),
             std::string::npos)
+      << r.err;
+  // Record 28 of a PriceFile is week 27: said once, after the remarks.
+  EXPECT_TRUE(r.err.ends_with("\n(record numbers count from 1 in each file: a PriceFile's record 1 holds its WeekCount, "
+                              "so its record N + 1 holds week N; a VolumeFile's record N holds week N)\n"))
       << r.err;
 
   const Result json = RunTool({"info", "--json", VELMORANCE_DEMO_DIR});
@@ -1426,6 +1481,16 @@ INSTANTIATE_TEST_SUITE_P(
                "DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: no trading at 16:00",
                "VOL83.DJA: record 2 (week 2): note: Thursday 1983-01-13: no trading in the hours to 15:00 16:00"},
               0},
+        // Readings to 13:00 and none after: named as a half day, its afternoon not listed hour by hour.
+        Fault{"HalfDay",
+              {.year = 83, .weeks = 2,
+               .price = [](int w, int d, int s) { return w == 2 && d >= 4 && (s >= 5 || (d == 5 && s == 2)) ? 0.0f : testing::DefaultPrice(w, d, s); },
+               .volume = [](int w, int d, int s) { return w == 2 && d == 4 && s >= 4 ? 0.0f : testing::DefaultVolume(w, d, s); }},
+              {},
+              {"DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: no trading at 11:00"},
+              0},
         Fault{"BytesAfterWeekCount", {.year = 83, .weeks = 2},
               [](const fs::path& d) { Poke(d / "DJ83.DJA", 100, "x"); },
               {"DJ83.DJA: record 1: note: bytes after the WeekCount are not all zero (the first at offset 100); the "
@@ -1488,7 +1553,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Usage{"EarlyCloseWithoutDaily", {"import", "--early-close", "2002-07-05", "x.csv", "."},
                             "--early-close goes with --bars or --daily"},
                       Usage{"EarlyCloseNoDay", {"import", "--daily", "--early-close=2002-07-05,07/05/2002", "x.csv", "."},
-                            "--early-close: \"07/05/2002\" is not a date (YYYY-MM-DD)"}),
+                            "--early-close: \"07/05/2002\" is written NN/NN/YYYY"}),
     [](const ::testing::TestParamInfo<Usage>& info) { return info.param.name; });
 
 TEST(DataToolUsage, HelpAndVersion) {

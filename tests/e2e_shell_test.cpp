@@ -94,7 +94,7 @@ TEST(Closing, XOrQInEitherCaseEndsWithTheClosingScreenFromTextAndFromAPlot) {
 
 TEST(KeyLoop, KeysWithoutMeaningChangeNothing) {
   Program run;
-  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Home}{End}{F2}z");
+  run.Go(std::string(kToFirstDisplay) + "LA{Enter}{Esc}{F3}{Ins}{Del}{F2}z");
   const auto& snaps = run.backend.snapshots();
   // Snapshot 5 is taken before "A"; every later one shows the same, unredrawn screen.
   ASSERT_GE(snaps.size(), 12u);

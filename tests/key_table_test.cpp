@@ -36,7 +36,7 @@ TEST(KeyTable, EachKeyIsBoundOnceAndEachMoveHasItsDigitAndItsKey) {
 
 TEST(KeyTable, OtherKeysHaveNoBinding) {
   // An extended key whose scan code is a digit's character is no digit.
-  for (const KeyText& k : {KeyText(), KeyText("a"), KeyText("\r"), ExtendedKey(scan::F3), ExtendedKey(scan::Home),
+  for (const KeyText& k : {KeyText(), KeyText("a"), KeyText("\r"), ExtendedKey(scan::F3), ExtendedKey(scan::Ins),
                            ExtendedKey('8'), ExtendedKey('x'), KeyText(1, '\0')}) {
     EXPECT_EQ(BindingFor(k), nullptr) << "key of " << k.size() << " bytes";
   }

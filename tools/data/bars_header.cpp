@@ -12,6 +12,9 @@ std::optional<BarsColumns> ReadBarsHeader(const CsvRecord& header, std::string* 
   for (size_t i = 0; i < header.fields.size(); ++i) {
     std::string name = ColumnName(header.fields[i]);
     if (name == "datetime") name = "timestamp";
+    if (name == "o") name = "open";
+    if (name == "c") name = "close";
+    if (name == "vol" || name == "v") name = "volume";
     if (name != "timestamp" && name != "date" && name != "time" && name != "open" && name != "close" &&
         name != "volume") {
       continue;
@@ -34,6 +37,10 @@ std::optional<BarsColumns> ReadBarsHeader(const CsvRecord& header, std::string* 
     columns.date = column("date");
     columns.time = column("time");
     if (columns.date && !columns.time) std::swap(columns.timestamp, columns.date);
+    if (columns.time && !columns.date) {
+      std::swap(columns.timestamp, columns.time);
+      columns.time_alone = true;
+    }
   }
   const std::optional<size_t> open = column("open"), close = column("close");
   if (!(columns.timestamp || (columns.date && columns.time)) || !open || !close) {

@@ -15,6 +15,7 @@
 #include "tools/data/bars_time.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/csv_reader.h"
+#include "tools/data/price_fields.h"
 #include "tools/data/quoted.h"
 #include "tools/data/plural.h"
 
@@ -22,55 +23,8 @@ namespace velmorance::datatool {
 
 namespace {
 
-// More shares than any bar has traded: a bound that keeps every hour's sum exact.
-constexpr double kMostShares = 1e15;
-
 std::string NewYorkText(const NewYorkTime& t) {
   return IsoDate(t.day) + " " + ClockText(t.minute) + (t.second ? ":" + std::to_string(100 + t.second).substr(1) : "");
-}
-
-// A price of a bar: a number above 0 (0 is a closed hour's reading). Why not, otherwise.
-std::optional<float> ParsePrice(const char* name, const std::string& field, std::string* why) {
-  if (field.empty()) {
-    *why = std::string(name) + " is empty";
-    return std::nullopt;
-  }
-  const ParsedValue parsed = ParseValue(field);
-  const char* problem = parsed.problem;
-  if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
-  if (!problem && !(*parsed.value > 0)) problem = "is not above 0";
-  if (problem) {
-    *why = std::string(name) + " " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return parsed.value;
-}
-
-// A bar's volume in shares; the empty field is 0.
-std::optional<double> ParseShares(const std::string& field, std::string* why) {
-  if (field.empty()) return 0.0;
-  double shares = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), shares);
-  const char* problem = nullptr;
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && shares > kMostShares)) {
-    problem = "is more shares than a bar can hold (10^15)";
-  } else if (ec != std::errc() || end != field.data() + field.size() || std::isnan(shares)) {
-    problem = "is not a number";
-  } else if (shares < 0) {
-    problem = "is negative";
-  }
-  if (problem) {
-    *why = "volume " + Quoted(field) + " " + problem;
-    return std::nullopt;
-  }
-  return shares;
-}
-
-// An empty bar: no open and no close (as nothing, NaN or null), no volume or 0. Vendors write
-// them for minutes without trades and for holidays; they are no bar.
-bool IsEmptyValue(const std::string& field) {
-  const std::string name = ColumnName(field);
-  return name.empty() || name == "nan" || name == "null";
 }
 
 class BarsPlacer {
@@ -79,6 +33,9 @@ class BarsPlacer {
       : columns_(columns), clock_(clock), options_(options), bar_end_(options.bar_end) {}
 
   void Place(const CsvRecord& row, RefusalList& refused);
+  // A fault of the whole file found in a row (dates whose order cannot be told, a stamp that is
+  // a date without a time: one row a day): no row after it is placed.
+  const std::optional<BarsFailure>& failure() const { return failure_; }
   // The days' readings, once every row is placed.
   void Finish(BarsRead& read) const;
   bool any_bar() const { return any_bar_; }
@@ -100,13 +57,12 @@ class BarsPlacer {
   std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
   long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
+  std::optional<BarsFailure> failure_;
 };
 
 bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
   const auto& f = row.fields;
-  if (!IsEmptyValue(f[columns_.open]) || !IsEmptyValue(f[columns_.close])) return false;
-  std::string why;
-  return !columns_.volume || IsEmptyValue(f[*columns_.volume]) || ParseShares(f[*columns_.volume], &why) == 0.0;
+  return datatool::IsEmptyBar(f[columns_.open], f[columns_.close], columns_.volume ? &f[*columns_.volume] : nullptr);
 }
 
 void BarsPlacer::Stamp(const NewYorkTime& when) {
@@ -145,13 +101,27 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
   }
   std::string why;
   const std::optional<NewYorkTime> when = WhenOf(row, &why);
-  if (!when) return refused.Refuse(row.line, why);
+  if (!when) {
+    const std::string_view date = columns_.timestamp ? std::string_view(f[*columns_.timestamp]).substr(0, 10)
+                                                     : std::string_view(f[*columns_.date]);
+    if (const std::string slashed = SlashedDateRefusal(date); !slashed.empty()) {
+      failure_ = BarsFailure{0, "", "line " + std::to_string(row.line) + ": " + slashed};
+      return;
+    }
+    std::string day_why;
+    if (columns_.timestamp && ParseDay(f[*columns_.timestamp], &day_why)) {
+      failure_ = BarsFailure{row.line, Quoted(f[*columns_.timestamp]) + " is a date without a time of day",
+                             "holds one row a day, not intraday bars; import --daily reads it"};
+      return;
+    }
+    return refused.Refuse(row.line, why);
+  }
+  Stamp(*when);  // an empty bar too: it tells the length of the bars around it
   if (IsEmptyBar(row)) {
     ++empty_;
     return;
   }
   any_bar_ = true;
-  Stamp(*when);
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
   if (!DayBars::InHours(layout, bar_end_, when->minute)) {
@@ -165,16 +135,12 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     return refused.Refuse(row.line, NewYorkText(*when) + " New York time is on a " + WeekdayName(weekday) +
                                         ", not a weekday");
   }
-  const std::optional<float> open = ParsePrice("open", f[columns_.open], &why);
-  if (!open) return refused.Refuse(row.line, why);
-  const std::optional<float> close = ParsePrice("close", f[columns_.close], &why);
-  if (!close) return refused.Refuse(row.line, why);
-  const std::optional<double> shares = columns_.volume ? ParseShares(f[*columns_.volume], &why) : 0.0;
-  if (!shares) return refused.Refuse(row.line, why);
+  const std::optional<BarValues> values = ParseBarValues(row, columns_, &why);
+  if (!values) return refused.Refuse(row.line, why);
 
   short_layout_ = short_layout_ || layout == kShortLayout;
   DayBars& day = days_.try_emplace(when->day, layout, bar_end_).first->second;
-  if (const std::optional<int> first = day.Take(when->minute, *open, *close, *shares, row.line)) {
+  if (const std::optional<int> first = day.Take(when->minute, values->open, values->close, values->shares, row.line)) {
     refused.Refuse(row.line, "a second bar at " + NewYorkText(*when) + " New York time (the first is on line " +
                                  std::to_string(*first) + ")");
   }
@@ -300,10 +266,21 @@ BarsRead ReadBars(std::istream& in, const BarsOptions& options) {
   if (!columns->volume) read.notes.push_back("no volume column: every volume is 0");
 
   BarsPlacer placer(*columns, *clock, options);
-  while (const std::optional<CsvRecord> row = reader.Next()) placer.Place(*row, read.refused);
-  if (reader.failure()) {
+  std::optional<CsvRecord> row = reader.Next();
+  if (row && columns->time_alone && row->fields.size() == columns->fields &&
+      !ParseTimestamp(row->fields[*columns->timestamp], &why)) {
+    // A time column without a date column is the stamp only where it holds dates too.
+    read.failure = BarsFailure{header->line,
+                               "expected a header naming the columns " + std::string(kBarsColumns) +
+                                   " (in any case; other columns are passed over), found " +
+                                   Quoted(RecordText(*header)) + ": its time column holds no dates",
+                               std::string("no header naming the columns ") + kBarsColumns};
+    return read;
+  }
+  for (; row && !placer.failure(); row = reader.Next()) placer.Place(*row, read.refused);
+  if (reader.failure() || placer.failure()) {
     read = BarsRead{};
-    read.failure = CsvFailureOf(*reader.failure());
+    read.failure = reader.failure() ? CsvFailureOf(*reader.failure()) : *placer.failure();
     return read;
   }
   placer.Finish(read);

@@ -21,8 +21,21 @@ bool TwoDigitsAt(std::string_view text, size_t at) {
   return at + 2 <= text.size() && IsDigit(text[at]) && IsDigit(text[at + 1]);
 }
 
-// HH:MM, HH:MM:SS or HH:MM:SS.fff (one-digit hours too), as seconds after midnight.
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return !text.empty();
+}
+
+// HH:MM, HH:MM:SS or HH:MM:SS.fff (one-digit hours too), or HHMMSS, as seconds after midnight.
 std::optional<chr::seconds> ParseClockTime(std::string_view text, bool* part_second) {
+  if (text.size() == 6 && AllDigits(text)) {
+    *part_second = false;
+    const int h = TwoDigits(text, 0), m = TwoDigits(text, 2), sec = TwoDigits(text, 4);
+    if (h > 23 || m > 59 || sec > 59) return std::nullopt;
+    return chr::hours{h} + chr::minutes{m} + chr::seconds{sec};
+  }
   const size_t second_colon = text.find(':', text.find(':') + 1);
   const std::optional<int> minutes = ParseClock(text.substr(0, second_colon));
   if (!minutes) return std::nullopt;
@@ -59,13 +72,34 @@ std::optional<chr::seconds> ParseOffset(std::string_view text) {
   return chr::minutes{text[0] == '-' ? -minutes : minutes};
 }
 
+
+// Unix time: seconds, or milliseconds, since 1970 began in UTC, told apart by their size (10^11
+// seconds is the year 5138, 10^11 milliseconds March 1973), not by their digits (a 1985 stamp
+// has 9 digits in seconds).
+std::optional<WrittenTime> ParseUnixTime(std::string_view text) {
+  constexpr long long kFirstMilliseconds = 100'000'000'000;
+  if (text.size() > 15 || !AllDigits(text)) return std::nullopt;
+  long long n = 0;
+  for (char c : text) n = n * 10 + (c - '0');
+  WrittenTime time;
+  time.offset = chr::seconds{0};
+  if (n >= kFirstMilliseconds) {
+    time.wall = chr::seconds{n / 1000};
+    time.part_second = n % 1000 != 0;
+  } else {
+    time.wall = chr::seconds{n};
+  }
+  return time;
+}
+
 }  // namespace
 
 std::optional<WrittenTime> ParseTimestamp(std::string_view text, std::string* why) {
+  if (std::optional<WrittenTime> unix_time = ParseUnixTime(text)) return unix_time;
   const std::string form =
       Quoted(text) +
       " is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as -05:00, or neither for a time of the "
-      "--tz zone)";
+      "--tz zone; or Unix seconds or milliseconds)";
   if (text.size() < 16 || (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) {
     *why = form;
     return std::nullopt;
@@ -98,7 +132,7 @@ std::optional<WrittenTime> ParseDateAndTime(std::string_view date, std::string_v
   WrittenTime written;
   const std::optional<chr::seconds> clock = ParseClockTime(time, &written.part_second);
   if (!clock) {
-    *why = Quoted(time) + " is not a time (HH:MM or HH:MM:SS)";
+    *why = Quoted(time) + " is not a time (HH:MM, HH:MM:SS or HHMMSS)";
     return std::nullopt;
   }
   written.wall = day->time_since_epoch() + *clock;

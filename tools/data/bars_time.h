@@ -21,11 +21,13 @@ struct WrittenTime {
   bool part_second = false;      // a fraction of a second other than 0 was written
 };
 
-// ISO 8601: YYYY-MM-DD, 'T' or a blank, HH:MM or HH:MM:SS (a fraction of a second allowed),
-// then Z, +HH:MM, -HH:MM, +HHMM, +HH or nothing. nullopt, with why, when it is none.
+// ISO 8601: YYYY-MM-DD (or DD.MM.YYYY), 'T' or a blank, HH:MM or HH:MM:SS (a fraction of a
+// second allowed), then Z, +HH:MM, -HH:MM, +HHMM, +HH or nothing; or Unix seconds or
+// milliseconds (UTC). nullopt, with why, when it is none.
 std::optional<WrittenTime> ParseTimestamp(std::string_view text, std::string* why);
 
-// A date (YYYY-MM-DD) and a time (HH:MM or HH:MM:SS) of two columns: a time of no zone.
+// A date (YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY) and a time (HH:MM, HH:MM:SS or HHMMSS) of two
+// columns: a time of no zone.
 std::optional<WrittenTime> ParseDateAndTime(std::string_view date, std::string_view time, std::string* why);
 
 // A New York calendar day and the time on its clock.

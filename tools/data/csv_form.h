@@ -23,7 +23,15 @@ struct ParsedValue {
 };
 ParsedValue ParseValue(std::string_view field);
 
-// A YYYY-MM-DD date that is a real day; nullopt otherwise, and *why says what it is instead.
+// A date written YYYY-MM-DD, YYYYMMDD or DD.MM.YYYY that is a real day; nullopt otherwise, and
+// *why says what it is instead.
 std::optional<Date> ParseDay(std::string_view text, std::string* why);
+
+// A date written NN/NN/YYYY, which may be day first or month first: the one line that refuses
+// a file of such dates ("\"01/02/2024\" is written NN/NN/YYYY, ..."); empty for another form.
+std::string SlashedDateRefusal(std::string_view text);
+
+// A reading's time, HH:MM or HH:MM:SS with 0 seconds, as minutes after midnight.
+std::optional<int> ParseReadingTime(std::string_view text);
 
 }  // namespace velmorance::datatool

@@ -147,7 +147,7 @@ void CsvReader::Feed() {
 std::string ColumnName(std::string_view field) {
   std::string name;
   for (char c : field) {
-    if (c != ' ' && c != '\t') name += LowerAscii(c);
+    if (c != ' ' && c != '\t' && c != '"' && c != '\'' && c != '<' && c != '>') name += LowerAscii(c);
   }
   return name;
 }

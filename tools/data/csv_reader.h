@@ -69,7 +69,8 @@ class CsvReader {
   std::exception_ptr thrown_;  // from a callback, thrown again once libcsv has returned
 };
 
-// A field as the name of a column: blanks dropped, ASCII letters in lower case.
+// A field as the name of a column: blanks, quotes and angle brackets dropped, ASCII letters in
+// lower case ("<DATE>", "Date Time").
 std::string ColumnName(std::string_view field);
 
 // The record names the columns of header ("date,time,djia,volume"), in that order, each

@@ -241,6 +241,12 @@ int RunImport(const ImportRequest& request, const HostPaths& host, std::istream&
                           pair.weeks.front().week_date + " to " + pair.weeks.back().week_date +
                           (plan.replaced.empty() ? "" : "; " + plan.replaced));
     }
+    if (request.dry_run) {
+      for (const std::string& note : notes) out << csv_name << ": " << note << "\n";
+      for (const std::string& line : summaries) out << "would write " << line << "\n";
+      out << "velmorance-data: --dry-run: nothing written\n";
+      return 0;
+    }
     std::error_code ec;
     if (!target.exists && !fs::create_directories(target.folder, ec)) {
       throw Refusal{request.dir + ": " + (ec ? ec.message() : std::string("cannot be made"))};

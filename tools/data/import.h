@@ -21,6 +21,7 @@ struct ImportRequest {
   std::optional<BarsOptions> bars;
   // --daily: the CSV holds one row a day (import_daily.h); a merge fills only days without readings.
   std::optional<DailyOptions> daily;
+  bool dry_run = false;  // --dry-run: everything but the writing
 };
 
 // Reads the CSV record by record; when every row has its place, writes one pair of year files

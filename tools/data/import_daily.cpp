@@ -1,10 +1,7 @@
 // Reading a daily file.
 #include "tools/data/import_daily.h"
 
-#include <charconv>
-#include <cmath>
 #include <istream>
-#include <system_error>
 
 #include "store/datafiles.h"
 #include "tools/data/bars_header.h"
@@ -13,6 +10,7 @@
 #include "tools/data/csv_reader.h"
 #include "tools/data/import_rows.h"
 #include "tools/data/plural.h"
+#include "tools/data/price_fields.h"
 #include "tools/data/quoted.h"
 
 namespace velmorance::datatool {
@@ -20,49 +18,8 @@ namespace velmorance::datatool {
 namespace {
 
 constexpr const char* kDailyColumns = "date, open, close and volume";
-// More shares than any day has traded.
-constexpr double kMostShares = 1e15;
 // The half days the note names one by one; more are counted.
 constexpr size_t kMostHalfDaysNamed = 6;
-
-// A field that holds no value as vendors write it: nothing, NaN or null.
-bool IsNoValue(const std::string& field) {
-  const std::string name = ColumnName(field);
-  return name.empty() || name == "nan" || name == "null";
-}
-
-// A price: a number above 0 (0 is a closed hour's reading).
-std::optional<float> ParsePriceField(const char* name, const std::string& field, std::string* why) {
-  if (field.empty()) {
-    *why = std::string(name) + " is empty";
-    return std::nullopt;
-  }
-  const ParsedValue parsed = ParseValue(field);
-  const char* problem = parsed.problem;
-  if (!problem && !std::isfinite(*parsed.value)) problem = "is not finite";
-  if (!problem && !(*parsed.value > 0)) problem = "is not above 0";
-  if (!problem) return parsed.value;
-  *why = std::string(name) + " " + Quoted(field) + " " + problem;
-  return std::nullopt;
-}
-
-// The day's volume in shares; no value is 0.
-std::optional<double> ParseDayShares(const std::string& field, std::string* why) {
-  if (IsNoValue(field)) return 0.0;
-  double shares = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), shares);
-  const char* problem = nullptr;
-  if (ec == std::errc::result_out_of_range || (ec == std::errc() && shares > kMostShares)) {
-    problem = "is more shares than a day can hold (10^15)";
-  } else if (ec != std::errc() || end != field.data() + field.size() || std::isnan(shares)) {
-    problem = "is not a number";
-  } else if (shares < 0) {
-    problem = "is negative";
-  }
-  if (!problem) return shares;
-  *why = "volume " + Quoted(field) + " " + problem;
-  return std::nullopt;
-}
 
 class DailyPlacer {
  public:
@@ -111,17 +68,12 @@ void DailyPlacer::Place(const CsvRecord& row, BarsRead& read) {
   if (const int weekday = WeekdayOf(*day); weekday > kDaysPerWeek) {
     return refused.Refuse(row.line, IsoDate(*day) + " is a " + WeekdayName(weekday) + ", not a weekday");
   }
-  if (IsNoValue(f[columns_.open]) && IsNoValue(f[columns_.close]) &&
-      (!columns_.volume || ParseDayShares(f[*columns_.volume], &why) == 0.0)) {
+  if (IsEmptyBar(f[columns_.open], f[columns_.close], columns_.volume ? &f[*columns_.volume] : nullptr)) {
     ++without_prices_;  // a day without trading, as some sources write holidays
     return;
   }
-  const std::optional<float> open = ParsePriceField("open", f[columns_.open], &why);
-  if (!open) return refused.Refuse(row.line, why);
-  const std::optional<float> close = ParsePriceField("close", f[columns_.close], &why);
-  if (!close) return refused.Refuse(row.line, why);
-  const std::optional<double> shares = columns_.volume ? ParseDayShares(f[*columns_.volume], &why) : 0.0;
-  if (!shares) return refused.Refuse(row.line, why);
+  const std::optional<BarValues> values = ParseBarValues(row, columns_, &why);
+  if (!values) return refused.Refuse(row.line, why);
   if (const auto [at, first] = line_of_day_.emplace(*day, row.line); !first) {
     return refused.Refuse(row.line, "a second row for " + IsoDate(*day) + " (the first is on line " +
                                         std::to_string(at->second) + ")");
@@ -134,9 +86,9 @@ void DailyPlacer::Place(const CsvRecord& row, BarsRead& read) {
   const int last = *SlotAtMinutes(layout, half_day ? kEarlyCloseMinute : SlotMinutes(layout, info.PricesPerDay));
   DayReadings readings{layout, std::vector<std::optional<float>>(static_cast<size_t>(info.PricesPerDay)),
                        std::vector<float>(static_cast<size_t>(info.VolumesPerDay), 0.0f)};
-  readings.readings[0] = *open;
-  readings.readings[static_cast<size_t>(last - 1)] = *close;
-  readings.volumes[static_cast<size_t>(last - 2)] = ThousandsOfShares(*shares);
+  readings.readings[0] = values->open;
+  readings.readings[static_cast<size_t>(last - 1)] = values->close;
+  readings.volumes[static_cast<size_t>(last - 2)] = ThousandsOfShares(values->shares);
   read.days.emplace(*day, std::move(readings));
 }
 

@@ -78,7 +78,10 @@ void RowPlacer::Place(const CsvRecord& row) {
 
   std::string why;
   const std::optional<Date> day = ParseDay(f[0], &why);
-  if (!day) return Refuse(line, std::move(why));
+  if (!day) {
+    if (const std::string slashed = SlashedDateRefusal(f[0]); !slashed.empty()) return refused_.RefuseAlike(line, slashed);
+    return Refuse(line, std::move(why));
+  }
   const Date date = *day;
   const int weekday = WeekdayOf(date);
   if (weekday > kDaysPerWeek) return Refuse(line, IsoDate(date) + " is a " + WeekdayName(weekday) + ", not a weekday");
@@ -87,8 +90,8 @@ void RowPlacer::Place(const CsvRecord& row) {
   const int year = WeekYear(monday);
   if (year < kFirstYear || year > kLastYear) return refused_.RefuseInYear(year, line);
   const char layout = LayoutOfWeek(monday);
-  const std::optional<int> minutes = ParseClock(f[1]);
-  if (!minutes) return Refuse(line, Quoted(f[1]) + " is not a time (HH:MM)");
+  const std::optional<int> minutes = ParseReadingTime(f[1]);
+  if (!minutes) return Refuse(line, Quoted(f[1]) + " is not a time (HH:MM, or HH:MM:00)");
   const std::optional<int> slot = SlotAtMinutes(layout, *minutes);
   if (!slot) {
     return Refuse(line,

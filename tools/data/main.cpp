@@ -31,7 +31,7 @@ using namespace velmorance::datatool;
 constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
-    "       velmorance-data import [--merge | --force] [--keep-findings] CSV DIR\n"
+    "       velmorance-data import [--merge | --force] [--keep-findings] [--dry-run] CSV DIR\n"
     "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]\n"
     "                              [--no-early-close DATES] [--merge | --force] CSV DIR\n"
     "       velmorance-data import --daily [--early-close DATES] [--no-early-close DATES]\n"
@@ -47,15 +47,17 @@ constexpr const char* kHelp =
     "import  writes the year files for the rows of a CSV in that form (CSV - reads standard\n"
     "        input). Nothing is written when a row cannot be placed or holds a value that\n"
     "        info reports as a finding (not finite, negative; --keep-findings imports\n"
-    "        those). Year files that are there are left alone unless --merge (each week\n"
-    "        of the CSV replaces that week, the other weeks stay) or --force (the new\n"
-    "        files hold only the CSV's weeks) is given.\n"
+    "        those). Year files that are there are left alone unless --merge (only what\n"
+    "        the CSV holds is replaced, all else stays) or --force (the new files hold\n"
+    "        only the CSV's weeks) is given.\n"
     "\n"
     "The CSV: a header date,time,djia,volume (in any case, blanks allowed), then one row\n"
     "for each reading: the date (YYYY-MM-DD), the time (HH:MM: 10:00 to 16:00 before the\n"
     "week of 30 September 1985, 9:30 and 10:00 to 16:00 from it), the DJIA value, and the\n"
     "NYSE volume of the hour that ends then, in thousands of shares (none at the opening).\n"
-    "Fields are separated by commas and use a decimal point; an empty field is 0.\n"
+    "Fields are separated by commas and use a decimal point; an empty field is 0, but\n"
+    "with --merge a row replaces only that reading and that volume: an empty field keeps\n"
+    "the stored value, 0 writes a closed hour.\n"
     "Years 1982 to 2049 (a week belongs to the year of its Thursday).\n"
     "\n"
     "import --bars reads intraday bars instead: a header naming timestamp (or datetime, or\n"
@@ -71,7 +73,17 @@ constexpr const char* kHelp =
     "last bar of the period before it, its volume the period's sum in thousands of\n"
     "shares; a period without bars is closed. On the exchange's early closes (13:00; its\n"
     "rules from 2013 to 2049) bars from 13:00 are passed over: --early-close DATES adds\n"
-    "days (YYYY-MM-DD,...), --no-early-close DATES reads days whole.\n"
+    "days (YYYY-MM-DD,...), --no-early-close DATES reads days whole. With --merge each day\n"
+    "with bars inside the trading hours replaces that day whole; other days stay.\n"
+    "\n"
+    "import --daily reads one row a day: a header naming date, open, close and volume\n"
+    "(high, low, Adj Close and other columns are passed over). The open is the day's\n"
+    "opening, the close its 16:00 reading (13:00 on an early close, as for --bars), the\n"
+    "day's volume on that row; the other hours are closed. With --merge it fills only\n"
+    "the days that hold no readings yet.\n"
+    "\n"
+    "import --dry-run (any form) reads and checks the CSV against DIR as import does,\n"
+    "prints the notes and refusals and what it would write, and writes nothing.\n"
     "\n"
     "DIR is a directory, or a path with a drive letter (C:\\DATA) mapped by VELMORANCE_DRIVE_C.\n"
     "Exit status: 0 success, 1 findings or a failure, 2 a usage error. See velmorance-data(1).\n";
@@ -86,14 +98,14 @@ struct Help {};  // --help or -h was given
 struct Arguments {
   std::vector<std::string> operands;
   bool json = false, force = false, merge = false, keep_findings = false, bars = false, bar_end = false;
-  bool as_stamped = false, daily = false;
+  bool as_stamped = false, daily = false, dry_run = false;
   std::optional<std::string> year, output, zone;
   std::vector<std::string> early_close, no_early_close;  // each as given, a list of days
 };
 
 enum OptionCode : int {
   kJson = 256, kYear, kForce, kMerge, kKeepFindings, kBars, kZone, kBarEnd, kAsStamped, kDaily, kEarlyClose,
-  kNoEarlyClose
+  kNoEarlyClose, kDryRun
 };
 
 std::vector<option> OptionsOf(const std::string& command) {
@@ -114,6 +126,7 @@ std::vector<option> OptionsOf(const std::string& command) {
     options.push_back({"daily", no_argument, nullptr, kDaily});
     options.push_back({"early-close", required_argument, nullptr, kEarlyClose});
     options.push_back({"no-early-close", required_argument, nullptr, kNoEarlyClose});
+    options.push_back({"dry-run", no_argument, nullptr, kDryRun});
   }
   options.push_back({nullptr, 0, nullptr, 0});
   return options;
@@ -178,6 +191,7 @@ Arguments Parse(const std::string& command, int argc, char** argv) {
       case kDaily: a.daily = true; break;
       case kEarlyClose: a.early_close.emplace_back(optarg); break;
       case kNoEarlyClose: a.no_early_close.emplace_back(optarg); break;
+      case kDryRun: a.dry_run = true; break;
       case kYear: a.year = optarg; break;
       case 'o': a.output = optarg; break;
       case ':': throw UsageError{OptionText(args) + " needs a value"};
@@ -275,6 +289,7 @@ int Run(int argc, char** argv) {
   } else if (a.daily) {
     request.daily = DailyOptions{std::move(early_closes)};
   }
+  request.dry_run = a.dry_run;
   return RunImport(request, host, std::cin, std::cout, std::cerr);
 }
 

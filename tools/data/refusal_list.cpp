@@ -20,8 +20,23 @@ void RefusalList::RefuseInYear(int year, int line) {
   ++rows_;
 }
 
+void RefusalList::RefuseAlike(int line, std::string why) {
+  if (alike_.rows++ == 0) {
+    alike_.first_line = line;
+    alike_why_ = std::move(why);
+  }
+  alike_.last_line = line;
+  ++rows_;
+}
+
 void RefusalList::Report(const std::string& csv_name, std::ostream& err) const {
-  long long more = rows_;
+  long long more = rows_ - alike_.rows;
+  if (alike_.rows > 0) {
+    err << csv_name << ":" << alike_.first_line << ": " << alike_why_
+        << (alike_.rows == 1 ? "" : " (" + std::to_string(alike_.rows) + " rows, lines " +
+                                        std::to_string(alike_.first_line) + " to " + std::to_string(alike_.last_line) + ")")
+        << "\n";
+  }
   bool one_row_each = true;  // then the first rows are listed, else the first reasons
   for (const Listed& l : listed_) {
     err << csv_name << ":" << l.line << ": " << l.why << "\n";

@@ -19,6 +19,9 @@ class RefusalList {
   void Refuse(int line, std::string why, long long rows = 1);
   // A row at line in a week of year.
   void RefuseInYear(int year, int line);
+  // A row refused for what refuses the whole file (dates in a form whose order cannot be told):
+  // listed once, with the first row's reason and the count of the rows.
+  void RefuseAlike(int line, std::string why);
 
   long long rows() const { return rows_; }
   bool empty() const { return rows_ == 0; }
@@ -39,6 +42,8 @@ class RefusalList {
   };
   std::vector<Listed> listed_;
   std::map<int, YearRows> other_years_;
+  YearRows alike_;
+  std::string alike_why_;
   long long rows_ = 0;
 };
 
