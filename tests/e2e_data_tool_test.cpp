@@ -1347,6 +1347,10 @@ TEST(DataToolInfo, DemoDataPasses) {
   EXPECT_NE(r.err.find("DJ85.DJA: record 28 (week 27): note: Thursday 1985-07-04: a day without trading\n"),
             std::string::npos)
       << r.err;
+  // Record 28 of a PriceFile is week 27: said once, after the remarks.
+  EXPECT_TRUE(r.err.ends_with("\n(record numbers count from 1 in each file: a PriceFile's record 1 holds its WeekCount, "
+                              "so its record N + 1 holds week N; a VolumeFile's record N holds week N)\n"))
+      << r.err;
 
   const Result json = RunTool({"info", "--json", VELMORANCE_DEMO_DIR});
   EXPECT_EQ(json.status, 0);
@@ -1476,6 +1480,16 @@ INSTANTIATE_TEST_SUITE_P(
               {"DJ83.DJA: record 3 (week 2): note: Wednesday 1983-01-12: a day without trading",
                "DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: no trading at 16:00",
                "VOL83.DJA: record 2 (week 2): note: Thursday 1983-01-13: no trading in the hours to 15:00 16:00"},
+              0},
+        // Readings to 13:00 and none after: named as a half day, its afternoon not listed hour by hour.
+        Fault{"HalfDay",
+              {.year = 83, .weeks = 2,
+               .price = [](int w, int d, int s) { return w == 2 && d >= 4 && (s >= 5 || (d == 5 && s == 2)) ? 0.0f : testing::DefaultPrice(w, d, s); },
+               .volume = [](int w, int d, int s) { return w == 2 && d == 4 && s >= 4 ? 0.0f : testing::DefaultVolume(w, d, s); }},
+              {},
+              {"DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: looks like a half day: readings to 13:00, none after",
+               "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: no trading at 11:00"},
               0},
         Fault{"BytesAfterWeekCount", {.year = 83, .weeks = 2},
               [](const fs::path& d) { Poke(d / "DJ83.DJA", 100, "x"); },

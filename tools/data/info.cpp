@@ -19,6 +19,10 @@ namespace {
 
 using Kind = Remark::Kind;
 
+constexpr const char* kRecordNumbers =
+    "(record numbers count from 1 in each file: a PriceFile's record 1 holds its WeekCount, so its record N + 1 "
+    "holds week N; a VolumeFile's record N holds week N)";
+
 // A JSON string; a stored WeekDate's bytes as bytes.
 std::string Json(const std::string& text, bool as_bytes = false) {
   return Quoted(text, as_bytes ? QuoteStyle::JsonBytes : QuoteStyle::Json);
@@ -121,9 +125,12 @@ int RunInfo(const InfoRequest& request, const HostPaths& host, std::ostream& out
   } else {
     TextCatalogue(data_path, catalogue, out);
     out.flush();  // the catalogue before the remarks when both streams go to one place
+    bool numbered_apart = false;  // a remark whose record number is not its week's
     for (const Remark& r : remarks) {
       err << Location(r) << ": " << (r.kind == Kind::Note ? "note: " : "") << r.text << "\n";
+      numbered_apart = numbered_apart || (r.record > 0 && r.week > 0 && r.record != r.week);
     }
+    if (numbered_apart) err << kRecordNumbers << "\n";
     err.flush();
     out << catalogue.N() << (catalogue.N() == 1 ? " pair, " : " pairs, ") << weeks
         << (weeks == 1 ? " week: " : " weeks: ") << findings << (findings == 1 ? " finding, " : " findings, ")

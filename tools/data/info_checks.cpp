@@ -12,6 +12,7 @@
 #include "store/year_dates.h"
 #include "tools/data/csv_form.h"
 #include "tools/data/data_dir.h"
+#include "tools/data/early_closes.h"
 #include "tools/data/plural.h"
 #include "tools/data/quoted.h"
 #include "tools/data/value_check.h"
@@ -171,30 +172,49 @@ class PairChecker {
     return text;
   }
 
+  // Whether the day's readings end at 13:00, with a reading there and none after: a half day.
+  bool LooksLikeHalfDay(const std::vector<float>& p, int day) const {
+    const std::optional<int> last = SlotAtMinutes(layout_, kEarlyCloseMinute);
+    if (!last) return false;
+    const auto at = [&](int slot) { return p[static_cast<size_t>((day - 1) * info_.PricesPerDay + slot - 1)]; };
+    if (at(*last) == 0.0f) return false;
+    for (int s = *last + 1; s <= info_.PricesPerDay; ++s) {
+      if (at(s) != 0.0f) return false;
+    }
+    return true;
+  }
+
   void NoteClosedTimes(const std::vector<float>& p, const std::vector<float>& v, int w, std::optional<Date> week_date) {
     for (int day = 1; day <= kDaysPerWeek; ++day) {
+      const bool half_day = LooksLikeHalfDay(p, day);
+      // On a half day the afternoon's closed hours are what the day is, not worth a note each.
+      const int price_slots = half_day ? *SlotAtMinutes(layout_, kEarlyCloseMinute) : info_.PricesPerDay;
       std::string price_times, volume_times;
       int price_zeros = 0, volume_zeros = 0;
       for (int s = 0; s < info_.PricesPerDay; ++s) {
         if (p[static_cast<size_t>((day - 1) * info_.PricesPerDay + s)] == 0.0f) {
           ++price_zeros;
-          price_times += " " + ClockText(SlotMinutes(layout_, s + 1));
+          if (s < price_slots) price_times += " " + ClockText(SlotMinutes(layout_, s + 1));
         }
       }
       for (int h = 0; h < info_.VolumesPerDay; ++h) {
         if (v[static_cast<size_t>((day - 1) * info_.VolumesPerDay + h)] == 0.0f) {
           ++volume_zeros;
-          volume_times += " " + ClockText(SlotMinutes(layout_, h + 2));
+          if (h + 2 <= price_slots) volume_times += " " + ClockText(SlotMinutes(layout_, h + 2));
         }
       }
       if (price_zeros == info_.PricesPerDay && volume_zeros == info_.VolumesPerDay) {
         Add(Kind::Note, price_name_, w + 1, w, DayText(day, week_date) + ": a day without trading");
         continue;
       }
-      if (price_zeros > 0) {
+      if (half_day) {
+        Add(Kind::Note, price_name_, w + 1, w,
+            DayText(day, week_date) + ": looks like a half day: readings to 13:00, none after");
+      }
+      if (!price_times.empty()) {
         Add(Kind::Note, price_name_, w + 1, w, DayText(day, week_date) + ": no trading at" + price_times);
       }
-      if (volume_zeros > 0) {
+      if (!volume_times.empty()) {
         Add(Kind::Note, volume_name_, w, w,
             DayText(day, week_date) + ": no trading in the hours to" + volume_times);
       }
