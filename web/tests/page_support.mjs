@@ -21,10 +21,10 @@ export const native = resolve(process.env.VELMORANCE_BUILD || join(top, "build")
 export const golden = join(top, "tests/golden");
 export const demo = join(native, "demo");
 
-// The golden cases on the demo data, read from the golden replay test so that both run the same
+// The golden cases on the demo data, read from the golden replay test's table so that both run the same
 // scripts: {"name", Data::Demo, "adapter", "keys" "more keys"}.
 export function goldenCases() {
-  const source = readFileSync(join(top, "tests/golden_replay_test.cpp"), "utf8");
+  const source = readFileSync(join(top, "tests/support/golden_cases.h"), "utf8");
   const cases = [];
   const pattern = /\{"([\w-]+)",\s*Data::(\w+),\s*"(\w+)",\s*((?:"[^"]*"\s*)+)\}/g;
   for (const m of source.matchAll(pattern)) {
