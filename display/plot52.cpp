@@ -47,7 +47,8 @@ void GatherWeeks52(const WeeksRead& read, PlotTables& t) {
     for (int d = 1; d <= kDays; ++d) {
       for (int h = 1; h <= week.VolumesPerDay(); ++h) sum = sum + week.Volume(d, h);
     }
-    if (slot == kWeeks) t.PlotDate = week.WeekDate();
+    t.SlotWeekDate[static_cast<size_t>(slot)] = week.WeekDate();
+    if (slot == kWeeks) t.PlotDate = t.SlotWeekDate[static_cast<size_t>(slot)];
     t.VolumeTable[static_cast<size_t>(slot)] = sum;
   }
   plot::ClearSlots(t, read.empty);

@@ -30,7 +30,9 @@ void GatherDays60(const WeeksRead& read, PlotTables& t) {
       float& sum = t.VolumeTable[static_cast<size_t>(day_base + day)];
       for (int hour = 1; hour <= week.VolumesPerDay(); ++hour) sum = sum + week.Volume(day, hour);
     }
-    if (day_base + kDays == kSlots) t.PlotDate = week.WeekDate();
+    const std::string week_date = week.WeekDate();
+    for (int day = 1; day <= kDays; ++day) t.SlotWeekDate[static_cast<size_t>(day_base + day)] = week_date;
+    if (day_base + kDays == kSlots) t.PlotDate = week_date;
   }
   plot::ClearSlots(t, read.empty * kDays);
 }

@@ -8,9 +8,6 @@ namespace velmorance::plot {
 
 namespace {
 
-// Design rows of the two panels (350 lines).
-constexpr int kVolumeTopY = 230, kVolumeBottomY = 272;
-constexpr int kPriceTopY = 6, kPriceBottomY = 202;
 constexpr Colour kFrameColour = kCyan;
 constexpr Colour kForeground = Colour::kForeground;
 constexpr LineStyle kSolid = LineStyle::kSolid;
@@ -37,6 +34,7 @@ void ClearSlots(PlotTables& tables, int count) {
   for (int slot = 1; slot <= count; ++slot) {
     tables.BarTable[static_cast<size_t>(slot)][0] = 0;
     tables.VolumeTable[static_cast<size_t>(slot)] = 0;
+    tables.SlotWeekDate[static_cast<size_t>(slot)].clear();
   }
 }
 

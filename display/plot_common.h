@@ -14,6 +14,10 @@
 
 namespace velmorance::plot {
 
+// Design rows of the two panels (350 lines).
+inline constexpr int kVolumeTopY = 230, kVolumeBottomY = 272;
+inline constexpr int kPriceTopY = 6, kPriceBottomY = 202;
+
 // A pixel y coordinate of the 350-line design in the mode in force: times VerticalScale,
 // rounded to the nearest integer (halves to even).
 int ScaledY(float vertical_scale, int design_y);

@@ -27,6 +27,9 @@ struct PlotTables {
   // the plot draws no price marks.
   bool PricesPresent = false;
   std::string PlotDate;
+  // The WeekDate of the week each slot lies in (a week slot's own, a day slot's week's); empty
+  // for a slot the data does not reach. What a readout of the slot names.
+  std::array<std::string, kMaxSlots + 1> SlotWeekDate{};
 };
 
 // A slot's count as the table holds it (a real) rounded to the nearest integer, halves to even,

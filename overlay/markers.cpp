@@ -1,6 +1,7 @@
 // The UserFile's values on the price panel: which file week belongs to which plotted week,
 // and one small circle per slot. The file is read from its first byte; the caller rewinds it.
 #include <algorithm>
+#include <optional>
 
 #include "overlay/userfile.h"
 
@@ -55,8 +56,11 @@ Alignment AlignUserFile(const YearCatalogue& c, const WeekCursor& cursor, int16_
   return no_marker;
 }
 
-void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
-                     const WeekCursor& cursor, int slots) {
+namespace {
+
+// The file's value for each week slot from the alignment on, in slot order: mark(slot, value).
+template <typename Mark>
+void WalkWeekMarks(UserFileState& user, const YearCatalogue& catalogue, const WeekCursor& cursor, int slots, Mark mark) {
   const Alignment al = AlignUserFile(catalogue, cursor, user.AlignmentYear, slots - 1);
   if (al.FirstSlot > slots) return;  // nothing of the file falls on the plot: nothing is read
   const int values_per_week = user.Kind == UserFileKind::Daily ? kDaysPerWeek : 1;
@@ -70,13 +74,14 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCa
     for (int k = 0; k < values_per_week; ++k) {
       if (!AtEnd(user)) value = NextValue(user);
     }
-    Marker(graphics, slot, value);
+    mark(slot, value);
     ++slot;
   }
 }
 
-void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
-                    const WeekCursor& cursor, int slots) {
+// The same for day slots: a daily file's value on each day, a weekly file's on each Friday.
+template <typename Mark>
+void WalkDayMarks(UserFileState& user, const YearCatalogue& catalogue, const WeekCursor& cursor, int slots, Mark mark) {
   const Alignment al = AlignUserFile(catalogue, cursor, user.AlignmentYear, slots / kDaysPerWeek - 1);
   const int day_step = user.Kind == UserFileKind::Daily ? 1 : kDaysPerWeek;
   // The Monday of week slot FirstSlot for a daily file, its Friday for a weekly file.
@@ -85,9 +90,36 @@ void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCat
   // The file weeks before SkipCount are not shown; their values are passed over at once.
   user.file.SkipValues(static_cast<size_t>(std::max(al.SkipCount - 1, 0) * (kDaysPerWeek / day_step)));
   while (!AtEnd(user) && slot <= slots) {
-    Marker(graphics, slot, NextValue(user));
+    mark(slot, NextValue(user));
     slot += day_step;
   }
+}
+
+}  // namespace
+
+void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                     const WeekCursor& cursor, int slots) {
+  WalkWeekMarks(user, catalogue, cursor, slots, [&](int slot, float value) { Marker(graphics, slot, value); });
+}
+
+void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
+                    const WeekCursor& cursor, int slots) {
+  WalkDayMarks(user, catalogue, cursor, slots, [&](int slot, float value) { Marker(graphics, slot, value); });
+}
+
+std::optional<float> MarkedValue(UserFileState& user, const DataStore& store, const DisplayKind& shown, int slot) {
+  if (!user.UserFileOpen || !shown.overlay) return std::nullopt;
+  std::optional<float> found;
+  auto keep = [&](int s, float value) {
+    if (s == slot) found = value;
+  };
+  switch (shown.slot_kind) {
+    case SlotKind::Week: WalkWeekMarks(user, store.Catalogue(), store.Cursor(), shown.slots, keep); break;
+    case SlotKind::Day: WalkDayMarks(user, store.Catalogue(), store.Cursor(), shown.slots, keep); break;
+    case SlotKind::None: break;
+  }
+  Rewind(user);
+  return found;
 }
 
 }  // namespace velmorance

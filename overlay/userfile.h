@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -113,6 +114,10 @@ void DrawWeekMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCa
                      const WeekCursor& cursor, int slots);
 void DrawDayMarkers(GraphicsScreen& graphics, UserFileState& user, const YearCatalogue& catalogue,
                     const WeekCursor& cursor, int slots);
+
+// The value the open file marks at `slot` of the display just drawn (nullopt where it marks
+// none, or no file is open), read as the markers are, then Rewind.
+std::optional<float> MarkedValue(UserFileState& user, const DataStore& store, const DisplayKind& shown, int slot);
 
 // The markers of the open file over the display just drawn, by the kind of its slots, then Rewind.
 void DrawMarkers(GraphicsScreen& graphics, UserFileState& user, const DataStore& store, const DisplayKind& shown);

@@ -169,6 +169,23 @@ inline void FillSpan(uint8_t* p, size_t n, uint8_t colour) {
 
 }  // namespace
 
+void GraphicsScreen::InvertRect(int left, int top, int right, int bottom) {
+  RequireGraphics("InvertRect");
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, model_.width_px - 1);
+  bottom = std::min(bottom, model_.height_px - 1);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) model_.Pixel(x, y) ^= static_cast<uint8_t>(kHighestAttribute);
+  }
+  const bool short_cells = model_.CellHeightPx() == 8;
+  for (int row = top / (short_cells ? 8 : 14); row <= bottom / (short_cells ? 8 : 14); ++row) {
+    for (int col = left / 8; col <= right / 8; ++col) CellClear(row, col) = false;
+  }
+  model_.Touch();
+}
+
 void GraphicsScreen::FillRect(int left, int top, int right, int bottom, uint8_t index) {
   ForgetText(left, top, right, bottom);
   const size_t width = static_cast<size_t>(right - left + 1);

@@ -61,6 +61,12 @@ class GraphicsScreen {
   void DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style, LineShape shape);
   void DrawCircle(float x, float y, float radius, Colour colour);
 
+  // Flips each pixel of the rectangle (absolute pixels, inclusive, held to the screen) to the
+  // colour at the other end of the palette (index XOR 15): it shows with two colours as with
+  // sixteen, and a second call puts every pixel back. Text marks stay: a cell that holds text
+  // keeps it for whoever reads the text.
+  void InvertRect(int left, int top, int right, int bottom);
+
   // Used by the console for text over the picture.
   bool InGraphicsMode() const { return model_.mode != ScreenMode::Text; }
   bool ViewportSet() const { return viewport_.set; }

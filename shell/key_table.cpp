@@ -21,6 +21,8 @@ constexpr auto kBindings = std::to_array<KeyBinding>({
     {.key = NamedKey::Home, .command = Command::FirstWeek},
     {.key = NamedKey::End, .command = Command::LastWeek},
     {.chars = "Gg", .command = Command::GoToDate},
+    {.chars = ",<", .command = Command::ReadSlot, .steps = -1},
+    {.chars = ".>", .command = Command::ReadSlot, .steps = +1},
     {.key = NamedKey::F1, .command = Command::ChooseDisplay},
     {.key = NamedKey::F2, .command = Command::UserFile},
 });

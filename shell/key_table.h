@@ -8,13 +8,13 @@
 
 namespace velmorance {
 
-enum class Command { Exit, MoveWeeks, FirstWeek, LastWeek, GoToDate, ChooseDisplay, UserFile };
+enum class Command { Exit, MoveWeeks, FirstWeek, LastWeek, GoToDate, ReadSlot, ChooseDisplay, UserFile };
 
 struct KeyBinding {
   std::string_view chars = {};       // the plain keys that give the command, one character each
   NamedKey key = NamedKey::Other;    // the named key that gives it, Other for none
   Command command = Command::Exit;
-  int steps = 0;                     // MoveWeeks: -52, -4, -1, +1, +4 or +52 weeks
+  int steps = 0;                     // MoveWeeks: -52, -4, -1, +1, +4 or +52 weeks; ReadSlot: -1 or +1 slot
 };
 
 std::span<const KeyBinding> KeyBindings();

@@ -66,6 +66,7 @@ Next HandleKey(RunState& run, const KeyText& key) {
     case Command::FirstWeek: return GoToFirstWeek(run);
     case Command::LastWeek: return GoToLastWeek(run);
     case Command::GoToDate: return AskWeekToGoTo(run);
+    case Command::ReadSlot: return ReadSlots(run);
     case Command::ChooseDisplay: return ChooseDisplayMode(run);
     case Command::UserFile: return ShowUserFileDialog(run);
   }

@@ -75,6 +75,7 @@ Next MoveBy(RunState& run, int delta);               // the move, and its end-of
 Next GoToFirstWeek(RunState& run);                   // Home: the data's first week (Stay there already)
 Next GoToLastWeek(RunState& run);                    // End: its last week
 Next AskWeekToGoTo(RunState& run);                   // G: the week of a day or a year typed
+Next ReadSlots(RunState& run);                       // , and .: the readout of a plot's slots
 Next ShowDisplay(RunState& run);                     // Stay, or End for a DspN no display has
 Next ShowUserFileDialog(RunState& run);  // the F2 dialog; Redraw when it scrolled the plot
 Next ShowClosingScreen(Screen& screen);  // ends the run with status 0
