@@ -1,7 +1,8 @@
 // A static file server on the loopback address: serves one folder's files (no listing, nothing
 // outside the folder), compressed with brotli or gzip when the request accepts it, as a host
 // should serve the site. The page's tests and figures use it on a port the system picks;
-// web/serve.mjs runs it for a person.
+// web/serve.mjs runs it for a person. For the tests, `missing` names files it answers 404 for,
+// `hanging` files it never answers, as a broken or stalled host would.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, sep } from "node:path";
@@ -42,6 +43,8 @@ export function chooseEncoding(acceptEncoding) {
 }
 
 export async function serve(root, { port = 0, host = "127.0.0.1" } = {}) {
+  const missing = new Set(), hanging = new Set();
+  const stalled = [];
   const cache = new Map();  // file -> {mtimeMs, encoding -> body}: each file compressed once
   async function body(file, encoding) {
     const { mtimeMs } = await stat(file);
@@ -62,16 +65,22 @@ export async function serve(root, { port = 0, host = "127.0.0.1" } = {}) {
       return;
     }
     const file = normalize(join(root, path.endsWith("/") ? `${path}index.html` : path));
+    const name = file.slice(normalize(root).length + 1);
     if (!file.startsWith(normalize(root) + sep)) {
       response.writeHead(403).end();
+      return;
+    }
+    if (hanging.has(name)) {
+      stalled.push(response);
       return;
     }
     const type = extname(file);
     const encoding = STORED.has(type) ? null : chooseEncoding(request.headers["accept-encoding"]);
     try {
+      if (missing.has(name)) throw new Error("missing");
       const sent = await body(file, encoding);
       const headers = { "Content-Type": TYPES[type] || "application/octet-stream", "Content-Length": sent.length,
-                        "Vary": "Accept-Encoding" };
+                        "Vary": "Accept-Encoding", "Cache-Control": "no-cache" };
       if (encoding) headers["Content-Encoding"] = encoding;
       response.writeHead(200, headers).end(request.method === "HEAD" ? undefined : sent);
     } catch {
@@ -83,5 +92,14 @@ export async function serve(root, { port = 0, host = "127.0.0.1" } = {}) {
     server.listen(port, host, resolve);
   });
   const shownHost = host.includes(":") ? `[${host}]` : host;
-  return { url: `http://${shownHost}:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  return {
+    url: `http://${shownHost}:${server.address().port}/`,
+    missing,
+    hanging,
+    close: () => {
+      stalled.splice(0).forEach((r) => r.destroy());
+      server.closeAllConnections();
+      return new Promise((r) => server.close(r));
+    },
+  };
 }
