@@ -60,9 +60,11 @@ after(async () => {
   assert.deepEqual(consoleErrors, [], "console errors on the page");
 });
 
-// A page; with `holdWasm` its program's code is held back until the promise resolves.
+// A page in a browser context of its own (no service worker of another test serves it); with
+// `holdWasm` its program's code is held back until the promise resolves.
 async function openPage(holdWasm) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 800 });
   page.on("pageerror", (e) => consoleErrors.push(e.message));
   page.on("console", (m) => { if (m.type() === "error") consoleErrors.push(m.text()); });
@@ -111,7 +113,7 @@ test("a folder with subfolders: what was loaded, passed over and doubtful, said 
   await page.waitForFunction(() => /following years/.test(window.velmoranceTest.text()));
   assert.match(await screenText(page), / 1989\n/);
   assert.equal(await page.$eval("#demo-data", (e) => e.hidden), true);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test("files given while the page loads wait until it is ready", async () => {
@@ -125,7 +127,7 @@ test("files given while the page loads wait until it is ready", async () => {
   await page.waitForFunction(() => window.velmoranceTest && /following years/.test(window.velmoranceTest.text()));
   assert.match(await screenText(page), / 1 +1984\n +2 +1986\n/);
   assert.match(await status(page), /^Loaded: 4 year files \(DJ84\.DJA, DJ86N\.DJA, VOL84\.DJA, VOL86N\.DJA\); they stay in this browser\.$/);
-  await page.close();
+  await page.browserContext().close();
 });
 
 test("no files given: said so, with the way back to the demo data", async () => {
@@ -138,6 +140,6 @@ test("no files given: said so, with the way back to the demo data", async () => 
     assert.equal(await page.$eval("#demo-data", (e) => e.hidden), false);
   } finally {
     rmSync(empty, { recursive: true, force: true });
-    await page.close();
+    await page.browserContext().close();
   }
 });

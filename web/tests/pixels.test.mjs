@@ -40,6 +40,8 @@ async function canvasAndShot(ratio, webgl) {
     await page.goto(`${server.url}${SCREEN}`, { waitUntil: "load" });
     await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.frame() !== null);
     await page.evaluate(() => window.velmoranceTest.idle());
+    // The screen's focus ring lies over its edge: the focus elsewhere, so that the canvas shows alone.
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const where = await page.evaluate(() => {
       const r = document.getElementById("screen").getBoundingClientRect();
@@ -59,19 +61,26 @@ async function canvasAndShot(ratio, webgl) {
   }
 }
 
-// The canvas's pixels that the screenshot does not hold as they are.
+// The canvas's pixels that the screenshot does not hold as they are, where the canvas lies: its
+// layout box may start between two device pixels, which the browser snaps to one of them.
 function resampled({ canvas, shot, x0, y0 }) {
-  let count = 0;
-  for (let y = 0; y < canvas.height; ++y) {
-    for (let x = 0; x < canvas.width; ++x) {
-      const i = (y * canvas.width + x) * 4, j = ((y + y0) * shot.width + x + x0) * 4;
-      if (y + y0 >= shot.height || x + x0 >= shot.width ||
-          canvas.rgba[i] !== shot.data[j] || canvas.rgba[i + 1] !== shot.data[j + 1] || canvas.rgba[i + 2] !== shot.data[j + 2]) {
-        ++count;
+  let fewest = Infinity;
+  for (const [dx, dy] of [[0, 0], [-1, 0], [0, -1], [-1, -1], [1, 0], [0, 1], [1, 1], [1, -1], [-1, 1]]) {
+    let count = 0;
+    for (let y = 0; y < canvas.height && count < fewest; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        const sx = x + x0 + dx, sy = y + y0 + dy;
+        const i = (y * canvas.width + x) * 4, j = (sy * shot.width + sx) * 4;
+        if (sx < 0 || sy < 0 || sy >= shot.height || sx >= shot.width ||
+            canvas.rgba[i] !== shot.data[j] || canvas.rgba[i + 1] !== shot.data[j + 1] || canvas.rgba[i + 2] !== shot.data[j + 2]) {
+          ++count;
+        }
       }
     }
+    fewest = Math.min(fewest, count);
+    if (fewest === 0) break;
   }
-  return count;
+  return fewest;
 }
 
 const RATIOS = [1, 1.1, 1.25, 1.5, 1.75, 2, 2.625, 3];
