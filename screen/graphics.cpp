@@ -370,9 +370,17 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, Colour colour, I
   const int64_t cx = centre.first, cy = centre.second;
 
   // The centre is held within kCoordLimit and the radii within 32767: every pixel fits an int.
-  for (const auto& [dx, dy] : Outline(rx, ry).pixels) {
-    PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
-    if (ink != Ink::Plain) TagCells(cx + dx, cy + dy, cx + dx, cy + dy, ink);
+  const std::vector<std::pair<int64_t, int64_t>>& outline = Outline(rx, ry).pixels;
+  for (const auto& [dx, dy] : outline) PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
+  if (ink != Ink::Plain) {  // the cells of the pixels drawn; the two cell heights as constants, as in ForgetText
+    const auto bits = static_cast<uint8_t>(ink);
+    const bool short_cells = model_.CellHeightPx() == 8;
+    for (const auto& [dx, dy] : outline) {
+      const int64_t x = cx + dx, y = cy + dy;
+      if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) continue;
+      const auto ux = static_cast<unsigned>(x), uy = static_cast<unsigned>(y);
+      model_.cell_ink[(short_cells ? uy / 8 : uy / 14) * kCols + ux / 8] |= bits;
+    }
   }
   model_.Touch();
 }
