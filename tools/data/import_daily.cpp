@@ -59,6 +59,9 @@ void DailyPlacer::Place(const CsvRecord& row, BarsRead& read) {
                                "holds intraday bars, not one row a day; import --bars reads them"};
       return;
     }
+    if (const std::string slashed = SlashedDateRefusal(written); !slashed.empty()) {
+      return refused.RefuseAlike(row.line, slashed);
+    }
     return refused.Refuse(row.line, why);
   }
   const Date monday = MondayOf(*day);
