@@ -191,6 +191,13 @@ void BarsPlacer::Finish(BarsRead& read) const {
   }
   long long outside = outside_, without_opening_hour = 0;
   std::map<Date, DayBars::Placed> placed;
+  // Days whose bars are of a length that does not fit, by the reason: one line for them all.
+  struct Misfits {
+    Date first;
+    int line = 0;
+    long long days = 0, bars = 0;
+  };
+  std::map<std::string, Misfits> misfits;
   for (const auto& [date, day] : days_) {
     const int l = length.at(date);
     if (l == 0) {
@@ -201,7 +208,9 @@ void BarsPlacer::Finish(BarsRead& read) const {
     const std::variant<BarGrid, std::string> grid =
         GridOf(LayoutOfWeek(MondayOf(date)), bar_end_, l, PhaseOf(stamps_.at(date), l));
     if (const std::string* misfit = std::get_if<std::string>(&grid)) {
-      read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
+      Misfits& m = misfits.try_emplace(*misfit, Misfits{date, day.first_line()}).first->second;
+      ++m.days;
+      m.bars += day.bars();
       continue;
     }
     std::variant<DayBars::Placed, std::string> p = day.Readings(std::get<BarGrid>(grid), options_.early_closes.Has(date));
@@ -216,6 +225,12 @@ void BarsPlacer::Finish(BarsRead& read) const {
     for (const std::optional<float>& reading : got.day.readings) any = any || reading.has_value();
     if (any) read.days.emplace(date, got.day);
     placed.emplace(date, std::move(got));
+  }
+  for (const auto& [why, m] : misfits) {
+    read.refused.Refuse(m.line,
+                        IsoDate(m.first) + (m.days > 1 ? " and " + Plural(m.days - 1, "more day", "more days") : "") +
+                            ": " + why,
+                        m.bars);
   }
   if (outside > 0) {
     read.notes.push_back(Plural(outside, "bar", "bars") +
