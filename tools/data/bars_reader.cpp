@@ -67,6 +67,8 @@ bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
 
 void BarsPlacer::Stamp(const NewYorkTime& when) {
   if (last_stamped_ == stamps_.end() || last_stamped_->first != when.day) {
+    // Only the days of the years looked for, so that the memory stays bounded by them.
+    if (const int year = WeekYear(MondayOf(when.day)); year < kFirstYear || year > kLastYear) return;
     last_stamped_ = stamps_.try_emplace(when.day).first;
   }
   last_stamped_->second.set(static_cast<size_t>(when.minute));
