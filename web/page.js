@@ -212,6 +212,15 @@
     stage.style.setProperty("--screen-top", `${(h - boxH) / 2}px`);
     stage.style.setProperty("--screen-width", `${boxW}px`);
     stage.style.setProperty("--screen-height", `${boxH}px`);
+    // Where the screen leaves a margin beside it on a desktop, the help line stands there in
+    // full rather than cut short in the toolbar.
+    const margin = Math.floor((w - boxW) / 2);
+    const aside = !compact && !touch && !full && margin >= 170;
+    body.classList.toggle("help-aside", aside);
+    if (aside) {
+      body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
+      body.style.setProperty("--aside-width", `${margin - 12}px`);
+    }
     resizeCanvas(box.deviceW, box.deviceH);  // the browser's own count follows, where it differs
   }
   // The drawing buffer as many pixels as the browser gives the canvas's box on the device.
