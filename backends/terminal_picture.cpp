@@ -3,7 +3,6 @@
 #include <chafa.h>
 
 #include <algorithm>
-#include <bit>
 #include <map>
 #include <string>
 #include <string_view>
@@ -54,14 +53,39 @@ int TextColourOf(const ScreenModel& model, int row, int col) {
   return 0;
 }
 
+// The colour of a text cell that was drawn over since, as its attribute draws it (every
+// colour but black is white in the 640 x 200 mode).
+int TextColourOfAttribute(const ScreenModel& model, const Cell& cell) {
+  if (model.mode == ScreenMode::Graphics640x200) return cell.fg != 0 ? 15 : 0;
+  return std::min<int>(cell.fg, 15);
+}
+
 constexpr int kMostCellHeight = 14;
 
 // A cell's pixels as the symbols need them: which hold ink (bit x of a row is pixel x from
-// the left), and the colour drawn most.
+// the left), which of those lie on a frame, and the colour drawn most.
 struct CellInk {
   std::array<uint8_t, kMostCellHeight> rows{};
+  std::array<uint8_t, kMostCellHeight> frame{};  // lit pixels of the model's frames
   int height = 0;
   int colour = 0;  // 0 when nothing is drawn
+
+  bool HasFrame() const { return std::any_of(frame.begin(), frame.end(), [](uint8_t r) { return r != 0; }); }
+  // Ink that is not the frame's: the data.
+  bool HasData() const {
+    for (size_t y = 0; y < rows.size(); ++y) {
+      if (rows[y] & ~frame[y]) return true;
+    }
+    return false;
+  }
+  // The data's height from the cell's foot to its topmost pixel, in eighths of the cell
+  // (rounded; 0 without data).
+  int DataEighths() const {
+    for (int y = 0; y < height; ++y) {
+      if (rows[static_cast<size_t>(y)] & ~frame[static_cast<size_t>(y)]) return (16 * (height - y) + height) / (2 * height);
+    }
+    return 0;
+  }
 };
 
 CellInk InkOf(const ScreenModel& model, int row, int col) {
@@ -87,114 +111,97 @@ CellInk InkOf(const ScreenModel& model, int row, int col) {
   return ink;
 }
 
-// One or two neighbouring columns or rows (bit x for column x, bit y for row y): a line thin
-// enough to be drawn as a line character.
-bool Thin(unsigned bits) {
-  if (bits == 0) return false;
-  const unsigned run = bits >> std::countr_zero(bits);
-  return run == 1 || run == 3;
+using CellInks = std::array<std::array<CellInk, kCols>, kRows>;
+
+bool Lit(const ScreenModel& model, int x, int y) {
+  return x >= 0 && y >= 0 && x < model.width_px && y < model.height_px && model.Pixel(x, y) != 0;
 }
 
-// The arms of a thin straight line through the cell: each reaches an edge of the cell.
+// The frames' pixels that are still lit, into the cells' frame rows.
+void MarkFrames(const ScreenModel& model, CellInks& inks) {
+  const int h = model.CellHeightPx();
+  auto mark = [&](int x, int y) {
+    if (!Lit(model, x, y)) return;
+    CellInk& ink = inks[static_cast<size_t>(y / h)][static_cast<size_t>(x / 8)];
+    ink.frame[static_cast<size_t>(y % h)] = static_cast<uint8_t>(ink.frame[static_cast<size_t>(y % h)] | 1u << (x % 8));
+  };
+  for (const FrameBox& f : model.frames) {
+    const int x0 = std::max(f.left, 0), x1 = std::min(f.right, model.width_px - 1);
+    const int y0 = std::max(f.top, 0), y1 = std::min(f.bottom, model.height_px - 1);
+    for (int x = x0; x <= x1; ++x) {
+      mark(x, f.top);
+      mark(x, f.bottom);
+    }
+    for (int y = y0; y <= y1; ++y) {
+      mark(f.left, y);
+      mark(f.right, y);
+    }
+  }
+}
+
+// The arms of a line character: which edges of the cell its strokes reach.
 enum Arm : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 
-// The ink of the neighbouring cells next to this one's edges: the rows of the left and the
-// right cell where a horizontal line goes on from the edge (bit y for row y), the row above
-// and the row below.
-struct EdgeInk {
-  uint16_t left = 0, right = 0;
-  uint8_t above = 0, below = 0;
+// How the frames cross a cell: the arms of their lines there, and the pixel column of an
+// upright edge through it (-1 without one).
+struct FrameCrossing {
+  unsigned arms = 0;
+  int upright_x = -1;
 };
 
-// Which arms the cell's ink is, or 0 when it is not a line of two arms or more: a vertical
-// band of one or two columns (v, none for a horizontal line alone) and horizontal arms of
-// one or two rows, each arm running to its edge. Frames, corners and tees (a frame
-// with its ticks) come out so, marks and slopes do not. An arm on the cell's edge lies in the
-// neighbour only: a corner there is told by the line going on in the neighbouring cell. A
-// vertical line that reaches the cell's top or bottom goes on in the cell beyond, or it is
-// the end of a mark's stroke, not a line.
-unsigned LineArmsWith(const CellInk& ink, const EdgeInk& edges, uint8_t v) {
-  const int h = ink.height;
-  const auto& rows = ink.rows;
-  int first = 0, last = h - 1;
-  while (rows[static_cast<size_t>(first)] == 0) ++first;
-  while (rows[static_cast<size_t>(last)] == 0) --last;
-  if (v == 0) {
-    // A horizontal band alone: across the cell, or ending in it where a vertical line goes
-    // on from its end in the cell above or below.
-    const uint16_t band_rows = static_cast<uint16_t>(((1u << (last - first + 1)) - 1) << first);
-    const uint8_t band = rows[static_cast<size_t>(first)];
-    if (!Thin(band_rows)) return 0;
-    for (int y = first; y <= last; ++y) {
-      if (rows[static_cast<size_t>(y)] != band) return 0;
+// A frame's edge reaches a side of the cell where it is lit up to the cell's edge and goes
+// on lit beyond it; an edge that lies in the cell alone is a line across it.
+FrameCrossing CrossingOf(const ScreenModel& model, int row, int col) {
+  const int h = model.CellHeightPx();
+  const int x0 = col * 8, x1 = x0 + 7, y0 = row * h, y1 = y0 + h - 1;
+  FrameCrossing crossing;
+  bool level = false, upright = false;
+  for (const FrameBox& f : model.frames) {
+    for (const int y : {f.top, f.bottom}) {
+      const int from = std::max(f.left, x0), to = std::min(f.right, x1);
+      if (y < y0 || y > y1 || from > to) continue;
+      bool lit = false;
+      for (int x = from; x <= to && !lit; ++x) lit = Lit(model, x, y);
+      if (!lit) continue;
+      level = true;
+      if (f.left < x0 && Lit(model, x0, y) && Lit(model, x0 - 1, y)) crossing.arms |= kLeft;
+      if (f.right > x1 && Lit(model, x1, y) && Lit(model, x1 + 1, y)) crossing.arms |= kRight;
     }
-    const unsigned run = static_cast<unsigned>(band) >> std::countr_zero(band);
-    if ((run & (run + 1)) != 0) return 0;  // not one run of pixels
-    const bool to_left = band & 0x01, to_right = band & 0x80;
-    if (to_left && to_right) return kLeft | kRight;
-    if (!to_left && !to_right) return 0;
-    if (to_left ? (edges.left & band_rows) != band_rows : (edges.right & band_rows) != band_rows) return 0;
-    // The pixel where it ends, and the vertical line that may go on from there.
-    const uint8_t tip = to_left ? static_cast<uint8_t>(0x80 >> std::countl_zero(band)) : static_cast<uint8_t>(band & -band);
-    unsigned arms = to_left ? kLeft : kRight;
-    if (first == 0 && (edges.above & tip)) arms |= kUp;
-    if (last == h - 1 && (edges.below & tip)) arms |= kDown;
-    return std::popcount(arms) >= 2 ? arms : 0;
+    for (const int x : {f.left, f.right}) {
+      const int from = std::max(f.top, y0), to = std::min(f.bottom, y1);
+      if (x < x0 || x > x1 || from > to) continue;
+      bool lit = false;
+      for (int y = from; y <= to && !lit; ++y) lit = Lit(model, x, y);
+      if (!lit) continue;
+      upright = true;
+      crossing.upright_x = x - x0;
+      if (f.top < y0 && Lit(model, x, y0) && Lit(model, x, y0 - 1)) crossing.arms |= kUp;
+      if (f.bottom > y1 && Lit(model, x, y1) && Lit(model, x, y1 + 1)) crossing.arms |= kDown;
+    }
   }
-  const uint8_t left = static_cast<uint8_t>((v & -v) - 1);                               // the columns left of it
-  const uint8_t right = static_cast<uint8_t>(~((1u << (8 - std::countl_zero(v))) - 1));  // right of it
-  // The rows of the horizontal arms: drawn in the cell, or in the neighbour beside a band
-  // on the cell's edge.
-  uint16_t left_rows = 0, right_rows = 0;
-  for (int y = first; y <= last; ++y) {
-    const uint8_t r = rows[static_cast<size_t>(y)];
-    if ((r & v) != v) return 0;
-    const uint8_t rest = r & static_cast<uint8_t>(~v);
-    // An arm drawn in the cell reaches its edge, or stops one pixel short of it (a tick).
-    auto arm = [&](uint8_t part, uint8_t edge_pixel) -> uint8_t {
-      const uint8_t got = rest & part;
-      if (got == part) return part;
-      if (std::popcount(part) >= 3 && got == (part & static_cast<uint8_t>(~edge_pixel))) return got;
-      return 0;
-    };
-    const uint8_t l_part = left != 0 ? arm(left, 0x01) : 0, r_part = right != 0 ? arm(right, 0x80) : 0;
-    const bool l = left != 0 ? l_part != 0 : (edges.left >> y & 1) != 0;
-    const bool rr = right != 0 ? r_part != 0 : (edges.right >> y & 1) != 0;
-    if (rest != (l_part | r_part)) return 0;
-    if (l) left_rows = static_cast<uint16_t>(left_rows | 1u << y);
-    if (rr) right_rows = static_cast<uint16_t>(right_rows | 1u << y);
-  }
-  // A neighbour's line along the whole edge (a line two cells thick) is no arm.
-  if (left == 0 && !Thin(left_rows)) left_rows = 0;
-  if (right == 0 && !Thin(right_rows)) right_rows = 0;
-  if ((left_rows && !Thin(left_rows)) || (right_rows && !Thin(right_rows))) return 0;
-  unsigned arms = (left_rows ? unsigned{kLeft} : 0u) | (right_rows ? unsigned{kRight} : 0u);
-  const uint16_t band = left_rows | right_rows;
-  const int top = band ? std::countr_zero(band) : h, bottom = band ? 15 - std::countl_zero(band) : -1;
-  const bool goes_up = (edges.above & v) == v, goes_down = (edges.below & v) == v;
-  if (first < top) {
-    if (first != 0 || !goes_up) return 0;
-    arms |= kUp;
-  } else if (first == 0 && goes_up) {
-    arms |= kUp;
-  }
-  if (last > bottom) {
-    if (last != h - 1 || !goes_down) return 0;
-    arms |= kDown;
-  } else if (last == h - 1 && goes_down) {
-    arms |= kDown;
-  }
-  return std::popcount(arms) >= 2 ? arms : 0;
+  // A line that ends in the cell on one side, or lies in it alone, is drawn across it.
+  if (level && (crossing.arms & (kLeft | kRight)) == 0 && (crossing.arms & (kUp | kDown)) == 0) crossing.arms |= kLeft | kRight;
+  if (upright && (crossing.arms & (kUp | kDown)) == 0 && (crossing.arms & (kLeft | kRight)) == 0) crossing.arms |= kUp | kDown;
+  if (crossing.arms == kLeft || crossing.arms == kRight) crossing.arms = kLeft | kRight;
+  if (crossing.arms == kUp || crossing.arms == kDown) crossing.arms = kUp | kDown;
+  return crossing;
 }
 
-unsigned LineArms(const CellInk& ink, const EdgeInk& edges) {
-  if (ink.colour == 0) return 0;
-  // The vertical band's columns, as a row where it passes alone: the cell's first or last,
-  // or the row it comes in by from the cell above or below.
-  const uint8_t candidates[] = {ink.rows[0], ink.rows[static_cast<size_t>(ink.height - 1)], 0};
-  for (uint8_t v : candidates) {
-    if (v != 0 && !Thin(v)) continue;
-    if (const unsigned arms = LineArmsWith(ink, edges, v)) return arms;
+// A label's dash: the text '-' in a cell.
+bool IsDash(const Cell& cell) { return cell.ch == '-'; }
+
+// The arm that joins a label's dash to the upright frame edge of a cell without text: the
+// dash in the text cell beside it, where its stroke reaches their common edge and the frame
+// runs along that edge.
+unsigned DashBeside(const ScreenModel& model, const CellInks& inks, int row, int col, int upright_x) {
+  const auto& cells = model.grid[static_cast<size_t>(row)];
+  if (upright_x == 7 && col + 1 < kCols && cells[static_cast<size_t>(col + 1)].text && IsDash(cells[static_cast<size_t>(col + 1)])) {
+    const CellInk& beside = inks[static_cast<size_t>(row)][static_cast<size_t>(col + 1)];
+    if (std::any_of(beside.rows.begin(), beside.rows.end(), [](uint8_t r) { return (r & 0x01) != 0; })) return kRight;
+  }
+  if (upright_x == 0 && col > 0 && cells[static_cast<size_t>(col - 1)].text && IsDash(cells[static_cast<size_t>(col - 1)])) {
+    const CellInk& beside = inks[static_cast<size_t>(row)][static_cast<size_t>(col - 1)];
+    if (std::any_of(beside.rows.begin(), beside.rows.end(), [](uint8_t r) { return (r & 0x80) != 0; })) return kLeft;
   }
   return 0;
 }
@@ -250,8 +257,25 @@ char32_t SextantOf(const CellInk& ink) {
   }
 }
 
-// The ASCII characters that draw: no letter or digit, so that nothing in a plot reads as text.
-constexpr std::u32string_view kAsciiShapes = U"#|-_='.:+/\\,\"^~`";
+// The ASCII characters that draw data: no letter or digit, so that nothing in a plot reads
+// as text, and none of the frames' lines - | +, so that no mark reads as a frame.
+constexpr std::u32string_view kAsciiShapes = U"#_='.:/\\,\"^~`";
+
+// A bar's height in a cell as the set draws it, from 1 (any ink) to 8 eighths: the lower
+// eighth blocks; two halves; three ASCII steps.
+char32_t BarOf(SymbolSet symbols, int eighths) {
+  eighths = std::clamp(eighths, 1, 8);
+  switch (symbols) {
+    case SymbolSet::Sextants:
+    case SymbolSet::Quadrants: return static_cast<char32_t>(0x2580 + eighths);  // U+2581..U+2588
+    case SymbolSet::Halves: return eighths >= 6 ? U'\u2588' : U'\u2584';
+    case SymbolSet::Ascii: return eighths >= 6 ? U'#' : eighths >= 4 ? U'=' : U'_';
+  }
+  return U'\u2588';
+}
+
+// The user's markers where colour cannot tell them apart: a character no data cell is drawn with.
+char32_t MarkerOf(SymbolSet symbols) { return symbols == SymbolSet::Ascii ? U'*' : U'\u25CB'; }  // ○
 
 }  // namespace
 
@@ -259,10 +283,11 @@ std::u32string SymbolsOf(SymbolSet symbols) {
   std::u32string out = U" ";
   if (symbols == SymbolSet::Ascii) {
     out += kAsciiShapes;
-    return out;
-  }
-  for (char32_t line : kLines) {
-    if (line) out += line;
+    out += U"-|+";
+  } else {
+    for (char32_t line : kLines) {
+      if (line) out += line;
+    }
   }
   switch (symbols) {
     case SymbolSet::Sextants:
@@ -273,6 +298,10 @@ std::u32string SymbolsOf(SymbolSet symbols) {
     case SymbolSet::Halves: out += U"\u2580\u2584\u258C\u2590\u2588"; break;
     case SymbolSet::Ascii: break;
   }
+  for (int eighths = 1; eighths <= 8; ++eighths) {
+    if (out.find(BarOf(symbols, eighths)) == std::u32string::npos) out += BarOf(symbols, eighths);
+  }
+  out += MarkerOf(symbols);
   return out;
 }
 
@@ -392,15 +421,14 @@ SymbolPicture::SymbolPicture(SymbolSet symbols, TerminalColours colours) : symbo
 SymbolPicture::~SymbolPicture() = default;
 
 void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
-  // Every cell's ink first: a line's corner on a cell's edge is told by its neighbours.
-  std::array<std::array<CellInk, kCols>, kRows> inks;
+  // Every cell's ink first: a dash beside a frame is told by its neighbour's pixels.
+  auto inks = std::make_unique<CellInks>();
   for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) inks[static_cast<size_t>(row)][static_cast<size_t>(col)] = InkOf(model, row, col);
+    for (int col = 0; col < kCols; ++col) (*inks)[static_cast<size_t>(row)][static_cast<size_t>(col)] = InkOf(model, row, col);
   }
-  auto ink_at = [&](int row, int col) -> const CellInk* {
-    if (row < 0 || row >= kRows || col < 0 || col >= kCols) return nullptr;
-    return &inks[static_cast<size_t>(row)][static_cast<size_t>(col)];
-  };
+  MarkFrames(model, *inks);
+  const bool colourless = colours_ == TerminalColours::Two;
+  auto line = [&](unsigned arms) { return symbols_ == SymbolSet::Ascii ? AsciiLine(arms) : kLines[arms]; };
   // The cells left to libchafa's ASCII match, by place.
   std::vector<std::pair<int, int>> to_match;
   std::vector<CellInk> unmatched;
@@ -408,37 +436,50 @@ void SymbolPicture::Convert(const ScreenModel& model, TerminalCells& cells) {
     for (int col = 0; col < kCols; ++col) {
       const Cell& source = model.grid[static_cast<size_t>(row)][static_cast<size_t>(col)];
       TerminalCell& cell = cells[static_cast<size_t>(row)][static_cast<size_t>(col)];
-      if (source.text) {
-        cell = TerminalCell{kCp437[source.ch], TerminalColourOf(TextColourOf(model, row, col), colours_), 0, true};
+      const CellInk& ink = (*inks)[static_cast<size_t>(row)][static_cast<size_t>(col)];
+      // A character of the program's text shows as itself, whatever was drawn over it since;
+      // a label's dash that a frame runs through shows as the tee that joins the two.
+      if (source.ch != ' ' && source.ch != 0) {
+        if (source.text) {
+          cell = TerminalCell{kCp437[source.ch], TerminalColourOf(TextColourOf(model, row, col), colours_), 0, true};
+          continue;
+        }
+        const FrameCrossing crossing = IsDash(source) && ink.HasFrame() ? CrossingOf(model, row, col) : FrameCrossing{};
+        if (crossing.arms != 0 && crossing.upright_x >= 0) {
+          const unsigned dash = crossing.upright_x < 4 ? kRight : kLeft;  // the side the dash lies on
+          cell = TerminalCell{line(crossing.arms | dash), TerminalColourOf(ink.colour, colours_), 0, false};
+        } else {
+          cell = TerminalCell{kCp437[source.ch], TerminalColourOf(TextColourOfAttribute(model, source), colours_), 0, true};
+        }
         continue;
       }
-      const CellInk& ink = *ink_at(row, col);
       // Symbols are drawn in the foreground over the screen's black.
       cell.text = false;
       cell.bg = 0;
-      cell.fg = colours_ == TerminalColours::Two ? 7 : TerminalColourOf(ink.colour, colours_);
+      cell.fg = colourless ? 7 : TerminalColourOf(ink.colour, colours_);
       if (ink.colour == 0) {
         cell.ch = U' ';
         continue;
       }
-      EdgeInk edges;
-      if (const CellInk* above = ink_at(row - 1, col)) edges.above = above->rows[static_cast<size_t>(above->height - 1)];
-      if (const CellInk* below = ink_at(row + 1, col)) edges.below = below->rows[0];
-      const CellInk* left = ink_at(row, col - 1);
-      const CellInk* right = ink_at(row, col + 1);
-      // A horizontal line goes on beside the cell where the neighbour's row starts with a
-      // run of half a cell or more (a mark's last pixel is no line) ...
-      for (int y = 0; y < ink.height; ++y) {
-        if (left && (left->rows[static_cast<size_t>(y)] & 0xF0) == 0xF0) edges.left = static_cast<uint16_t>(edges.left | 1u << y);
-        if (right && (right->rows[static_cast<size_t>(y)] & 0x0F) == 0x0F) edges.right = static_cast<uint16_t>(edges.right | 1u << y);
-      }
-      // ... and is one thin line there, not the edge of a filled bar.
-      if (!Thin(edges.left)) edges.left = 0;
-      if (!Thin(edges.right)) edges.right = 0;
-      if (const unsigned arms = LineArms(ink, edges)) {
-        cell.ch = symbols_ == SymbolSet::Ascii ? AsciiLine(arms) : kLines[arms];
+      const uint8_t kinds = model.cell_ink[static_cast<size_t>(row * kCols + col)];
+      if (colourless && (kinds & static_cast<uint8_t>(Ink::Marker))) {
+        cell.ch = MarkerOf(symbols_);
         continue;
       }
+      const bool data = ink.HasData();
+      if (data && (kinds & static_cast<uint8_t>(Ink::Bar))) {  // a bar wins over the frame it stands on
+        cell.ch = BarOf(symbols_, ink.DataEighths());
+        continue;
+      }
+      if (!data) {  // the frame's own cell: its line, corner or tee
+        const FrameCrossing crossing = CrossingOf(model, row, col);
+        const unsigned arms = crossing.arms | DashBeside(model, *inks, row, col, crossing.upright_x);
+        if (arms != 0) {
+          cell.ch = line(arms);
+          continue;
+        }
+      }
+      // Data, with the frame it shares the cell with: the blocks of all its ink.
       switch (symbols_) {
         case SymbolSet::Sextants: cell.ch = SextantOf(ink); break;
         case SymbolSet::Quadrants: cell.ch = kQuadrants[QuadrantsOf(ink)]; break;

@@ -1,10 +1,15 @@
 // Turning a graphics screen (mode 2 or 9) into what a terminal shows:
 // - symbols: one terminal cell per screen cell. A cell that holds the program's text shows
-//   that character in its colour; a cell whose pixels are thin straight lines (a frame's
-//   edge, corner or tee) shows the line character; every other cell shows the block symbol
-//   whose parts (quadrants, sextants or halves) are lit where any of its 8 x 14 (8 x 8)
-//   pixels holds ink, in the colour drawn most there. Without UTF-8, ASCII characters that
-//   are neither letters nor digits, chosen by libchafa's matching.
+//   that character, whatever was drawn over it since (a label's dash that a frame runs
+//   through, or meets at the cell's edge, shows as the tee that joins them). A cell that
+//   holds only a frame's pixels (the box outlines the model records) shows its line, corner
+//   or tee. A cell of a bar (ink the model's drawer tagged so) shows its height from the
+//   cell's foot in the set's steps, over the frame it shares the cell with. Where the
+//   terminal has no colours, a cell with the user's markers shows a character no other cell
+//   has. Every other cell shows the block symbol whose parts (quadrants, sextants or halves)
+//   are lit where any of its 8 x 14 (8 x 8) pixels holds ink, a frame's included, in the
+//   colour drawn most there. Without UTF-8, ASCII characters that are neither letters nor
+//   digits, chosen by libchafa's matching.
 // - pixels: the whole screen as one image in the terminal's protocol (sixel, kitty, iTerm2),
 //   scaled by libchafa to the cells it is to cover.
 #pragma once
@@ -18,12 +23,14 @@
 
 namespace velmorance {
 
-// Which symbols a terminal can show. Each set also draws the single lines ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼.
+// Which symbols a terminal can show. Each set also draws the single lines ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼,
+// bars in the lower eighth blocks ▁ ▂ ▃ ▄ ▅ ▆ ▇ █ (the halves in ▄ █) and markers as ○.
 enum class SymbolSet {
   Sextants,   // 2 x 3 sextants (U+1FB00..U+1FB3B): only where the terminal draws them itself
   Quadrants,  // 2 x 2 quadrants and halves (U+2580..U+259F): what stock monospace fonts have
   Halves,     // ▀ ▄ ▌ ▐ █ alone: what Liberation Mono and the Linux console's fonts have
-  Ascii,      // a locale that is not UTF-8: # | - _ = ' . : and the like, no letter or digit
+  Ascii,      // a locale that is not UTF-8: # _ = ' . : and the like, no letter or digit;
+              // lines - | +, bars _ = #, markers *
 };
 
 // Every character a set can put in a cell that is not text, the blank included.

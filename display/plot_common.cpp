@@ -64,7 +64,7 @@ void DrawPanels(Screen& screen, const PlotTables& t, float vs, const PanelLayout
     if (!drawn) continue;
     const float x = static_cast<float>(slot);
     const float x2 = x + 0.75f;
-    g.DrawLine(x, t.VolumeTable[i], x2, 0.0f, kFrameColour, kSolid, kFilledBox);
+    g.DrawLine(x, t.VolumeTable[i], x2, 0.0f, kFrameColour, kSolid, kFilledBox, Ink::Bar);
   }
 
   // Price labels on rows 1 to 15, then the month line on row 16.

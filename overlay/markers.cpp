@@ -21,7 +21,7 @@ int WeeksBetween(const YearCatalogue& c, int from, int to) {
 }
 
 void Marker(GraphicsScreen& graphics, int slot, float value) {
-  graphics.DrawCircle(static_cast<float>(slot) + kMarkerOffset, value, kMarkerRadius, kMarkerColour);
+  graphics.DrawCircle(static_cast<float>(slot) + kMarkerOffset, value, kMarkerRadius, kMarkerColour, Ink::Marker);
 }
 
 }  // namespace

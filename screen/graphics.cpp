@@ -80,6 +80,7 @@ bool GraphicsScreen::SetScreenMode(ScreenMode mode) {
   model_.width_px = width;
   model_.height_px = height;
   model_.pixels.assign(static_cast<size_t>(width) * height, 0);
+  ForgetParts();
   cell_clear_.fill(true);
   model_.fg = fg;
   model_.bg = kBlack;
@@ -221,6 +222,7 @@ void GraphicsScreen::SetViewport(int left, int top, int right, int bottom, std::
     FillClipped(x0, y1, x1, y1, screen, c);
     FillClipped(x0, y0, x0, y1, screen, c);
     FillClipped(x1, y0, x1, y1, screen, c);
+    KeepFrame(FrameBox{x0, y0, x1, y1});
   }
   model_.Touch();
 }
@@ -298,7 +300,7 @@ void GraphicsScreen::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_
 }
 
 void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style,
-                              LineShape shape) {
+                              LineShape shape, Ink ink) {
   RequireGraphics("DrawLine");
   Require(colour.attribute >= -1, "DrawLine: colour below -1");
   const uint8_t c = DrawColour(colour);
@@ -314,6 +316,9 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, Colour col
       Line(bx, ay, bx, by, c, style);
       Line(bx, by, ax, by, c, style);
       Line(ax, by, ax, ay, c, style);
+      // Mapped points are held within kCoordLimit, which an int holds.
+      KeepFrame(FrameBox{static_cast<int>(std::min(ax, bx)), static_cast<int>(std::min(ay, by)),
+                         static_cast<int>(std::max(ax, bx)), static_cast<int>(std::max(ay, by))});
       break;
     case LineShape::FilledBox:
       FillClipped(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), viewport_, c);
@@ -321,6 +326,7 @@ void GraphicsScreen::DrawLine(float x1, float y1, float x2, float y2, Colour col
     default:
       Fail("DrawLine: no such shape");
   }
+  if (ink != Ink::Plain) TagCells(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), ink);
   model_.Touch();
 }
 
@@ -350,7 +356,7 @@ const GraphicsScreen::CircleOutline& GraphicsScreen::Outline(int64_t rx, int64_t
   return outline_;
 }
 
-void GraphicsScreen::DrawCircle(float x, float y, float radius, Colour colour) {
+void GraphicsScreen::DrawCircle(float x, float y, float radius, Colour colour, Ink ink) {
   RequireGraphics("DrawCircle");
   Require(colour.attribute >= -1, "DrawCircle: colour below -1");
   Require(radius >= 0, "DrawCircle: negative radius");
@@ -364,13 +370,25 @@ void GraphicsScreen::DrawCircle(float x, float y, float radius, Colour colour) {
   const int64_t cx = centre.first, cy = centre.second;
 
   // The centre is held within kCoordLimit and the radii within 32767: every pixel fits an int.
-  for (const auto& [dx, dy] : Outline(rx, ry).pixels) PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
+  const std::vector<std::pair<int64_t, int64_t>>& outline = Outline(rx, ry).pixels;
+  for (const auto& [dx, dy] : outline) PutPixel(static_cast<int>(cx + dx), static_cast<int>(cy + dy), c);
+  if (ink != Ink::Plain) {  // the cells of the pixels drawn; the two cell heights as constants, as in ForgetText
+    const auto bits = static_cast<uint8_t>(ink);
+    const bool short_cells = model_.CellHeightPx() == 8;
+    for (const auto& [dx, dy] : outline) {
+      const int64_t x = cx + dx, y = cy + dy;
+      if (x < viewport_.left || x > viewport_.right || y < viewport_.top || y > viewport_.bottom) continue;
+      const auto ux = static_cast<unsigned>(x), uy = static_cast<unsigned>(y);
+      model_.cell_ink[(short_cells ? uy / 8 : uy / 14) * kCols + ux / 8] |= bits;
+    }
+  }
   model_.Touch();
 }
 
 void GraphicsScreen::ClearViewport() {
   if (model_.mode == ScreenMode::Text) return;
   FillRect(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, 0);
+  ForgetPartsWithin(viewport_);
   model_.Touch();
 }
 
@@ -390,7 +408,47 @@ void GraphicsScreen::ClearAll() {
     for (Cell& cell : cells) cell.text = false;
   }
   cell_clear_.fill(true);
+  ForgetParts();
   model_.Touch();
+}
+
+void GraphicsScreen::KeepFrame(const FrameBox& box) {
+  std::vector<FrameBox>& frames = model_.frames;
+  const auto same = [&](const FrameBox& f) {
+    return f.left == box.left && f.top == box.top && f.right == box.right && f.bottom == box.bottom;
+  };
+  if (std::none_of(frames.begin(), frames.end(), same)) frames.push_back(box);  // a redrawn frame once
+}
+
+void GraphicsScreen::TagCells(int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink) {
+  left = std::max<int64_t>(left, viewport_.left);
+  right = std::min<int64_t>(right, viewport_.right);
+  top = std::max<int64_t>(top, viewport_.top);
+  bottom = std::min<int64_t>(bottom, viewport_.bottom);
+  if (left > right || top > bottom) return;
+  const int64_t h = model_.CellHeightPx();
+  for (int64_t row = top / h; row <= bottom / h; ++row) {
+    for (int64_t col = left / 8; col <= right / 8; ++col) {
+      uint8_t& kinds = model_.cell_ink[static_cast<size_t>(row * kCols + col)];
+      kinds = static_cast<uint8_t>(kinds | static_cast<uint8_t>(ink));
+    }
+  }
+}
+
+void GraphicsScreen::ForgetParts() {
+  model_.frames.clear();
+  model_.cell_ink.fill(0);
+}
+
+void GraphicsScreen::ForgetPartsWithin(const Viewport& area) {
+  std::erase_if(model_.frames, [&](const FrameBox& f) {
+    return f.left >= area.left && f.right <= area.right && f.top >= area.top && f.bottom <= area.bottom;
+  });
+  const int h = model_.CellHeightPx();
+  // The cells whose every pixel lies inside.
+  for (int row = (area.top + h - 1) / h; row < (area.bottom + 1) / h; ++row) {
+    for (int col = (area.left + 7) / 8; col < (area.right + 1) / 8; ++col) model_.cell_ink[static_cast<size_t>(row * kCols + col)] = 0;
+  }
 }
 
 namespace {
@@ -426,6 +484,7 @@ void GraphicsScreen::PaintCell(int row0, int col0, uint8_t ch, uint64_t fg8, uin
   bool& clear = CellClear(row0, col0);
   if (blank && clear) return;  // its pixels are 0 already
   clear = blank;
+  model_.cell_ink[static_cast<size_t>(row0 * kCols + col0)] = 0;  // the cell is the glyph now
   const int h = model_.CellHeightPx();
   const uint8_t* glyph = h == 8 ? kFont8x8[ch] : kFont8x14[ch];
   // Each glyph row becomes its eight pixels at once: the row's byte picks a mask with 0xFF
@@ -477,6 +536,17 @@ void GraphicsScreen::ScrollTextArea() {
   std::memset(base + row_bytes * (kTextAreaRows - 1), 0, row_bytes);
   std::copy(cell_clear_.begin() + kCols, cell_clear_.begin() + kCols * kTextAreaRows, cell_clear_.begin());
   std::fill(cell_clear_.begin() + kCols * (kTextAreaRows - 1), cell_clear_.begin() + kCols * kTextAreaRows, true);
+  // The picture's parts go up with its pixels. A frame that reached row 25 is no longer one
+  // box, and one that leaves the screen is gone.
+  auto& kinds = model_.cell_ink;
+  std::copy(kinds.begin() + kCols, kinds.begin() + kCols * kTextAreaRows, kinds.begin());
+  std::fill(kinds.begin() + kCols * (kTextAreaRows - 1), kinds.begin() + kCols * kTextAreaRows, uint8_t{0});
+  const int h = model_.CellHeightPx(), text_area_bottom = kTextAreaRows * h - 1;
+  std::erase_if(model_.frames, [&](const FrameBox& f) { return f.bottom > text_area_bottom || f.bottom < h; });
+  for (FrameBox& f : model_.frames) {
+    f.top -= h;
+    f.bottom -= h;
+  }
   model_.Touch();
 }
 

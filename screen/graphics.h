@@ -58,8 +58,12 @@ class GraphicsScreen {
   void ResetViewport();
   void SetWorldWindow(float x1, float y1, float x2, float y2);
   // Colour::kForeground draws in the current foreground; the style patterns lines and outlines.
-  void DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style, LineShape shape);
-  void DrawCircle(float x, float y, float radius, Colour colour);
+  // A box outline is kept in the model's frames; `ink` other than Plain tags the cells of the
+  // rectangle drawn (inside the viewport) in the model's cell_ink.
+  void DrawLine(float x1, float y1, float x2, float y2, Colour colour, LineStyle style, LineShape shape,
+                Ink ink = Ink::Plain);
+  // `ink` other than Plain tags the cells of the outline's pixels drawn.
+  void DrawCircle(float x, float y, float radius, Colour colour, Ink ink = Ink::Plain);
 
   // Flips each pixel of the rectangle (absolute pixels, inclusive, held to the screen) to the
   // colour at the other end of the palette (index XOR 15): it shows with two colours as with
@@ -106,6 +110,12 @@ class GraphicsScreen {
   // when either is set rather than on every mapped point.
   void KeepScales();
   void FillRect(int left, int top, int right, int bottom, uint8_t index);  // unclipped, inclusive
+  // The model's record of the picture's parts (frames, tagged cells): kept where a box is drawn
+  // or ink tagged, dropped where the pixels are cleared.
+  void KeepFrame(const FrameBox& box);
+  void TagCells(int64_t left, int64_t top, int64_t right, int64_t bottom, Ink ink);  // clipped to the viewport
+  void ForgetParts();                             // of the whole screen
+  void ForgetPartsWithin(const Viewport& area);  // of the frames and cells wholly inside
   // The rectangle's part inside `clip` (inclusive corners, left <= right, top <= bottom).
   void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, const Viewport& clip, uint8_t index);
   // A world point (or a viewport-relative pixel when no window is set) as screen pixels.

@@ -27,6 +27,16 @@ struct Cell {
   bool text = false;
 };
 
+// A box outline the graphics screen drew (a viewport's border, a box of DrawLine), as the
+// pixels of its corners, inclusive; parts may lie off the screen.
+struct FrameBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// What a drawing was, as its drawer names it, for a backend that shows cells rather than
+// pixels: a bar grows from the floor of its panel, a marker is the user's own value.
+enum class Ink : uint8_t { Plain = 0, Bar = 1, Marker = 2 };
+
 struct ScreenModel {
   // Grid, rows and columns counted from 0 here (row 1 of the program is grid[0]).
   std::array<std::array<Cell, kCols>, kRows> grid{};
@@ -42,6 +52,11 @@ struct ScreenModel {
   int width_px = 0;     // framebuffer size; 0 x 0 in the text mode
   int height_px = 0;
   std::vector<uint8_t> pixels;  // width_px * height_px palette indices, row-major
+  // The picture's parts, kept with the pixels and cleared with them: the box outlines drawn,
+  // and for each cell (row * kCols + col, from 0) the Ink bits of the tagged drawing there.
+  // The pixels tell what is still lit; these tell what it was drawn as.
+  std::vector<FrameBox> frames;
+  std::array<uint8_t, kRows * kCols> cell_ink{};
 
   // Bumped on every change, so a backend presents only when something changed.
   uint64_t version = 0;

@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"America/New_York", "2024-03-04T09:30:00 -05:00", "\"2024-03-04T09:30:00 -05:00\" is not a"},
         StampCase{"America/New_York", "2024-03-04T09:30+5", "\"2024-03-04T09:30+5\": \"+5\" is not a UTC offset"},
         StampCase{"America/New_York", "2024-02-30T09:30Z", "\"2024-02-30\" is no such day (February 2024 has 29"},
+        StampCase{"America/New_York", "497021400", "1985-10-01 09:30:00"},  // Unix seconds, 9 digits
+        StampCase{"America/New_York", "1709562600000", "2024-03-04 09:30:00"},  // milliseconds
+        StampCase{"America/New_York", "20240304", "\"20240304\" is not a timestamp"},  // a date, not 1970
         // Past the zone files' listed changes (2037): their closing rules.
         StampCase{"America/New_York", "2040-07-02T09:30:00-04:00", "2040-07-02 09:30:00"},
         StampCase{"America/New_York", "2040-01-09T09:30:00-05:00", "2040-01-09 09:30:00"},

@@ -389,6 +389,52 @@ INSTANTIATE_TEST_SUITE_P(
                       SymbolsCase{"TmuxTermSymbols", "VELMORANCE_TERMINAL_GRAPHICS=symbols", true}),
     [](const ::testing::TestParamInfo<SymbolsCase>& info) { return std::string(info.param.name); });
 
+// On a terminal without colours (TERM=vt100) the markers of a user's file stand apart from the
+// prices: over the 52-week plot of 1987 with AVG10.DAT, each cell that holds the markers' light
+// red in the replay's screen (and no text) shows ○, and no other cell does.
+TEST(Terminal, MarkersWithoutColoursHaveACharacterOfTheirOwn) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const std::string overlay = "{F2}83{Enter}wAVG10.DAT{Enter}";
+  const velmorance::ScreenModel model = velmorance::testing::DemoPlotScreen("W" + overlay, true);
+  ASSERT_EQ(model.mode, velmorance::testing::kMode9);
+  Tmux t;
+  t.Start("TERM=vt100 VELMORANCE_TERMINAL_GRAPHICS=quadrants");
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  const std::string before = t.Screen();
+  EXPECT_EQ(before.find("○"), std::string::npos) << "no marker yet\n" << before;
+  t.Key("F2");
+  ASSERT_TRUE(t.WaitFor("Enter year of data alignment")) << t.Screen();
+  t.Type("83");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Daily (D) or Weekly (W)")) << t.Screen();
+  t.Key("w");
+  ASSERT_TRUE(t.WaitFor("Enter name of userfile")) << t.Screen();
+  t.Type("AVG10.DAT");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitUntil([](const std::string& s) { return s.find("○") != std::string::npos && s.find("Hit F1") != std::string::npos; }))
+      << t.Screen();
+  const std::vector<std::string> shown = Lines(t.Cmd("capture-pane -p -N -t v"));
+  ASSERT_EQ(shown.size(), 24u);
+  int markers = 0;
+  for (size_t row = 0; row < 24; ++row) {
+    const std::u32string s = Decode(shown[row]);
+    for (size_t col = 0; col < 80 && col < s.size(); ++col) {
+      bool light_red = false;
+      for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 8; ++x) light_red = light_red || model.Pixel(static_cast<int>(col) * 8 + x, static_cast<int>(row) * 14 + y) == 12;
+      }
+      const velmorance::Cell& cell = model.grid[row][col];
+      if (cell.ch != ' ' && cell.ch != 0) continue;  // text
+      markers += light_red;
+      EXPECT_EQ(s[col] == U'○', light_red) << "row " << row + 1 << " column " << col + 1 << "\n" << t.Screen();
+    }
+  }
+  EXPECT_GT(markers, 30) << t.Screen();
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+}
+
 // Smaller than 80 x 23 the terminal says the size it has and the size it needs and that X
 // ends the program, takes no other key typed blind, and shows the plot once it is large enough.
 TEST(Terminal, TooSmallSaysBothSizesAndWaitsForAResize) {

@@ -675,6 +675,64 @@ TEST_F(GraphicsTest, ClearViewportClearsOnlyTheViewport) {
   EXPECT_EQ(CountNonZero(), 0);
 }
 
+// What the screen records of its picture for a backend that draws cells: the box outlines, and
+// the cells of tagged ink, kept as drawn and dropped or moved with the pixels.
+TEST_F(GraphicsTest, FramesAndTaggedCellsFollowThePixels) {
+  Enter(kMode9);  // cells of 8 x 14
+  auto tagged = [&](int row, int col) { return static_cast<int>(model.cell_ink[static_cast<size_t>(row * kCols + col)]); };
+  auto frames = [&] {
+    std::vector<std::vector<int>> out;
+    for (const FrameBox& f : model.frames) out.push_back({f.left, f.top, f.right, f.bottom});
+    return out;
+  };
+  const int bar = static_cast<int>(Ink::Bar), marker = static_cast<int>(Ink::Marker);
+
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);
+  g.SetViewport(58, 6, 526, 202, std::nullopt, kCyan);  // a frame drawn again is one frame
+  g.SetViewport(100, 100, 200, 200, std::nullopt, std::nullopt);  // no border, no frame
+  g.ResetViewport();
+  g.DrawLine(300, 20, 310, 40, kCyan, LineStyle::kSolid, LineShape::BoxOutline);
+  EXPECT_EQ(frames(), (std::vector<std::vector<int>>{{57, 5, 527, 203}, {300, 20, 310, 40}}));
+
+  g.DrawLine(100, 100, 110, 130, kCyan, LineStyle::kSolid, LineShape::FilledBox, Ink::Bar);  // cells 7..9 x 12..13
+  g.DrawCircle(400, 150, 3, kLightRed, Ink::Marker);                                         // x 397..403, y 149..151
+  g.DrawLine(0, 0, 50, 50, kCyan, LineStyle::kSolid, LineShape::FilledBox);                   // plain ink: no tag
+  EXPECT_EQ(tagged(7, 12), bar);
+  EXPECT_EQ(tagged(9, 13), bar);
+  EXPECT_EQ(tagged(6, 12), 0);
+  EXPECT_EQ(tagged(7, 14), 0);
+  EXPECT_EQ(tagged(10, 49), marker);
+  EXPECT_EQ(tagged(10, 50), marker);
+  EXPECT_EQ(tagged(0, 0), 0);
+
+  g.DrawCell(8, 13, 'A', kLightGrey, kBlack);  // row 8, column 13: cell (7, 12) is the glyph now
+  EXPECT_EQ(tagged(7, 12), 0);
+  EXPECT_EQ(tagged(8, 12), bar);
+
+  g.ScrollTextArea();  // everything one row up; the frames with it
+  EXPECT_EQ(tagged(7, 12), bar);
+  EXPECT_EQ(tagged(9, 49), marker);
+  EXPECT_EQ(frames(), (std::vector<std::vector<int>>{{57, 5 - 14, 527, 203 - 14}, {300, 20 - 14, 310, 40 - 14}}));
+
+  g.SetViewport(290, 0, 320, 100, std::nullopt, std::nullopt);
+  g.ClearViewport();  // the box inside goes; the frame around the panel and the cells outside stay
+  EXPECT_EQ(frames(), (std::vector<std::vector<int>>{{57, 5 - 14, 527, 203 - 14}}));
+  g.ResetViewport();
+  g.SetViewport(96, 98, 111, 141, std::nullopt, std::nullopt);  // wholly around cells 7..9 x 12..13
+  g.ClearViewport();
+  EXPECT_EQ(tagged(7, 12), 0);
+  EXPECT_EQ(tagged(9, 49), marker);
+
+  g.ClearAll();
+  EXPECT_TRUE(model.frames.empty());
+  EXPECT_EQ(tagged(9, 49), 0);
+  g.ResetViewport();
+  g.DrawCircle(400, 150, 3, kLightRed, Ink::Marker);
+  ASSERT_EQ(tagged(10, 50), marker);
+  Enter(kMode2);
+  EXPECT_EQ(tagged(10, 50), 0) << "a mode switch clears them";
+}
+
 TEST_F(GraphicsTest, ConsoleOperationsDoNothingInTextMode) {
   model.grid[0][0].ch = 'T';
   EXPECT_FALSE(g.InGraphicsMode());

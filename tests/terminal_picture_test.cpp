@@ -1,6 +1,7 @@
-// What a terminal without images shows of a graphics screen: the cells that text wrote (and
-// nothing drew over since) as their characters, every other cell as a block symbol; and where
-// a terminal that shows images puts the picture.
+// What a terminal without images shows of a graphics screen: the program's text as its
+// characters, the frames the screen drew as lines, data as block symbols, bars in steps of
+// their height, markers apart where colour cannot tell them; and where a terminal that shows
+// images puts the picture.
 #include "backends/terminal_picture.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 #include "screen/graphics.h"
@@ -269,6 +271,133 @@ TEST_F(SymbolScreen, AnyInkLightsItsPart) {
 }
 
 // The colour drawn most in a cell is the symbol's: a grey mark on a cyan box.
+bool IsLine(char32_t ch, SymbolSet set) {
+  return set == SymbolSet::Ascii ? std::u32string_view(U"-|+").find(ch) != std::u32string_view::npos
+                                 : ch >= 0x2500 && ch <= 0x257F;
+}
+
+// Data is never drawn as a line, however thin and straight: only the frames the screen drew
+// are. Inside the fixture's frame and beside it, in every set.
+TEST_F(SymbolScreen, DataIsNeverALineCharacter) {
+  struct Case {
+    const char* what;
+    int x1, y1, x2, y2;  // a line in light red
+    int row, col;        // a cell it crosses (from 0)
+  };
+  const Case cases[] = {
+      {"a level line across cells, as a frame's edge would run", 240, 147, 279, 147, 10, 31},
+      {"an upright line through cells", 252, 140, 252, 181, 11, 31},
+      {"a level line inside the frame, by its left edge", 80, 77, 100, 77, 5, 10},
+      {"an upright line down the frame's inside", 82, 60, 82, 90, 5, 10},
+  };
+  for (const Case& k : cases) {
+    c.ClearScreen();  // what the case before drew
+    Enter(kMode9);
+    g.DrawLine(k.x1, k.y1, k.x2, k.y2, kLightRed, LineStyle::kSolid, LineShape::Line);
+    for (SymbolSet set : kAllSets) {
+      SymbolPicture picture(set, TerminalColours::Sixteen);
+      picture.Convert(model, cells);
+      const char32_t ch = cells[static_cast<size_t>(k.row)][static_cast<size_t>(k.col)].ch;
+      EXPECT_NE(ch, U' ') << k.what;
+      EXPECT_FALSE(IsLine(ch, set)) << k.what << ", set " << static_cast<int>(set) << ": U+" << std::hex << static_cast<int>(ch);
+    }
+    // The frame's own cells away from the data keep their lines.
+    SymbolPicture picture(SymbolSet::Quadrants, TerminalColours::Sixteen);
+    picture.Convert(model, cells);
+    EXPECT_EQ(cells[3][15].ch, U'─') << k.what;
+    EXPECT_EQ(cells[6][19].ch, U'│') << k.what;
+  }
+}
+
+// A bar's cell is as tall as its ink, from the cell's foot, in the set's steps; any ink shows,
+// and a frame in the same cell gives way to it.
+TEST_F(SymbolScreen, BarsRiseInStepsOfTheirHeight) {
+  struct Case {
+    ScreenMode mode;
+    int rows_of_ink;  // from the foot of the cell up
+    bool on_the_frame;  // the bar's cell holds the frame's bottom edge too
+    char32_t blocks, halves, ascii;
+  };
+  const Case cases[] = {
+      {kMode9, 14, false, U'█', U'█', U'#'}, {kMode9, 7, false, U'▄', U'▄', U'='},
+      {kMode9, 11, false, U'▆', U'█', U'#'}, {kMode9, 1, false, U'▁', U'▄', U'_'},
+      {kMode9, 3, false, U'▂', U'▄', U'_'},  {kMode2, 3, false, U'▃', U'▄', U'_'},
+      {kMode2, 8, false, U'█', U'█', U'#'},  {kMode2, 1, false, U'▁', U'▄', U'_'},
+      {kMode9, 5, true, U'▃', U'▄', U'_'},   {kMode2, 5, true, U'▅', U'▄', U'='},
+  };
+  for (const Case& k : cases) {
+    c.ClearScreen();  // what the case before drew
+    Enter(k.mode);
+    // The cell at row 13, column 40 (from 0); the frame's edge through its middle.
+    const int foot = 13 * h + h - 1, x = 39 * 8;
+    if (k.on_the_frame) g.DrawLine(0, 13 * h + h / 2, 639, 13 * h + h / 2, kCyan, LineStyle::kSolid, LineShape::BoxOutline);
+    g.DrawLine(x + 1, foot - k.rows_of_ink + 1, x + 6, foot, kCyan, LineStyle::kSolid, LineShape::FilledBox, Ink::Bar);
+    const std::pair<SymbolSet, char32_t> wants[] = {{SymbolSet::Sextants, k.blocks},
+                                                     {SymbolSet::Quadrants, k.blocks},
+                                                     {SymbolSet::Halves, k.halves},
+                                                     {SymbolSet::Ascii, k.ascii}};
+    for (auto [set, want] : wants) {
+      SymbolPicture picture(set, TerminalColours::Sixteen);
+      picture.Convert(model, cells);
+      EXPECT_EQ(cells[13][39].ch, want) << k.mode << " " << k.rows_of_ink << " rows, set " << static_cast<int>(set)
+                                        << ": U+" << std::hex << static_cast<int>(cells[13][39].ch);
+      EXPECT_TRUE(!k.on_the_frame || IsLine(cells[13][38].ch, set)) << "the frame beside the bar";
+    }
+  }
+}
+
+// The program's text shows as itself whatever was drawn over it since; a label's dash that a
+// frame's edge runs through shows as the tee joining the two.
+TEST_F(SymbolScreen, TextDrawnOverStaysText) {
+  Enter(kMode9);
+  c.SetColour(kLightGrey, kBlack);
+  c.MoveCursor(12, 30);
+  c.PrintText("X-  -", LineEnding::Stay);  // cells 29..33 (from 0) of row 11
+  g.DrawLine(29 * 8, 11 * h + 3, 29 * 8 + 7, 11 * h + 3, kCyan, LineStyle::kSolid, LineShape::Line);  // through the X
+  g.SetViewport(30 * 8 + 6, 0, 33 * 8 + 1, 11 * h + h / 2, std::nullopt, kCyan);  // edges through both dashes
+  g.ResetViewport();
+  for (SymbolSet set : kAllSets) {
+    SymbolPicture picture(set, TerminalColours::Sixteen);
+    picture.Convert(model, cells);
+    EXPECT_EQ(cells[11][29].ch, U'X') << static_cast<int>(set);
+    EXPECT_TRUE(cells[11][29].text);
+    // The frame's bottom corners, └ and ┘, each joined to its dash.
+    const char32_t tee = set == SymbolSet::Ascii ? U'+' : U'┴';
+    for (size_t col : {30, 33}) {
+      EXPECT_EQ(cells[11][col].ch, tee) << static_cast<int>(set) << " column " << col << ": U+" << std::hex << static_cast<int>(cells[11][col].ch);
+    }
+  }
+}
+
+// Where the terminal has fewer than eight colours, a cell with the user's markers is drawn with
+// a character of its own; with colours, the marker's colour tells it.
+TEST_F(SymbolScreen, MarkersStandApartWithoutColours) {
+  struct Case {
+    Ink ink;
+    TerminalColours colours;
+    bool marker_symbol;
+  };
+  const Case cases[] = {
+      {Ink::Marker, TerminalColours::Two, true},
+      {Ink::Marker, TerminalColours::Eight, false},
+      {Ink::Marker, TerminalColours::Sixteen, false},
+      {Ink::Plain, TerminalColours::Two, false},
+  };
+  for (const Case& k : cases) {
+    c.ClearScreen();  // what the case before drew
+    Enter(kMode9);
+    g.DrawCircle(40 * 8 + 4, 12 * h + 7, 4, kLightRed, k.ink);   // in cell (12, 40)
+    g.DrawLine(40 * 8, 12 * h + 6, 40 * 8 + 7, 12 * h + 8, kCyan, LineStyle::kSolid, LineShape::FilledBox);  // over price data
+    for (SymbolSet set : kAllSets) {
+      SymbolPicture picture(set, k.colours);
+      picture.Convert(model, cells);
+      const char32_t marker = set == SymbolSet::Ascii ? U'*' : U'○';
+      EXPECT_EQ(cells[12][40].ch == marker, k.marker_symbol) << static_cast<int>(k.colours) << " set " << static_cast<int>(set);
+      EXPECT_NE(SymbolsOf(set).find(marker), std::u32string::npos);
+    }
+  }
+}
+
 TEST_F(SymbolScreen, TheColourDrawnMostIsTheSymbols) {
   ASSERT_TRUE(g.SetScreenMode(kMode9));
   const int x0 = 30 * 8, y0 = 10 * 14;

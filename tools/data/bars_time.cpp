@@ -75,12 +75,14 @@ std::optional<chr::seconds> ParseOffset(std::string_view text) {
 
 // Unix time: seconds, or milliseconds, since 1970 began in UTC, told apart by their size (10^11
 // seconds is the year 5138, 10^11 milliseconds March 1973), not by their digits (a 1985 stamp
-// has 9 digits in seconds).
+// has 9 digits in seconds). A number below 10^8 (March 1973 in seconds) is none: it is more
+// likely a date written YYYYMMDD.
 std::optional<WrittenTime> ParseUnixTime(std::string_view text) {
-  constexpr long long kFirstMilliseconds = 100'000'000'000;
-  if (text.size() > 15 || !AllDigits(text)) return std::nullopt;
+  constexpr long long kFirstSeconds = 100'000'000, kFirstMilliseconds = 100'000'000'000;
+  if (text.size() > 14 || !AllDigits(text)) return std::nullopt;  // to 10^14 ms, the year 5138
   long long n = 0;
   for (char c : text) n = n * 10 + (c - '0');
+  if (n < kFirstSeconds) return std::nullopt;
   WrittenTime time;
   time.offset = chr::seconds{0};
   if (n >= kFirstMilliseconds) {
