@@ -39,6 +39,18 @@ bool TakeChar(std::string_view& text, char c) {
   return true;
 }
 
+// "MM-DD-" at the start of text, one or two digits each, as a WeekDate begins; advances past it.
+struct MonthDay {
+  int month, day;
+};
+std::optional<MonthDay> TakeMonthDay(std::string_view& text) {
+  const auto month = TakeNumber(text, 2);
+  if (!month || !TakeChar(text, '-')) return std::nullopt;
+  const auto day = TakeNumber(text, 2);
+  if (!day || !TakeChar(text, '-')) return std::nullopt;
+  return MonthDay{*month, *day};
+}
+
 // Two digits of a year as a WeekDate holds them: 82 to 99 are 19xx, 00 to 81 are 20xx.
 int YearOfTwoDigits(int yy) { return yy >= 82 ? 1900 + yy : 2000 + yy; }
 
@@ -53,17 +65,15 @@ std::optional<Date> MakeDate(int year, int month, int day) {
 
 std::optional<Date> ParseWeekDate(std::string_view stored) {
   std::string_view rest = stored;
-  const auto month = TakeNumber(rest, 2);
-  if (!month || !TakeChar(rest, '-')) return std::nullopt;
-  const auto day = TakeNumber(rest, 2);
-  if (!day || !TakeChar(rest, '-')) return std::nullopt;
+  const std::optional<MonthDay> md = TakeMonthDay(rest);
+  if (!md) return std::nullopt;
   const size_t before = rest.size();
   const auto yy = TakeNumber(rest, 2);
   if (!yy || before - rest.size() != 2) return std::nullopt;
   for (char c : rest) {
     if (c != ' ' && c != '\0') return std::nullopt;
   }
-  return MakeDate(YearOfTwoDigits(*yy), *month, *day);
+  return MakeDate(YearOfTwoDigits(*yy), md->month, md->day);
 }
 
 std::string WeekDateText(Date d) {
@@ -118,15 +128,13 @@ std::optional<DayAsked> ParseDayAsked(std::string_view text) {
   }
   // MM-DD-YY or MM-DD-YYYY.
   std::string_view rest = text;
-  const auto month = TakeNumber(rest, 2);
-  if (!month || !TakeChar(rest, '-')) return std::nullopt;
-  const auto day = TakeNumber(rest, 2);
-  if (!day || !TakeChar(rest, '-')) return std::nullopt;
+  const std::optional<MonthDay> md = TakeMonthDay(rest);
+  if (!md) return std::nullopt;
   const size_t digits = rest.size();
   const auto year = TakeNumber(rest, 4);
   if (!year || !rest.empty() || (digits != 2 && digits != 4)) return std::nullopt;
   const int full_year = digits == 4 ? *year : YearOfTwoDigits(*year);
-  const std::optional<Date> named = MakeDate(full_year, *month, *day);
+  const std::optional<Date> named = MakeDate(full_year, md->month, md->day);
   if (!named) return std::nullopt;
   return DayAsked{.day = named, .year = 0};
 }

@@ -163,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "velmorance-data: daily.csv: no header naming the columns date, open, close and volume; nothing "
                   "written\n",
                   ""},
+        DailyCase{"BracketedColumns", "<DATE>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>\n20240304,1,2,1,2,1000\n20240305,,,,,\n", "",
+                  "1 row without an open or a close passed over"},
+        DailyCase{"SlashedDates", "Date,Open,Close,Volume\n01/02/2024,1,2,3\n01/03/2024,1,2,3\n",
+                  "daily.csv:2: \"01/02/2024\" is written NN/NN/YYYY, which may put the day or the month first; dates "
+                  "are taken as YYYY-MM-DD (or YYYYMMDD, or DD.MM.YYYY) (2 rows, lines 2 to 3)\n"
+                  "velmorance-data: 2 rows cannot be placed; nothing written\n",
+                  ""},
         DailyCase{"OnlyHolidays", "date,open,close,volume\n2024-03-04,,,\n",
                   "velmorance-data: daily.csv: no day with an open and a close after the header; nothing written\n", ""}),
     [](const ::testing::TestParamInfo<DailyCase>& info) { return info.param.name; });

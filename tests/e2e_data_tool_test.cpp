@@ -1178,7 +1178,9 @@ TEST_P(DataToolMergeBars, KeepsEveryDayOfEachFile) {
 }
 
 using Ymd = std::chrono::year_month_day;
-constexpr testing::Day D(int y, unsigned m, unsigned d) { return testing::Day{Ymd{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}}}; }
+constexpr testing::Day D(int y, unsigned m, unsigned d) {
+  return testing::Day{Ymd{std::chrono::year{y} / std::chrono::month{m} / std::chrono::day{d}}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, DataToolMergeBars,
@@ -1268,6 +1270,35 @@ TEST(DataToolDaily, OpeningAndCloseAndMergedAfterBars) {
   rows = RowsOf(exported);
   EXPECT_EQ(rows.at("2024-11-08,16:00").first, "42108.25");
   EXPECT_EQ(rows.at("2024-11-18,09:30").first, "42018.5");
+}
+
+// A daily history of 1990 to 2024 in one file: a pair for each year (the week of Monday 30
+// December 2024 belongs to 2025), every weekday of 2008 with its opening and its close.
+TEST(DataToolDaily, ThirtyFiveYearsInOneFile) {
+  TempDir work;
+  const fs::path daily = work.path() / "daily.csv", data = work.path() / "data";
+  std::string csv = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+  for (testing::Day d = D(1990, 1, 2); d <= D(2024, 12, 31); d += std::chrono::days{1}) {
+    if (testing::WeekdayOf(d) <= 5) csv += testing::DayText(d) + ",2700.5,2720,2690,2710.25,2710.25,150000000\n";
+  }
+  Spit(daily, csv);
+  const Result r = RunTool({"import", "--daily", daily.string(), data.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u + 36u) << r.out;  // the note of the early closes from 2013 on, then the pairs
+  EXPECT_TRUE(lines[1].starts_with("DJ90N.DJA VOL90N.DJA: 1990, long layout, 52 weeks")) << lines[1];
+  EXPECT_TRUE(lines[36].starts_with("DJ25N.DJA VOL25N.DJA: 2025, long layout, 1 week")) << lines[36];
+  EXPECT_EQ(RunTool({"info", data.string()}).status, 0);
+  const auto rows = RowsOf(RunTool({"export", "--year", "08", data.string()}).out);
+  int days = 0;
+  for (testing::Day d = D(2007, 12, 31); d <= D(2008, 12, 26); d += std::chrono::days{1}) {
+    if (testing::WeekdayOf(d) > 5) continue;
+    ++days;
+    EXPECT_EQ(rows.at(testing::DayText(d) + ",09:30").first, "2700.5") << testing::DayText(d);
+    EXPECT_EQ(rows.at(testing::DayText(d) + ",16:00"), (std::pair<std::string, std::string>{"2710.25", "150000"}))
+        << testing::DayText(d);
+  }
+  EXPECT_EQ(days, 52 * 5);
 }
 
 // Each import reads only its own form, and says which one a file of another form wants.
@@ -1484,8 +1515,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Readings to 13:00 and none after: named as a half day, its afternoon not listed hour by hour.
         Fault{"HalfDay",
               {.year = 83, .weeks = 2,
-               .price = [](int w, int d, int s) { return w == 2 && d >= 4 && (s >= 5 || (d == 5 && s == 2)) ? 0.0f : testing::DefaultPrice(w, d, s); },
-               .volume = [](int w, int d, int s) { return w == 2 && d == 4 && s >= 4 ? 0.0f : testing::DefaultVolume(w, d, s); }},
+               .price = [](int w, int d, int s) {
+                 return w == 2 && d >= 4 && (s >= 5 || (d == 5 && s == 2)) ? 0.0f : testing::DefaultPrice(w, d, s);
+               },
+               .volume = [](int w, int d, int s) {
+                 return w == 2 && d == 4 && s >= 4 ? 0.0f : testing::DefaultVolume(w, d, s);
+               }},
               {},
               {"DJ83.DJA: record 3 (week 2): note: Thursday 1983-01-13: looks like a half day: readings to 13:00, none after",
                "DJ83.DJA: record 3 (week 2): note: Friday 1983-01-14: looks like a half day: readings to 13:00, none after",

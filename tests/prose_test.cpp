@@ -1,5 +1,6 @@
 // The prose outside the program's screens, held to the program: every key the key table binds
-// is named in the README's key table, the manual page's KEYS, --help and the page's help line,
+// is named in the README's key table, the manual page's KEYS, --help, the page's help line and
+// its help page's key table,
 // and every command has an on-screen key on the page; every setting and value --help names is
 // in the manual page's ENVIRONMENT and the README's settings table, every option in its
 // OPTIONS; every key-script name in the replay tool's manual page. A new key or setting that
@@ -35,6 +36,13 @@ std::string Section(const std::string& text, const std::string& from, const std:
     if (in) out += line + "\n";
   }
   return out;
+}
+
+// The text from `from` up to `to`, both found inside lines.
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t start = text.find(from);
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find(to, start) - start);
 }
 
 // A manual page's text without its markup: the macros' names, quotes and font changes.
@@ -87,7 +95,7 @@ std::vector<std::vector<std::string>> NamesOf(const KeyBinding& b) {
   return each;
 }
 
-TEST(Prose, EveryBoundKeyIsNamedWhereThePagesNameTheKeys) {
+TEST(Prose, EveryBoundKeyIsNamedWhereTheDocumentsNameTheKeys) {
   const std::string readme = Slurp(kSource + "/README.md");
   const std::string html = Unescaped(Slurp(kSource + "/web/index.html"));
   std::string readme_keys;  // the first column of the key table
@@ -98,7 +106,8 @@ TEST(Prose, EveryBoundKeyIsNamedWhereThePagesNameTheKeys) {
       {"README key table", readme_keys},
       {"manual page KEYS", Unmarked(Section(Slurp(kSource + "/docs/man/velmorance.1"), ".SH KEYS", ".SH "))},
       {"--help", Section(Sh(Bin("velmorance") + " --help"), "Keys:", "See man")},
-      {"page help line", Section(html, "<p id=\"help\">", "<div")},
+      {"page help line", Between(html, "<p id=\"help\">", "</p>")},
+      {"page help page", Between(Unescaped(Slurp(kSource + "/web/help.html")), "<table id=\"keys\">", "</table>")},
   };
   for (const auto& [document, text] : documents) {
     ASSERT_FALSE(text.empty()) << document;

@@ -423,12 +423,12 @@ TEST_F(NoData, TheRunNamesTheFolderAsTheUserNamedIt) {
 // The F2 dialog's name goes on from a DataPath typed at the no-data screen with that path's
 // own separator: "/" for a host folder, "\\" after a drive.
 TEST_F(NoData, TheUserFileNameTakesTheSeparatorOfTheTypedPath) {
-  env["VELMORANCE_DRIVE_D"] = VELMORANCE_DEMO_DIR;
-  const std::pair<std::string, std::string> cases[] = {{VELMORANCE_DEMO_DIR, VELMORANCE_DEMO_DIR "/NOPE"},
-                                                       {"D:", "D:\\NOPE"}};
+  Write(87, 'N', 52);  // one year: taken without the year list
+  const std::string folder = data.path().string();
+  const std::pair<std::string, std::string> cases[] = {{folder, folder + "/NOPE"}, {"D:", "D:\\NOPE"}};
   for (const auto& [typed, shown] : cases) {
     SCOPED_TRACE(typed);
-    HeadlessBackend run_backend(ParseKeyScript(" " + typed + "{Enter}7{Enter} W{F2}87{Enter}wNOPE{Enter}nx"));
+    HeadlessBackend run_backend(ParseKeyScript(" " + typed + "{Enter} W{F2}87{Enter}wNOPE{Enter}nx"));
     run_backend.KeepSnapshots(true);
     const auto lookup = [this](std::string_view name) -> std::optional<std::string> {
       const auto it = env.find(std::string(name));

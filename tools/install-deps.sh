@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, when missing.
 # As root it installs them; with sudo it asks sudo; otherwise it prints the one line to run.
-# With --web also what the page needs: emscripten, and chromium for its tests (and npm when
+# With --web also what the page needs: emscripten, and chromium and firefox-esr for its tests (and npm when
 # node came without it).
 set -euo pipefail
 
@@ -18,7 +18,7 @@ packages=(
 )
 
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten chromium firefox-esr)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 

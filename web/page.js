@@ -1,6 +1,8 @@
-// The page around the program: the canvas's size, the keys (physical and on-screen), the link's
-// key script, the user's own files, the PNG download, the text twin of the screen, and the
-// queue of events that the program's key wait awaits (backends/web/web_backend.cpp takes them).
+// The page around the program: its layout on each kind of screen, the keys (physical,
+// on-screen, typed and composed, taps and swipes), the link's key script, the user's own files,
+// the PNG downloads, what a screen reader hears, the loading of the program and its failures,
+// the offline copy, and the queue of events that the program's key wait awaits
+// (backends/web/web_backend.cpp takes them).
 "use strict";
 
 (() => {
@@ -9,14 +11,24 @@
   const DEMO_FOLDER = "/demo";
   const OWN_FOLDER = "/own";
   const MAX_FILE_BYTES = 64 * 1024 * 1024;
+  const MESSAGE_MS = 6000;          // a message fades after this; a failure stays until the next action
+  const LOAD_PATIENCE_MS = 20000;   // a load not finished by then says so
+  const REPEAT_DELAY_MS = 500;      // a held on-screen key repeats as a held key does
+  const REPEAT_EVERY_MS = 33;
+  const SHOWN_PNG = { width: 1280, height: 960 };
 
   const $ = (id) => document.getElementById(id);
+  const body = document.body;
   const canvas = $("screen");
   const context = canvas.getContext("2d", { alpha: false });
   const stage = $("stage");
+  const toolbar = $("toolbar");
   const statusLine = $("status");
   const screenText = $("screen-text");
+  const announcer = $("announce");
   const restartButton = $("restart");
+  const reading = self.velmoranceScreenText;
+  const touch = window.matchMedia("(pointer: coarse)").matches;
 
   // The address: #keys=SCRIPT, optionally after adapter=ega|cga|mono& ; the script is the rest
   // of the address, its braces raw or percent-encoded.
@@ -38,8 +50,9 @@
   // The state the page keeps of the program.
   let namedKeys = new Set();
   let palette = null;        // 64 bytes: RGBA of the 16 colours
-  let frame = null;          // the screen's own pixels of the last present, never changed after: {width, height, indices}
+  let frame = null;          // the screen's own pixels of the last present, never changed after: {width, height, indices, graphics}
   let lastText = "";
+  let lastSummary = "";
   let keysSoFar = "";
   let folder = DEMO_FOLDER;
   let running = false;
@@ -48,7 +61,6 @@
   let wake = null;           // set while the program awaits an event and none is queued
   let idleWaiters = [];
   let recording = null;      // for the tests: the frames at each key taken, and at the end
-  let shots = 0;
   let firstShown = null;     // ms from the start of the page's load to the first screen shown
 
   const velmorance = {
@@ -68,16 +80,17 @@
     canvasSize() {
       return { width: canvas.width, height: canvas.height };
     },
-    show(rgba, width, height, indices, nativeWidth, nativeHeight, text) {
+    show(rgba, width, height, indices, nativeWidth, nativeHeight, text, graphics) {
       if (firstShown === null) firstShown = performance.now();
       if (canvas.width === width && canvas.height === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       }
-      frame = { width: nativeWidth, height: nativeHeight, indices: indices.slice() };
+      frame = { width: nativeWidth, height: nativeHeight, indices: indices.slice(), graphics: graphics !== 0 };
       const trimmed = text.split("\n").map((line) => line.replace(/\s+$/, "")).join("\n").replace(/\n+$/, "");
       if (trimmed !== lastText) {
         lastText = trimmed;
         screenText.textContent = trimmed;
+        announce(reading.summarize(trimmed, frame.graphics));
       }
     },
     keyTaken(script) {
@@ -85,10 +98,7 @@
       if (recording) recording.push(frame);
     },
     runStarted() {
-      if (statusLine.dataset.loading !== undefined) {
-        delete statusLine.dataset.loading;
-        say("");
-      }
+      loading.done();
       running = true;
       ended = null;
       keysSoFar = "";
@@ -102,14 +112,16 @@
     runEnded(status, failure) {
       running = false;
       ended = status;
+      stopRepeat();
       if (recording) recording.push(frame);
       restartButton.hidden = false;
-      const why = failure ? ` (${failure})` : "";
-      say(status === 0 ? "The program has ended. Enter or “Start again” starts it anew."
-                       : `The program has ended with status ${status}${why}. Enter or “Start again” starts it anew.`);
+      const again = touch ? "A tap on the screen, Enter or “Start again” starts it anew."
+                          : "Enter or “Start again” starts it anew.";
+      if (status === 0) say(`The program has ended. ${again}`);
+      else fail(`The program has ended with status ${status}${failure ? ` (${failure})` : ""}. ${again}`);
     },
     message(text) {
-      say(text);
+      fail(text);
     },
   };
 
@@ -122,12 +134,62 @@
     }
   }
 
-  function say(text) {
+  // The status line: a message fades after a few seconds, a failure stays until the next
+  // action. It lies in a slot of its own size, over the help line, so it never moves the screen.
+  let fadeTimer = null;
+  let failureShown = false;
+  function note(text, failure) {
+    clearTimeout(fadeTimer);
+    statusLine.classList.remove("fading");
+    statusLine.classList.toggle("failure", failure);
     statusLine.textContent = text;
+    statusLine.title = text;
+    failureShown = failure && text !== "";
+    if (text && !failure) {
+      fadeTimer = setTimeout(() => {
+        statusLine.classList.add("fading");
+        fadeTimer = setTimeout(() => note("", false), 700);
+      }, MESSAGE_MS);
+    }
+  }
+  const say = (text) => note(text, false);
+  const fail = (text) => note(text, true);
+  // What counts as the next action: a key or a press anywhere on the page.
+  for (const kind of ["keydown", "pointerdown"]) {
+    document.addEventListener(kind, () => { if (failureShown && !loading.pending()) note("", false); }, true);
   }
 
-  // The canvas: the largest 4:3 box in the stage, its pixels the screen's own pixels.
+  // A screen reader hears a short summary of each new screen; the Text pane holds all of it.
+  function announce(summary) {
+    if (!summary || summary === lastSummary) return;
+    lastSummary = summary;
+    announcer.textContent = summary;
+  }
+
+  // The layout: the body's classes say what kind of screen the page is on; the screen's box is
+  // the largest 4:3 box in the stage, its pixels the canvas's own.
+  // Media queries, not innerWidth: a phone's layout viewport widens with content that overflows.
+  const landscapeQuery = window.matchMedia("(orientation: landscape)");
+  const compactQuery = window.matchMedia("(max-width: 719px), (max-height: 539px)");
   function layOut() {
+    const vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    const landscape = landscapeQuery.matches;
+    const compact = compactQuery.matches;
+    const full = body.classList.contains("fullscreen");
+    body.classList.toggle("landscape", landscape);
+    body.classList.toggle("portrait", !landscape);
+    body.classList.toggle("compact", compact);
+    body.classList.toggle("wide", !compact);
+    body.classList.toggle("touch", touch);
+    $("turn").hidden = !(touch && !landscape) || full;
+    if (landscape && body.classList.contains("keys")) {
+      // The keys take what the screen leaves of the width at 92 % of the height.
+      const rows = compact || full ? vh : vh - toolbar.offsetHeight;
+      const left = Math.floor(vw - rows * 0.92 * 4 / 3);
+      const width = compact ? Math.min(340, Math.max(150, left)) : Math.min(360, Math.max(240, left));
+      body.style.setProperty("--keys-width", `${width}px`);
+    }
+    if (toolbar.classList.contains("open")) placeMenu();
     const w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
     let boxW = w, boxH = Math.floor(w * 3 / 4);
@@ -139,35 +201,55 @@
     const pixelsW = Math.max(1, Math.round(boxW * ratio)), pixelsH = Math.max(1, Math.round(boxH * ratio));
     canvas.style.width = `${boxW}px`;
     canvas.style.height = `${boxH}px`;
+    stage.style.setProperty("--screen-left", `${(w - boxW) / 2}px`);
+    stage.style.setProperty("--screen-top", `${(h - boxH) / 2}px`);
+    stage.style.setProperty("--screen-width", `${boxW}px`);
+    stage.style.setProperty("--screen-height", `${boxH}px`);
     if (canvas.width !== pixelsW || canvas.height !== pixelsH) {
       canvas.width = pixelsW;
       canvas.height = pixelsH;
       push({ kind: EVENT.RESIZE });
     }
   }
+  body.classList.add("laid-out");
   new ResizeObserver(layOut).observe(stage);
   window.addEventListener("resize", layOut);
+  landscapeQuery.addEventListener("change", layOut);
+  compactQuery.addEventListener("change", layOut);
   layOut();
 
   // Keys. Buttons and the text field keep their own keys; Ctrl and Meta combinations are the
-  // browser's (copy, reload, ...), as are F5, F11 and F12.
+  // browser's (copy, reload, ...), as are F5, F11 and F12. AltGr, or Ctrl+Alt giving one
+  // character (as AltGr arrives on some systems), types its character.
   function ownsKeys(target) {
     return target instanceof Element && target.closest("input, textarea, select, button, a, summary") !== null;
   }
+  const isCharacter = (key) => [...key].length === 1;
+  const isAltGr = (e) => (e.getModifierState && e.getModifierState("AltGraph")) || (e.ctrlKey && e.altKey);
   let printScreenDown = false;
   document.addEventListener("keydown", (e) => {
     if (e.key === "PrintScreen") {
       printScreenDown = true;
       e.preventDefault();
-      savePng();
+      savePicture("capture");
       return;
     }
-    if (e.key === "Enter" && e.altKey) {
+    if (e.key === "Enter" && e.altKey && !e.ctrlKey) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    if (ownsKeys(e.target) || e.ctrlKey || e.metaKey) return;
+    if (e.key === "Escape" && toolbar.classList.contains("open")) {
+      closeMenu();
+      return;
+    }
+    if (ownsKeys(e.target)) return;
+    if (isAltGr(e) && isCharacter(e.key) && !e.metaKey) {
+      e.preventDefault();
+      if (ended === null) push({ kind: EVENT.TEXT, text: e.key });
+      return;
+    }
+    if (e.ctrlKey || e.metaKey) return;
     if (ended !== null) {
       if (e.key === "Enter") {
         e.preventDefault();
@@ -175,7 +257,7 @@
       }
       return;
     }
-    if (namedKeys.has(e.key) || [...e.key].length === 1) {
+    if (namedKeys.has(e.key) || isCharacter(e.key)) {
       e.preventDefault();
       push({ kind: EVENT.KEY, text: e.key, alt: e.altKey });
     }
@@ -183,7 +265,7 @@
   // Some systems keep PrintScreen's key press and give the page only its release.
   document.addEventListener("keyup", (e) => {
     if (e.key !== "PrintScreen") return;
-    if (!printScreenDown) savePng();
+    if (!printScreenDown) savePicture("capture");
     printScreenDown = false;
   });
 
@@ -201,62 +283,186 @@
     push({ kind: EVENT.WHEEL, text: String(notches) });
   }, { passive: false });
 
-  // On-screen keys: they act without taking the focus from the canvas.
+  // A key from the on-screen keys or a tap: after the end of a run, Enter starts again.
+  function pressKey(key) {
+    if (ended !== null) {
+      if (key === "Enter") startAgain();
+      return;
+    }
+    push({ kind: EVENT.KEY, text: key });
+  }
+
+  // On-screen keys act without taking the focus from the screen; a held one repeats, a repeat
+  // only while the program has taken the keys before it, so that nothing runs on after the
+  // finger lifts.
+  let repeatTimer = null;
+  function stopRepeat() {
+    clearTimeout(repeatTimer);
+    clearInterval(repeatTimer);
+    repeatTimer = null;
+  }
   for (const button of document.querySelectorAll("#touch-keys button[data-key]")) {
     button.tabIndex = -1;
-    button.addEventListener("pointerdown", (e) => e.preventDefault());
-    button.addEventListener("click", () => {
-      if (ended !== null) return;
-      push({ kind: EVENT.KEY, text: button.dataset.key });
-    });
-  }
-  // The text field brings up a phone's keyboard: what is typed goes to the program as it is typed.
-  const nameField = $("name-field");
-  nameField.addEventListener("input", () => {
-    if (nameField.value && ended === null) push({ kind: EVENT.TEXT, text: nameField.value });
-    nameField.value = "";
-  });
-  nameField.addEventListener("keydown", (e) => {
-    if (ended !== null || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (e.key === "Enter" || e.key === "Backspace" || e.key === "Escape") {
+    button.addEventListener("pointerdown", (e) => {
       e.preventDefault();
-      push({ kind: EVENT.KEY, text: e.key });
+      if (e.button !== 0) return;
+      stopRepeat();
+      button.setPointerCapture(e.pointerId);
+      pressKey(button.dataset.key);
+      repeatTimer = setTimeout(() => {
+        repeatTimer = setInterval(() => {
+          if (ended === null && !velmorance.events.length) pressKey(button.dataset.key);
+        }, REPEAT_EVERY_MS);
+      }, REPEAT_DELAY_MS);
+    });
+    for (const kind of ["pointerup", "pointercancel", "lostpointercapture"]) button.addEventListener(kind, stopRepeat);
+    button.addEventListener("contextmenu", (e) => e.preventDefault());
+    // A click with no pointer behind it (a screen reader's, or a keyboard's on a focused key).
+    button.addEventListener("click", (e) => { if (e.detail === 0) pressKey(button.dataset.key); });
+  }
+
+  // The screen itself: a tap is a key where the screen waits for any key, and after the end it
+  // starts again; a horizontal swipe on a plot moves a week (the page's content follows the
+  // finger: a swipe to the left shows the week after).
+  const SWIPE_PX = 40, TAP_PX = 12;
+  let stroke = null;
+  canvas.addEventListener("pointerdown", (e) => {
+    stroke = { x: e.clientX, y: e.clientY, id: e.pointerId };
+  });
+  canvas.addEventListener("pointercancel", () => { stroke = null; });
+  canvas.addEventListener("pointerup", (e) => {
+    if (!stroke || stroke.id !== e.pointerId) return;
+    const dx = e.clientX - stroke.x, dy = e.clientY - stroke.y;
+    stroke = null;
+    if (Math.abs(dx) <= TAP_PX && Math.abs(dy) <= TAP_PX) {
+      if (ended !== null) startAgain();
+      else if (reading.waitsForAnyKey(lastText)) pressKey(" ");
+    } else if (Math.abs(dx) >= SWIPE_PX && Math.abs(dx) > 2 * Math.abs(dy) && ended === null && frame && frame.graphics
+               && !reading.waitsForAnyKey(lastText)) {
+      pressKey(dx < 0 ? "ArrowRight" : "ArrowLeft");
     }
   });
 
-  // Toolbar.
+  // The text field brings up a phone's keyboard. What an input method commits goes to the
+  // program once (not each step of its composition); Enter gives the focus back to the
+  // screen, which closes the phone's keyboard.
+  const nameField = $("name-field");
+  const typeText = (text) => { if (text && ended === null) push({ kind: EVENT.TEXT, text }); };
+  nameField.addEventListener("beforeinput", (e) => {
+    if (e.isComposing || e.inputType === "insertCompositionText") return;  // the field's until committed
+    switch (e.inputType) {
+      case "insertText":
+      case "insertReplacementText":
+      case "insertFromPaste":
+      case "insertFromDrop":
+        typeText(e.data !== null ? e.data : (e.dataTransfer ? e.dataTransfer.getData("text/plain") : ""));
+        break;
+      case "deleteContentBackward":
+        pressKey("Backspace");
+        break;
+      case "insertLineBreak":
+      case "insertParagraph":
+        enterFromField();
+        break;
+      default:
+        return;
+    }
+    e.preventDefault();
+  });
+  nameField.addEventListener("compositionend", (e) => {
+    typeText(e.data);
+    // The committed text has been typed: the field empties once the browser is done with it.
+    setTimeout(() => { nameField.value = ""; }, 0);
+  });
+  // A browser that gives no cancelable beforeinput: what the field holds outside a composition.
+  nameField.addEventListener("input", (e) => {
+    if (e.isComposing || e.inputType === "insertCompositionText") return;
+    typeText(nameField.value);
+    nameField.value = "";
+  });
+  function enterFromField() {
+    pressKey("Enter");
+    nameField.blur();
+    canvas.focus();
+  }
+  nameField.addEventListener("keydown", (e) => {
+    if (e.isComposing || e.keyCode === 229 || e.ctrlKey || e.metaKey || e.altKey) return;
+    if (e.key === "Enter") {
+      e.preventDefault();
+      enterFromField();
+    } else if (e.key === "Backspace" || e.key === "Escape") {
+      e.preventDefault();
+      pressKey(e.key);
+    }
+  });
+
+  // Toolbar. On a small screen it is one Menu button that opens the others over the page.
+  function placeMenu() {
+    const r = $("menu").getBoundingClientRect();
+    toolbar.style.setProperty("--menu-top", `${Math.round(r.bottom + 4)}px`);
+    toolbar.style.setProperty("--menu-left", `${Math.round(Math.min(r.left, window.innerWidth - 180))}px`);
+  }
+  function closeMenu() {
+    toolbar.classList.remove("open");
+    $("menu").setAttribute("aria-expanded", "false");
+  }
+  $("menu").addEventListener("click", () => {
+    const open = !toolbar.classList.contains("open");
+    if (open) placeMenu();
+    toolbar.classList.toggle("open", open);
+    $("menu").setAttribute("aria-expanded", String(open));
+    if (open) $("actions").querySelector("button:not([hidden]), a").focus();
+  });
+  document.addEventListener("pointerdown", (e) => {
+    if (toolbar.classList.contains("open") && !toolbar.contains(e.target)) closeMenu();
+  });
+
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-    else document.documentElement.requestFullscreen().catch((e) => say(`Full screen was refused: ${e.message}`));
+    else document.documentElement.requestFullscreen().catch((e) => fail(`Full screen was refused: ${e.message}`));
   }
   document.addEventListener("fullscreenchange", () => {
-    document.body.classList.toggle("fullscreen", document.fullscreenElement !== null);
+    const full = document.fullscreenElement !== null;
+    body.classList.toggle("fullscreen", full);
+    $("leave-fullscreen").hidden = !(full && touch);
+    layOut();
     canvas.focus();
   });
+  $("leave-fullscreen").addEventListener("pointerdown", (e) => e.preventDefault());
+  $("leave-fullscreen").addEventListener("click", toggleFullscreen);
   function toolbarButton(id, action) {
     $(id).addEventListener("click", () => {
+      closeMenu();
       action();
       if (id !== "copy-link") canvas.focus();
     });
   }
   toolbarButton("fullscreen", toggleFullscreen);
-  toolbarButton("save-png", () => savePng());
+  toolbarButton("save-png", () => savePicture("capture"));
+  toolbarButton("save-shown", () => savePicture("shown"));
   toolbarButton("copy-link", copyLink);
   toolbarButton("restart", startAgain);
   toolbarButton("open-folder", () => $("folder-input").click());
   toolbarButton("open-files", () => $("files-input").click());
   toolbarButton("show-text", () => {
-    const shown = screenText.classList.toggle("visually-hidden") === false;
+    const shown = screenText.hidden;
+    screenText.hidden = !shown;
+    body.classList.toggle("text", shown);
     $("show-text").setAttribute("aria-pressed", String(shown));
+    layOut();
   });
+  $("help-link").addEventListener("click", closeMenu);
+  // A folder can be picked where the browser has a folder picker (a phone's file input gives
+  // single files even where it accepts webkitdirectory).
+  $("open-folder").hidden = !("showDirectoryPicker" in window || (!touch && "webkitdirectory" in HTMLInputElement.prototype));
   // The on-screen keys: shown at the start on a touch screen, and at a press of "Keys".
   function showKeys(shown) {
-    document.body.classList.toggle("keys", shown);
+    body.classList.toggle("keys", shown);
     $("show-keys").setAttribute("aria-pressed", String(shown));
     layOut();
   }
-  toolbarButton("show-keys", () => showKeys(!document.body.classList.contains("keys")));
-  if (window.matchMedia("(pointer: coarse)").matches) showKeys(true);
+  toolbarButton("show-keys", () => showKeys(!body.classList.contains("keys")));
+  if (touch) showKeys(true);
 
   function startAgain() {
     if (ended === null) return;
@@ -277,31 +483,58 @@
     return new ImageData(rgba, f.width, f.height);
   }
 
-  function framePng(f) {
-    const picture = document.createElement("canvas");
-    picture.width = f.width;
-    picture.height = f.height;
-    picture.getContext("2d").putImageData(frameImage(f), 0, 0);
-    return new Promise((resolve) => picture.toBlob(resolve, "image/png"));
+  // The screen at 4:3 as the window shows it, through the window's scaler in the program.
+  function shownImage(f, width, height) {
+    const M = window.Module;
+    const source = M._malloc(f.indices.length);
+    try {
+      M.HEAPU8.set(f.indices, source);
+      const at = M._velmorance_scale_picture(source, f.width, f.height, width, height);
+      return new ImageData(new Uint8ClampedArray(M.HEAPU8.slice(at, at + width * height * 4).buffer), width, height);
+    } finally {
+      M._free(source);
+    }
   }
 
-  async function savePng() {
+  // A PNG off the main thread's idle time: OffscreenCanvas encodes at once.
+  function encodePng(image) {
+    const picture = new OffscreenCanvas(image.width, image.height);
+    picture.getContext("2d").putImageData(image, 0, 0);
+    return picture.convertToBlob({ type: "image/png" });
+  }
+  const framePng = (f) => encodePng(frameImage(f));
+
+  // velmorance-2026-12-29-231500-52-week-1987-10-19.png: when, which display and which week,
+  // so that names do not repeat across visits.
+  function pictureName(form, when) {
+    const pad = (n) => String(n).padStart(2, "0");
+    const stamp = `${when.getFullYear()}-${pad(when.getMonth() + 1)}-${pad(when.getDate())}-` +
+                  `${pad(when.getHours())}${pad(when.getMinutes())}${pad(when.getSeconds())}`;
+    const what = [reading.displayShown(lastText), reading.weekShown(lastText)].filter(Boolean);
+    return ["velmorance", stamp, ...what, form === "shown" ? "shown" : null].filter(Boolean).join("-") + ".png";
+  }
+  let lastPicture = { name: "", count: 1 };  // two pictures in one second get their own names
+  async function savePicture(form) {
     const f = frame;
     if (!f || !palette) return;
-    const blob = await framePng(f);
-    if (!blob) {
-      say("The picture could not be made.");
-      return;
+    say("Saving…");
+    const base = pictureName(form, new Date());
+    lastPicture = base === lastPicture.name ? { name: base, count: lastPicture.count + 1 } : { name: base, count: 1 };
+    const name = lastPicture.count > 1 ? base.replace(/\.png$/, `-${lastPicture.count}.png`) : base;
+    try {
+      const image = form === "shown" ? shownImage(f, SHOWN_PNG.width, SHOWN_PNG.height) : frameImage(f);
+      const blob = await encodePng(image);
+      const link = document.createElement("a");
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      say(`Saved ${name}.`);
+    } catch (e) {
+      fail(`The picture could not be made: ${e.message}`);
     }
-    const name = `velmorance-${String(++shots).padStart(3, "0")}.png`;
-    const link = document.createElement("a");
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    say(`Saved ${name}.`);
   }
 
   // Braces, letters and digits stay as they are; the rest is percent-encoded.
@@ -327,7 +560,7 @@
     const FS = Module.FS;
     const chosen = files.filter((f) => f.size <= MAX_FILE_BYTES && !f.name.includes("/"));
     if (!chosen.length) {
-      say(files.length ? "None of those files can be read here (too large)." : "No files were given.");
+      fail(files.length ? "None of those files can be read here (too large)." : "No files were given.");
       return;
     }
     if (!FS.analyzePath(OWN_FOLDER).exists) FS.mkdir(OWN_FOLDER);
@@ -393,6 +626,105 @@
     loadOwnFiles(files, entries.length === 1 && entries[0].isDirectory ? `from ${entries[0].name}` : "");
   });
 
+  // Loading: the program's three files, each fetched by the page so that a missing or broken
+  // one is named; a load that takes longer than LOAD_PATIENCE_MS says which files it awaits.
+  const loading = (() => {
+    const awaited = new Set(["velmorance.js", "velmorance.wasm", "velmorance.data"]);
+    let finished = false;
+    let failed = false;
+    const incomplete = (name, why) => {
+      failed = true;
+      fail(`The page cannot start: ${name} ${why}; the site is incomplete or unreachable. Reload to try again.`);
+    };
+    // The response of one file, or a failure naming it.
+    async function fetchFile(name) {
+      let response;
+      try {
+        response = await fetch(name);
+      } catch (e) {
+        incomplete(name, "could not be loaded (no connection)");
+        throw e;
+      }
+      if (!response.ok) {
+        incomplete(name, `could not be loaded (${response.status} ${response.statusText || "from the server"})`);
+        throw new Error(`${name}: ${response.status}`);
+      }
+      return response;
+    }
+    function start() {
+      if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+        failed = true;
+        fail("This browser cannot run the program: it has no WebAssembly (or it is turned off). " +
+             "A current browser runs it.");
+        return;
+      }
+      setTimeout(() => {
+        if (finished || failed) return;
+        fail(`The page has not finished loading after ${LOAD_PATIENCE_MS / 1000} seconds: it still awaits ` +
+             `${[...awaited].join(", ")}. The connection may be slow; it goes on trying.`);
+      }, LOAD_PATIENCE_MS);
+      const wasm = fetchFile("velmorance.wasm");
+      const data = fetchFile("velmorance.data").then((r) => r.arrayBuffer());
+      wasm.catch(() => {});
+      window.Module.getPreloadedPackage = () => preloaded;
+      window.Module.instantiateWasm = (imports, receive) => {
+        wasm.then((response) => WebAssembly.instantiateStreaming(response, imports))
+          .then((result) => {
+            awaited.delete("velmorance.wasm");
+            receive(result.instance, result.module);
+          }, (e) => {
+            if (!failed) incomplete("velmorance.wasm", `is not a program this browser can run (${e.message})`);
+          });
+        return {};
+      };
+      let preloaded = null;
+      data.then((buffer) => {
+        preloaded = buffer;
+        awaited.delete("velmorance.data");
+        const script = document.createElement("script");
+        script.src = "velmorance.js";
+        script.onload = () => awaited.delete("velmorance.js");
+        script.onerror = () => incomplete("velmorance.js", "could not be loaded");
+        document.body.appendChild(script);
+      }, () => {});
+    }
+    return {
+      start,
+      done() {
+        if (finished) return;
+        finished = true;
+        if (statusLine.dataset.loading !== undefined) {
+          delete statusLine.dataset.loading;
+          say("");
+        }
+      },
+      pending: () => !finished,
+    };
+  })();
+
+  // The offline copy: the service worker keeps the site; a new version is fetched on a visit
+  // and used on the next, which the status line says.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    const ready = () => say("A new version of the page is ready: it is used the next time the page is opened.");
+    navigator.serviceWorker.register("sw.js").then((registration) => {
+      if (registration.waiting && navigator.serviceWorker.controller) ready();
+      registration.addEventListener("updatefound", () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener("statechange", () => {
+          if (worker.state === "installed" && navigator.serviceWorker.controller) ready();
+        });
+      });
+    }, (e) => console.warn(`The page works online only here: ${e.message}`));
+  }
+
+  function base64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
   // What the page's tests read: the screen's own pixels, the text, the keys so far, and
   // whether the program waits with nothing queued.
   window.velmoranceTest = {
@@ -400,31 +732,43 @@
       if (wake !== null && !velmorance.events.length) return Promise.resolve();
       return new Promise((resolve) => idleWaiters.push(resolve));
     },
+    // Pixels travel as base64: a protocol's JSON of a million numbers takes seconds.
     frame() {
-      return frame && { width: frame.width, height: frame.height, rgba: Array.from(frameImage(frame).data) };
+      return frame && { width: frame.width, height: frame.height, rgba: base64(frameImage(frame).data) };
     },
+    shown: () => frame !== null,
     framePng: () => framePng(frame),
     startRecording() { recording = []; },
     recorded() {
-      return (recording || []).map((f) => ({ width: f.width, height: f.height, indices: Array.from(f.indices) }));
+      return (recording || []).map((f) => ({ width: f.width, height: f.height, indices: base64(f.indices) }));
     },
     palette: () => Array.from(palette),
     text: () => lastText,
+    summary: () => lastSummary,
     keysSoFar: () => keysSoFar,
     linkTo,
+    pictureName,
     state: () => ({ running, ended, folder }),
     firstShown: () => firstShown,
+    // The status line's fading, at once rather than after its few seconds.
+    fadeNow() {
+      if (!fadeTimer || failureShown) return;
+      clearTimeout(fadeTimer);
+      note("", false);
+    },
   };
 
   window.Module = {
     velmorance,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onAbort: (what) => say(`The program stopped (${what}). Reload the page to start again.`),
+    onAbort: (what) => fail(`The program stopped (${what}). Reload the page to start again.`),
     preRun: [() => {
       if (address.keys) push({ kind: EVENT.SCRIPT, text: address.keys });
     }],
   };
+  loading.start();
+  keepOffline();
   window.addEventListener("load", () => canvas.focus());
   canvas.focus();
 })();

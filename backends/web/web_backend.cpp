@@ -40,12 +40,13 @@ EM_JS(void, PageCanvasSize, (int* width, int* height), {
 });
 
 // The scaled picture (RGBA) for the canvas; the screen's own palette indices (no cursor) and
-// its 25 text rows for the page's download, its text twin and its tests.
+// its 25 text rows for the page's download, its text twin and its tests; whether it is a
+// graphics mode (a plot, where a swipe moves a week).
 EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, const uint8_t* indices, int native_width,
-                       int native_height, const char* text), {
+                       int native_height, const char* text, int graphics), {
   Module.velmorance.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                          HEAPU8.subarray(indices, indices + native_width * native_height), native_width,
-                         native_height, UTF8ToString(text));
+                         native_height, UTF8ToString(text), graphics);
 });
 
 EM_JS(void, PageKeyTaken, (const char* script), { Module.velmorance.keyTaken(UTF8ToString(script)); });
@@ -195,7 +196,21 @@ void WebBackend::Show(const ScreenModel& model) {
   scaler_.Scale(shown, colours_, canvas_.data(), static_cast<size_t>(width), width, height);
   const std::string text = ScreenText(model);
   PageShow(reinterpret_cast<const uint8_t*>(canvas_.data()), width, height, native.pixels.data(), native.width,
-           native.height, text.c_str());
+           native.height, text.c_str(), model.mode == ScreenMode::Text ? 0 : 1);
+}
+
+// The page's "as shown" picture: the screen's own palette indices scaled to `out_width` x
+// `out_height` by the window's scaler, as RGBA bytes that stay valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* velmorance_scale_picture(const uint8_t* indices, int width,
+                                                                         int height, int out_width, int out_height) {
+  static PictureScaler scaler;
+  static std::vector<uint32_t> picture;
+  static const std::array<uint32_t, 16> colours = CanvasPalette();
+  if (width <= 0 || height <= 0 || out_width <= 0 || out_height <= 0) return nullptr;
+  IndexedImage image{width, height, std::vector<uint8_t>(indices, indices + static_cast<size_t>(width) * height)};
+  picture.resize(static_cast<size_t>(out_width) * static_cast<size_t>(out_height));
+  scaler.Scale(image, colours, picture.data(), static_cast<size_t>(out_width), out_width, out_height);
+  return picture.data();
 }
 
 }  // namespace velmorance

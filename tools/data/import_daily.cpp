@@ -59,6 +59,9 @@ void DailyPlacer::Place(const CsvRecord& row, BarsRead& read) {
                                "holds intraday bars, not one row a day; import --bars reads them"};
       return;
     }
+    if (const std::string slashed = SlashedDateRefusal(written); !slashed.empty()) {
+      return refused.RefuseAlike(row.line, slashed);
+    }
     return refused.Refuse(row.line, why);
   }
   const Date monday = MondayOf(*day);
@@ -98,7 +101,9 @@ void DailyPlacer::Finish(BarsRead& read) const {
     for (size_t i = 0; i < half_days_.size() && i < kMostHalfDaysNamed; ++i) {
       days += (i > 0 ? ", " : "") + IsoDate(half_days_[i]);
     }
-    if (half_days_.size() > kMostHalfDaysNamed) days += " and " + std::to_string(half_days_.size() - kMostHalfDaysNamed) + " more";
+    if (half_days_.size() > kMostHalfDaysNamed) {
+      days += " and " + std::to_string(half_days_.size() - kMostHalfDaysNamed) + " more";
+    }
     read.notes.push_back(Plural(static_cast<long long>(half_days_.size()), "early close", "early closes") +
                          ", the close at 13:00: " + days);
   }

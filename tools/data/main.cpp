@@ -32,8 +32,9 @@ constexpr const char* kUsage =
     "usage: velmorance-data info [--json] DIR\n"
     "       velmorance-data export [--year YY[N]] [-o FILE] DIR\n"
     "       velmorance-data import [--merge | --force] [--keep-findings] [--dry-run] CSV DIR\n"
-    "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped] [--early-close DATES]\n"
-    "                              [--no-early-close DATES] [--merge | --force] CSV DIR\n"
+    "       velmorance-data import --bars [--tz ZONE] [--bar-end] [--as-stamped]\n"
+    "                              [--early-close DATES] [--no-early-close DATES]\n"
+    "                              [--merge | --force] CSV DIR\n"
     "       velmorance-data import --daily [--early-close DATES] [--no-early-close DATES]\n"
     "                              [--merge | --force] CSV DIR\n"
     "       velmorance-data --help | --version\n";
