@@ -1,10 +1,9 @@
 // The prose outside the program's screens, held to the program: every key the key table binds
 // is named in the README's key table, the manual page's KEYS, --help, the page's help line and
-// its help page's key table,
-// and every command has an on-screen key on the page; every setting and value --help names is
-// in the manual page's ENVIRONMENT and the README's settings table, every option in its
-// OPTIONS; every key-script name in the replay tool's manual page. A new key or setting that
-// leaves one of them stale fails here.
+// its help page's key table, and every command has an on-screen key on the page; every setting
+// and value --help names is in the manual page's ENVIRONMENT and the README's settings table,
+// every option in its OPTIONS; every key-script name in the replay tool's manual page. A new
+// key or setting that leaves one of them stale fails here.
 #include <gtest/gtest.h>
 
 #include <map>
