@@ -3,6 +3,7 @@
 // readings and volumes the fixture works out on its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <sstream>
@@ -337,6 +338,16 @@ TEST_P(BarsMistake, IsRefusedWithItsMending) {
   EXPECT_TRUE(taken.ok()) << Report(taken);
 }
 
+TEST(BarsMistake, AHolidayOfEmptyBarsHidesNone) {
+  vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  calendar.extended = 0;
+  std::string csv = vt::BarsCsv(vt::BarsForm::kOffsets, vt::LongerBars(vt::MinuteBars(calendar, 3), 5), true);
+  for (int minute = 9 * 60 + 30; minute <= 16 * 60; minute += 5) {  // the closed Wednesday, as some vendors write it
+    csv += "2024-03-06T" + vt::ClockText(minute, true) + "-05:00,,,,,\n";
+  }
+  EXPECT_NE(Report(Read(csv)).find("the bars seem to be stamped with the end of their interval"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stamps, BarsMistake,
     ::testing::Values(
@@ -385,8 +396,13 @@ TEST_P(BarsMisfit, IsRefusedNamingTheLengths) {
   dt::BarsOptions options;
   options.bar_end = c.bar_end;
   const std::string report = Report(Read(vt::BarsCsv(vt::BarsForm::kOffsets, bars, c.bar_end), options));
-  EXPECT_EQ(report.substr(0, report.find('\n')), std::string("bars.csv:3: 2024-03-04: ") + c.why + kFit);  // line 2: before the opening
-  EXPECT_NE(report.find(": 2024-03-15: "), std::string::npos) << report;
+  // One line for the nine days (line 2 lies before the opening), then the summary.
+  const size_t end = report.find('\n');
+  EXPECT_EQ(report.substr(0, end), std::string("bars.csv:3: 2024-03-04 and 8 more days: ") + c.why + kFit);
+  const std::string rest = report.substr(end + 1);
+  EXPECT_TRUE(rest.starts_with("velmorance-data: ") && rest.ends_with(" rows cannot be placed; nothing written\n") &&
+              std::count(rest.begin(), rest.end(), '\n') == 1)
+      << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -430,7 +446,7 @@ TEST(BarsLength, HourlyBarsStampedAtHalfPastAreRefusedSayingWhy) {
   const std::string why =
       ": hourly bars starting at 09:30, 10:30, ... end at 10:30, 11:30, ...; the readings are at 10:00, 11:00, ... "
       "16:00: 30- or 1-minute bars give them\n";
-  EXPECT_EQ(Report(read), "bars.csv:2: 2024-03-04" + why + "bars.csv:9: 2024-03-05" + why +
+  EXPECT_EQ(Report(read), "bars.csv:2: 2024-03-04 and 1 more day" + why +
                               "velmorance-data: 14 rows cannot be placed; nothing written\n");
 
   dt::BarsOptions end;  // the same stamps read as ends: the bars still end at half past

@@ -205,6 +205,15 @@
     stage.style.setProperty("--screen-top", `${(h - boxH) / 2}px`);
     stage.style.setProperty("--screen-width", `${boxW}px`);
     stage.style.setProperty("--screen-height", `${boxH}px`);
+    // Where the screen leaves a margin beside it on a desktop, the help line stands there in
+    // full rather than cut short in the toolbar.
+    const margin = Math.floor((w - boxW) / 2);
+    const aside = !compact && !touch && !full && margin >= 170;
+    body.classList.toggle("help-aside", aside);
+    if (aside) {
+      body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
+      body.style.setProperty("--aside-width", `${margin - 12}px`);
+    }
     if (canvas.width !== pixelsW || canvas.height !== pixelsH) {
       canvas.width = pixelsW;
       canvas.height = pixelsH;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
-#include <numeric>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -55,6 +55,7 @@ class BarsPlacer {
   std::map<Date, DayBars> days_;
   std::map<Date, DayStamps> stamps_;  // of every bar, within the hours or not
   std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
+  std::set<Date> bar_days_;  // the days with a bar that is not empty, within the hours or not
   long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
   std::optional<BarsFailure> failure_;
@@ -67,6 +68,8 @@ bool BarsPlacer::IsEmptyBar(const CsvRecord& row) const {
 
 void BarsPlacer::Stamp(const NewYorkTime& when) {
   if (last_stamped_ == stamps_.end() || last_stamped_->first != when.day) {
+    // Only the days of the years looked for, so that the memory stays bounded by them.
+    if (const int year = WeekYear(MondayOf(when.day)); year < kFirstYear || year > kLastYear) return;
     last_stamped_ = stamps_.try_emplace(when.day).first;
   }
   last_stamped_->second.set(static_cast<size_t>(when.minute));
@@ -122,6 +125,7 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     return;
   }
   any_bar_ = true;
+  if (bar_days_.empty() || *bar_days_.rbegin() != when->day) bar_days_.insert(when->day);
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
   if (!DayBars::InHours(layout, bar_end_, when->minute)) {
@@ -184,13 +188,25 @@ void BarsPlacer::NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, 
 void BarsPlacer::Finish(BarsRead& read) const {
   const std::map<Date, int> length = LengthOfDays();
   if (!options_.as_stamped) {
-    if (std::optional<std::string> mistake = StampingMistake(stamps_, length, bar_end_, options_.zone)) {
+    // Days of empty bars alone (holidays, as some vendors write them) tell nothing of the stamping.
+    std::map<Date, int> bar_day_length;
+    for (const auto& [date, l] : length) {
+      if (bar_days_.count(date)) bar_day_length.emplace(date, l);
+    }
+    if (std::optional<std::string> mistake = StampingMistake(stamps_, bar_day_length, bar_end_, options_.zone)) {
       read.failure = BarsFailure{0, "", std::move(*mistake)};
       return;
     }
   }
   long long outside = outside_, without_opening_hour = 0;
   std::map<Date, DayBars::Placed> placed;
+  // Days whose bars are of a length that does not fit, by the reason: one line for them all.
+  struct Misfits {
+    Date first;
+    int line = 0;
+    long long days = 0, bars = 0;
+  };
+  std::map<std::string, Misfits> misfits;
   for (const auto& [date, day] : days_) {
     const int l = length.at(date);
     if (l == 0) {
@@ -201,7 +217,9 @@ void BarsPlacer::Finish(BarsRead& read) const {
     const std::variant<BarGrid, std::string> grid =
         GridOf(LayoutOfWeek(MondayOf(date)), bar_end_, l, PhaseOf(stamps_.at(date), l));
     if (const std::string* misfit = std::get_if<std::string>(&grid)) {
-      read.refused.Refuse(day.first_line(), IsoDate(date) + ": " + *misfit, day.bars());
+      Misfits& m = misfits.try_emplace(*misfit, Misfits{date, day.first_line()}).first->second;
+      ++m.days;
+      m.bars += day.bars();
       continue;
     }
     std::variant<DayBars::Placed, std::string> p = day.Readings(std::get<BarGrid>(grid), options_.early_closes.Has(date));
@@ -216,6 +234,12 @@ void BarsPlacer::Finish(BarsRead& read) const {
     for (const std::optional<float>& reading : got.day.readings) any = any || reading.has_value();
     if (any) read.days.emplace(date, got.day);
     placed.emplace(date, std::move(got));
+  }
+  for (const auto& [why, m] : misfits) {
+    read.refused.Refuse(m.line,
+                        IsoDate(m.first) + (m.days > 1 ? " and " + Plural(m.days - 1, "more day", "more days") : "") +
+                            ": " + why,
+                        m.bars);
   }
   if (outside > 0) {
     read.notes.push_back(Plural(outside, "bar", "bars") +

@@ -87,6 +87,31 @@ pageSuite("chromium", launchChromium, (env) => {
     await page.close();
   });
 
+  test("on a touch screen: taps on the screen and the on-screen keys, a swipe on a plot", async () => {
+    const page = await env.openPage("", { viewport: { width: 844, height: 390 }, touch: true });
+    const centre = async (selector, dx = 0) => {
+      const b = await (await page.$(selector)).boundingBox();
+      return { x: b.x + b.width / 2 + dx, y: b.y + b.height / 2 };
+    };
+    const tap = async (selector) => {
+      const p = await centre(selector);
+      await page.touchscreen.tap(p.x, p.y);
+      await idle(page);
+    };
+    await tap("#screen");                                   // the title
+    await tap('#touch-keys [data-key="7"]');
+    await tap('#touch-keys [data-key="Enter"]');
+    await tap("#screen");                                   // the help screen
+    await tap('#touch-keys [data-key="d"]');
+    const from = await centre("#screen", 100), to = await centre("#screen", -100);
+    await page.touchscreen.touchStart(from.x, from.y);
+    await page.touchscreen.touchMove(to.x, to.y);
+    await page.touchscreen.touchEnd();
+    await idle(page);
+    assert.equal(await page.evaluate(() => window.velmoranceTest.keysSoFar()), " 7{Enter} d{Right}");
+    await page.close();
+  });
+
   test("full screen: the screen alone on a keyboard device, with the on-screen keys on a touch screen", async () => {
     for (const touch of [false, true]) {
       const page = await env.openPage("", touch ? { viewport: { width: 844, height: 390 }, touch } : {});
