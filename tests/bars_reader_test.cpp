@@ -338,6 +338,16 @@ TEST_P(BarsMistake, IsRefusedWithItsMending) {
   EXPECT_TRUE(taken.ok()) << Report(taken);
 }
 
+TEST(BarsMistake, AHolidayOfEmptyBarsHidesNone) {
+  vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
+  calendar.extended = 0;
+  std::string csv = vt::BarsCsv(vt::BarsForm::kOffsets, vt::LongerBars(vt::MinuteBars(calendar, 3), 5), true);
+  for (int minute = 9 * 60 + 30; minute <= 16 * 60; minute += 5) {  // the closed Wednesday, as some vendors write it
+    csv += "2024-03-06T" + vt::ClockText(minute, true) + "-05:00,,,,,\n";
+  }
+  EXPECT_NE(Report(Read(csv)).find("the bars seem to be stamped with the end of their interval"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stamps, BarsMistake,
     ::testing::Values(

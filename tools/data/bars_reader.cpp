@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cmath>
-#include <numeric>
 #include <ostream>
+#include <set>
 #include <system_error>
 #include <variant>
 
@@ -55,6 +55,7 @@ class BarsPlacer {
   std::map<Date, DayBars> days_;
   std::map<Date, DayStamps> stamps_;  // of every bar, within the hours or not
   std::map<Date, DayStamps>::iterator last_stamped_ = stamps_.end();
+  std::set<Date> bar_days_;  // the days with a bar that is not empty, within the hours or not
   long long outside_ = 0, empty_ = 0;
   bool any_bar_ = false, short_layout_ = false;
   std::optional<BarsFailure> failure_;
@@ -124,6 +125,7 @@ void BarsPlacer::Place(const CsvRecord& row, RefusalList& refused) {
     return;
   }
   any_bar_ = true;
+  if (bar_days_.empty() || *bar_days_.rbegin() != when->day) bar_days_.insert(when->day);
   const Date monday = MondayOf(when->day);
   const char layout = LayoutOfWeek(monday);
   if (!DayBars::InHours(layout, bar_end_, when->minute)) {
@@ -186,7 +188,12 @@ void BarsPlacer::NoteEarlyCloses(const std::map<Date, DayBars::Placed>& placed, 
 void BarsPlacer::Finish(BarsRead& read) const {
   const std::map<Date, int> length = LengthOfDays();
   if (!options_.as_stamped) {
-    if (std::optional<std::string> mistake = StampingMistake(stamps_, length, bar_end_, options_.zone)) {
+    // Days of empty bars alone (holidays, as some vendors write them) tell nothing of the stamping.
+    std::map<Date, int> bar_day_length;
+    for (const auto& [date, l] : length) {
+      if (bar_days_.count(date)) bar_day_length.emplace(date, l);
+    }
+    if (std::optional<std::string> mistake = StampingMistake(stamps_, bar_day_length, bar_end_, options_.zone)) {
       read.failure = BarsFailure{0, "", std::move(*mistake)};
       return;
     }
