@@ -24,6 +24,7 @@ struct KeyName {
   NamedKey key;
   std::string_view script;  // its name in a key script, in braces ({PgUp}); empty for none
   std::string_view page;    // the page's name of it (KeyboardEvent.key); empty where the browser keeps it
+  std::string_view prose;   // its name where the README, the manual page and the helps name it
   char plain = 0;           // its key text: this character,
   char scan = 0;            // or else the extended key of this scan code; neither for a backend's own key
 };

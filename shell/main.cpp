@@ -58,8 +58,10 @@ constexpr const char* kHelp =
     "  VELMORANCE_SHOTS=DIR\n"
     "      where PrintScreen (window) saves (default: the folder started from)\n"
     "\n"
-    "Keys: arrows, Page Up/Down (or 4 6 8 2 9 3) move, F1 the display, F2 your\n"
-    "own numbers; X ends from the listing or a plot; Ctrl+C ends at once.\n"
+    "Keys: Left/Right, Up/Down, Page Up/Page Down (or 4 6 8 2 9 3) move, the\n"
+    "mouse wheel too; Home/End the first/last week; G a week by its date; , .\n"
+    "(or < >) the values of a slot on a plot; F1 the display, F2 your own\n"
+    "numbers; X or Q ends from the listing or a plot; Ctrl+C ends at once.\n"
     "See man velmorance.\n";
 
 // A usage error: one line naming it, the usage line, exit status 2.
