@@ -317,6 +317,7 @@ struct MistakeCase {
   const char* name;
   vt::BarsForm form;
   bool stamped_at_end, bar_end;
+  int before, after;  // minutes of extended hours
   const char* zone;
   const char* why;
 };
@@ -326,7 +327,8 @@ class BarsMistake : public ::testing::TestWithParam<MistakeCase> {};
 TEST_P(BarsMistake, IsRefusedWithItsMending) {
   const MistakeCase& c = GetParam();
   vt::BarsCalendar calendar = vt::TwoWeeksOfMarch2024();
-  calendar.extended = 0;  // bars in the extended hours would fill the hours the mistakes leave empty
+  calendar.extended = c.before;
+  calendar.extended_after = c.after;
   const std::string csv = vt::BarsCsv(c.form, vt::LongerBars(vt::MinuteBars(calendar, 3), 5), c.stamped_at_end);
   dt::BarsOptions options;
   options.bar_end = c.bar_end;
@@ -345,24 +347,35 @@ TEST(BarsMistake, AHolidayOfEmptyBarsHidesNone) {
   for (int minute = 9 * 60 + 30; minute <= 16 * 60; minute += 5) {  // the closed Wednesday, as some vendors write it
     csv += "2024-03-06T" + vt::ClockText(minute, true) + "-05:00,,,,,\n";
   }
-  EXPECT_NE(Report(Read(csv)).find("the bars seem to be stamped with the end of their interval"), std::string::npos);
+  EXPECT_NE(Report(Read(csv)).find("the bars seem to be stamped with the end of their interval"), std::string::npos)
+      << Report(Read(csv));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stamps, BarsMistake,
     ::testing::Values(
-        MistakeCase{"EndsWithoutBarEnd", vt::BarsForm::kOffsets, true, false, "America/New_York",
-                    "no day has a bar stamped at its opening, and the last bar of most days is stamped 16:00: the bars "
-                    "seem to be stamped with the end of their interval, which --bar-end reads"},
-        MistakeCase{"StartsWithBarEnd", vt::BarsForm::kZulu, false, true, "America/New_York",
-                    "the first bar of most days is stamped at the opening and the last one a bar before 16:00: the "
-                    "bars seem to be stamped with the start of their interval, which is read without --bar-end"},
-        MistakeCase{"LondonAsNewYork", vt::BarsForm::kLondonDateAndTime, false, false, "America/New_York",
+        MistakeCase{"EndsWithoutBarEnd", vt::BarsForm::kOffsets, true, false, 0, 0, "America/New_York",
+                    "the first bar of most days is stamped a bar after the opening or a whole hour, and the last one at the "
+                    "close or a whole hour: the bars seem to be stamped with the end of their interval, which "
+                    "--bar-end reads"},
+        MistakeCase{"EndsWithoutBarEndExtended", vt::BarsForm::kOffsets, true, false, 330, 240, "America/New_York",
+                    "the first bar of most days is stamped a bar after the opening or a whole hour, and the last one at the "
+                    "close or a whole hour: the bars seem to be stamped with the end of their interval, which "
+                    "--bar-end reads"},
+        MistakeCase{"StartsWithBarEnd", vt::BarsForm::kZulu, false, true, 0, 0, "America/New_York",
+                    "the first bar of most days is stamped at the opening or a whole hour, and the last one a bar before "
+                    "the close or a whole hour: the bars seem to be stamped with the start of their interval, which is "
+                    "read without --bar-end"},
+        MistakeCase{"StartsWithBarEndExtended", vt::BarsForm::kZulu, false, true, 330, 240, "America/New_York",
+                    "the first bar of most days is stamped at the opening or a whole hour, and the last one a bar before "
+                    "the close or a whole hour: the bars seem to be stamped with the start of their interval, which is "
+                    "read without --bar-end"},
+        MistakeCase{"LondonAsNewYork", vt::BarsForm::kLondonDateAndTime, false, false, 0, 0, "America/New_York",
                     "no day has a bar from its opening, while the bars moved 5 hours earlier or 4 hours earlier would give most "
                     "days a bar from the opening and one to 16:00: the times seem to be of another zone than "
                     "America/New_York, where times without a UTC offset are read; --tz names the zone they are in "
                     "(stamps with a UTC offset or Z are exact)"},
-        MistakeCase{"NewYorkAsUtc", vt::BarsForm::kDateAndTime, true, true, "UTC",
+        MistakeCase{"NewYorkAsUtc", vt::BarsForm::kDateAndTime, true, true, 0, 0, "UTC",
                     "no day has a bar to 16:00, while the bars moved 4 hours later or 5 hours later would give most days "
                     "a bar from the opening and one to 16:00: the times seem to be of another zone than UTC, where "
                     "times without a UTC offset are read; --tz names the zone they are in (stamps with a UTC offset "

@@ -35,6 +35,7 @@ struct BarsCalendar {
   std::set<Day> closed;          // days without trading
   std::map<Day, int> closes_at;  // half days: the minute trading ends (13:00 is 780)
   int extended = 0;              // minutes of bars before 9:30 and from 16:00 each day
+  int extended_after = -1;       // from 16:00 when not the same
   int missing_per_mille = 0;     // trading minutes without a bar
   bool after_half_days = false;  // extended-hours bars from a half day's close to 16:00
 };
@@ -66,7 +67,8 @@ inline std::vector<Bar> MinuteBars(const BarsCalendar& calendar, uint64_t seed) 
     if (WeekdayOf(d) > 5 || calendar.closed.count(d)) continue;
     const auto half = calendar.closes_at.find(d);
     const int close_at = half == calendar.closes_at.end() ? 16 * 60 : half->second;
-    for (int m = 9 * 60 + 30 - calendar.extended; m < 16 * 60 + calendar.extended; ++m) {
+    const int after = calendar.extended_after >= 0 ? calendar.extended_after : calendar.extended;
+    for (int m = 9 * 60 + 30 - calendar.extended; m < 16 * 60 + after; ++m) {
       const bool in_hours = m >= 9 * 60 + 30 && m < close_at;
       if (m >= close_at && m < 16 * 60 && !calendar.after_half_days) continue;  // a half day's afternoon
       if (in_hours && random.Below(1000) < calendar.missing_per_mille) continue;

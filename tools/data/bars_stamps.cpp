@@ -36,6 +36,10 @@ struct DayClock {
   int opening, close;  // minutes after midnight
 };
 
+// Where trading sessions start and end: the opening, or a whole hour (the close, an early
+// close, the extended hours' ends).
+bool IsSessionEdge(int minute, const DayClock& clock) { return minute == clock.opening || minute % 60 == 0; }
+
 DayClock ClockOf(Date day) {
   const char layout = LayoutOfWeek(MondayOf(day));
   return {SlotMinutes(layout, 1), SlotMinutes(layout, InfoForLayout(layout).PricesPerDay)};
@@ -89,35 +93,48 @@ std::optional<std::string> StampingMistake(const std::map<Date, DayStamps>& days
   long long considered = 0, with_opening = 0, with_close = 0, shifted = 0;
   // Hourly bars on the clock hour never have the opening, so they tell nothing of their stamps.
   long long part_hour_days = 0, ending_at_close = 0, starting_at_opening = 0;
+  long long short_bar_days = 0, end_stamped = 0, start_stamped = 0;
   std::map<int, long long> shifts;
   for (const auto& [day, stamps] : days) {
     if (WeekdayOf(day) > kDaysPerWeek) continue;
     const auto it = length.find(day);
     if (it == length.end() || it->second == 0) continue;
     const DayClock clock = ClockOf(day);
+    const int first = FirstStamp(stamps), last = LastStamp(stamps), l = it->second;
     ++considered;
-    with_opening += Stamped(stamps, clock.opening + (bar_end ? it->second : 0));
-    with_close += Stamped(stamps, clock.close - (bar_end ? 0 : it->second));
-    if (it->second % 60 != 0) {
+    with_opening += Stamped(stamps, clock.opening + (bar_end ? l : 0));
+    with_close += Stamped(stamps, clock.close - (bar_end ? 0 : l));
+    if (l % 60 != 0) {
+      // Without extended hours: the first bar at the opening and the last one a bar before the
+      // close when stamped with their start, the other way round when stamped with their end.
       ++part_hour_days;
-      // Read as stamped with their start, the bars end at the close only when stamped with their end,
-      // and the other way round.
-      ending_at_close += LastStamp(stamps) == clock.close;
-      starting_at_opening += FirstStamp(stamps) == clock.opening && LastStamp(stamps) == clock.close - it->second;
+      ending_at_close += last == clock.close;
+      starting_at_opening += first == clock.opening && last == clock.close - l;
     }
-    if (const int hours = ShiftOf(stamps, it->second, bar_end, clock); hours != 0) {
+    if (l < 30) {
+      // With them too: a day's bars start and end where a session does, at the opening, the close
+      // or a whole hour. Bars of 30 minutes or more start and end there read either way.
+      ++short_bar_days;
+      const bool as_start = IsSessionEdge(first, clock) && IsSessionEdge(last + l, clock);
+      const bool as_end = IsSessionEdge(first - l, clock) && IsSessionEdge(last, clock);
+      end_stamped += as_end && !as_start;
+      start_stamped += as_start && !as_end;
+    }
+    if (const int hours = ShiftOf(stamps, l, bar_end, clock); hours != 0) {
       ++shifted;
       ++shifts[hours];
     }
   }
   const std::string as_stamped = "; --as-stamped takes the bars as they are stamped";
-  if (!bar_end && with_opening == 0 && Most(ending_at_close, part_hour_days)) {
-    return "no day has a bar stamped at its opening, and the last bar of most days is stamped 16:00: the bars seem "
-           "to be stamped with the end of their interval, which --bar-end reads" + as_stamped;
+  if (!bar_end && ((with_opening == 0 && Most(ending_at_close, part_hour_days)) || Most(end_stamped, short_bar_days))) {
+    return "the first bar of most days is stamped a bar after the opening or a whole hour, and the last one at the "
+           "close or a whole hour: the bars seem to be stamped with the end of their interval, which --bar-end "
+           "reads" + as_stamped;
   }
-  if (bar_end && Most(starting_at_opening, part_hour_days)) {
-    return "the first bar of most days is stamped at the opening and the last one a bar before 16:00: the bars seem to be stamped with the start "
-           "of their interval, which is read without --bar-end" + as_stamped;
+  if (bar_end && (Most(starting_at_opening, part_hour_days) || Most(start_stamped, short_bar_days))) {
+    return "the first bar of most days is stamped at the opening or a whole hour, and the last one a bar before the "
+           "close or a whole hour: the bars seem to be stamped with the start of their interval, which is read "
+           "without --bar-end" + as_stamped;
   }
   // Times read as later than they are leave every day without its opening, times read as earlier
   // every day without its last bar.
