@@ -215,7 +215,7 @@
     // Where the screen leaves a margin beside it on a desktop, the help line stands there in
     // full rather than cut short in the toolbar.
     const margin = Math.floor((w - boxW) / 2);
-    const aside = !compact && !touch && !full && margin >= 170;
+    const aside = !compact && !touch && !full && margin >= 120;
     body.classList.toggle("help-aside", aside);
     if (aside) {
       body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
