@@ -314,6 +314,8 @@ export function pageSuite(name, launch, more = () => {}) {
         await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.shown());
         await idle(page);
         assert.match(await screenText(page), /PROGRAM Velmorance[\s\S]*Hit any key to continue/);
+        await page.goto(`${env.server.url}help.html`, { waitUntil: "load" });
+        assert.match(await page.title(), /the page's keys, buttons and gestures/);
         await page.close();
       });
 
