@@ -159,7 +159,7 @@ std::optional<NewYorkClock> NewYorkClock::For(const std::string& zone_name, std:
 
 std::optional<NewYorkTime> NewYorkClock::Of(const WrittenTime& time, std::string* why) const {
   const std::string past_rules = " is past the last change that the zone data lists, and its zone file holds no rule for "
-                                 "later times";
+                                 "later times that can be read (stamps with a UTC offset or Z are exact)";
   chr::sys_seconds instant;
   if (time.offset) {
     instant = chr::sys_seconds{time.wall - *time.offset};
