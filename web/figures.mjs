@@ -1,11 +1,18 @@
 // Measures what the page costs and prints one table: the site's weight gzipped (each file at
 // level 9, added up), the time from the start of the page's load to the title screen shown in
-// headless chromium, the CPU of one plot redraw including the canvas present, and the CPU of
-// an idle page. Figures are medians of repeated runs; CPU is chromium's own count of the page's
-// main-thread task time (CDP Performance.getMetrics, TaskDuration).
+// headless chromium, the CPU of one plot redraw with its frame painted, and the CPU of an idle
+// page. Figures are medians of repeated runs. Main-thread CPU is chromium's own count of the
+// page's task time (CDP Performance.getMetrics, TaskDuration); the browser's whole CPU is what
+// its processes used (/proc, user and system time), since the GPU's share of a frame is not
+// on the page's main thread.
 //
-//   node web/figures.mjs     (after ./dev web; MEASURE_RUNS=N, 7 by default)
+// A redraw: a key every 30 ms on the 60-day plot, each one's frame painted before the next, at
+// each of a few window sizes and device-pixel ratios (the browser's own ratio, so that the
+// canvas has as many pixels as a real screen of that ratio gives it).
+//
+//   node web/figures.mjs [SITE]   (after ./dev web; SITE: build-web/site; MEASURE_RUNS=N, 5 by default)
 import { readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
+import { execFileSync } from "node:child_process";
 import { gzipSync } from "node:zlib";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -14,8 +21,8 @@ import { launchChromium } from "./tests/chromium.mjs";
 import { serve } from "./tests/static_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const site = resolve(process.env.VELMORANCE_SITE || join(here, "../build-web/site"));
-const runs = Number(process.env.MEASURE_RUNS || 7);
+const site = resolve(process.argv[2] || process.env.VELMORANCE_SITE || join(here, "../build-web/site"));
+const runs = Number(process.env.MEASURE_RUNS || 5);
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const rows = [];
 
@@ -28,61 +35,130 @@ for (const name of readdirSync(site)) {
 rows.unshift(["site gzipped (level 9, each file)", `${(weight / 1024).toFixed(1)} KB (target <= 400)`]);
 
 const server = await serve(site);
-const profile = mkdtempSync(join(tmpdir(), "velmorance-figures-"));
-const browser = await launchChromium(profile);
-try {
-  const taskMs = async (session) => {
-    const { metrics } = await session.send("Performance.getMetrics");
-    return metrics.find((m) => m.name === "TaskDuration").value * 1000;
-  };
-  const loads = [], redraws = [], idles = [];
-  for (let run = 0; run < runs; ++run) {
-    // A context of its own each time: nothing cached from the run before.
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setViewport({ width: 1024, height: 800 });
-    await page.goto(server.url, { waitUntil: "load" });
-    await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.firstShown() !== null);
-    loads.push(await page.evaluate(() => window.velmoranceTest.firstShown()));
-    await page.evaluate(() => window.velmoranceTest.idle());
+const taskMs = async (session) => {
+  const { metrics } = await session.send("Performance.getMetrics");
+  return metrics.find((m) => m.name === "TaskDuration").value * 1000;
+};
 
-    // The 60-day plot of 1987, then a week back and forth: each key one redraw.
-    for (const k of [" ", "7", "Enter", " ", "D", "ArrowLeft", "ArrowLeft"]) await page.keyboard.press(k);
-    await page.evaluate(() => window.velmoranceTest.idle());
-    const session = await page.createCDPSession();
-    await session.send("Performance.enable");
-    // The keys are dispatched in the page itself, each after the program is idle again, so that
-    // the driver's own round trips stay out of the count.
-    const moves = 40;
-    const before = await taskMs(session);
-    await page.evaluate(async (n) => {
-      for (let i = 0; i < n; ++i) {
-        document.dispatchEvent(new KeyboardEvent("keydown", { key: i % 2 ? "ArrowLeft" : "ArrowRight" }));
-        await window.velmoranceTest.idle();
-      }
-    }, moves);
-    redraws.push((await taskMs(session) - before) / moves);
-
-    const idleStart = await taskMs(session);
-    await new Promise((r) => setTimeout(r, 2000));
-    idles.push((await taskMs(session) - idleStart) / 2);
-    await context.close();
+// The CPU time in ms that the process `root` and all its descendants have used so far.
+const tick = 1000 / Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+function treeCpuMs(root) {
+  const procs = [];
+  for (const pid of readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");  // from field 3, the state
+      procs.push({ pid: Number(pid), ppid: Number(fields[1]), cpu: (Number(fields[11]) + Number(fields[12])) * tick });
+    } catch {
+      // gone meanwhile
+    }
   }
-  const blank = await browser.newPage();
-  await blank.goto("about:blank");
-  const blankSession = await blank.createCDPSession();
-  await blankSession.send("Performance.enable");
-  const blankStart = await taskMs(blankSession);
-  await new Promise((r) => setTimeout(r, 2000));
-  const floor = (await taskMs(blankSession) - blankStart) / 2;
-  await blank.close();
+  const tree = new Set([root]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of procs) {
+      if (!tree.has(p.pid) && tree.has(p.ppid)) {
+        tree.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  return procs.filter((p) => tree.has(p.pid)).reduce((sum, p) => sum + p.cpu, 0);
+}
+
+// The page in a browser of its own, the window `width` x `height` at `ratio`, on the 60-day plot
+// of 1987 at the key wait.
+async function plotPage(width, height, ratio) {
+  const profile = mkdtempSync(join(tmpdir(), "velmorance-figures-"));
+  const browser = await launchChromium(profile, [`--force-device-scale-factor=${ratio}`]);
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.goto(server.url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.firstShown() !== null);
+  await page.evaluate(() => window.velmoranceTest.idle());
+  for (const k of [" ", "7", "Enter", " ", "D", "ArrowLeft", "ArrowLeft"]) await page.keyboard.press(k);
+  await page.evaluate(() => window.velmoranceTest.idle());
+  const session = await page.createCDPSession();
+  await session.send("Performance.enable");
+  const close = async () => {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { browser, page, session, close };
+}
+
+// Main-thread and whole-browser CPU per redraw (ms), each key's frame painted: the keys are
+// dispatched in the page itself, 30 ms apart, each after the program is idle and a frame has
+// been drawn, so that the driver's own round trips stay out of the count. The same wait with no
+// key is measured too and taken off, which leaves the redraws' own cost.
+async function redrawCost(width, height, ratio) {
+  const { browser, page, session, close } = await plotPage(width, height, ratio);
+  try {
+    const pid = browser.process().pid;
+    const moves = 40;
+    const pass = async (keys) => {
+      const task = await taskMs(session), cpu = treeCpuMs(pid);
+      await page.evaluate(async (n, keys) => {
+        const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
+        for (let i = 0; i < n; ++i) {
+          if (keys) document.dispatchEvent(new KeyboardEvent("keydown", { key: i % 2 ? "ArrowLeft" : "ArrowRight" }));
+          await window.velmoranceTest.idle();
+          await frame();
+          await new Promise((r) => setTimeout(r, 30));
+        }
+      }, moves, keys);
+      return { task: (await taskMs(session) - task) / moves, cpu: (treeCpuMs(pid) - cpu) / moves };
+    };
+    await pass(true);  // warm: the shader compiled, the buffers grown
+    const still = await pass(false), moving = await pass(true);
+    return { task: moving.task - still.task, cpu: moving.cpu - still.cpu };
+  } finally {
+    await close();
+  }
+}
+
+try {
+  // The load and the idle page in one browser, a context of its own each time: nothing cached
+  // from the run before.
+  const loads = [], idles = [];
+  const profile = mkdtempSync(join(tmpdir(), "velmorance-figures-"));
+  const browser = await launchChromium(profile);
+  try {
+    for (let run = 0; run < runs; ++run) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 1024, height: 800 });
+      await page.goto(server.url, { waitUntil: "load" });
+      await page.waitForFunction(() => window.velmoranceTest && window.velmoranceTest.firstShown() !== null);
+      loads.push(await page.evaluate(() => window.velmoranceTest.firstShown()));
+      await page.evaluate(() => window.velmoranceTest.idle());
+      const gpu = await page.evaluate(() => (window.velmoranceTest.scaledOnGpu ? window.velmoranceTest.scaledOnGpu() : false));
+      if (run === 0) rows.push(["the screen scaled", gpu ? "on the GPU (WebGL 2)" : "by the program (a 2D canvas)"]);
+      const session = await page.createCDPSession();
+      await session.send("Performance.enable");
+      const idleStart = await taskMs(session);
+      await new Promise((r) => setTimeout(r, 2000));
+      idles.push((await taskMs(session) - idleStart) / 2);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
   rows.push(["load to the title screen (1024 x 800)", `${median(loads).toFixed(0)} ms (target <= 300)`]);
-  rows.push(["CPU per plot redraw, canvas present included", `${median(redraws).toFixed(2)} ms (target <= 2)`]);
-  rows.push(["CPU while idle at the key wait", `${median(idles).toFixed(2)} ms/s (target 0; a blank page ${floor.toFixed(2)})`]);
+  rows.push(["CPU while idle at the key wait", `${median(idles).toFixed(2)} ms/s (target 0)`]);
+  for (const [width, height, ratio, target] of [[1024, 800, 1, 2], [1280, 960, 1, 2], [1920, 1080, 2, 3], [2560, 1440, 2, 3]]) {
+    const tasks = [], cpus = [];
+    for (let run = 0; run < runs; ++run) {
+      const cost = await redrawCost(width, height, ratio);
+      tasks.push(cost.task);
+      cpus.push(cost.cpu);
+    }
+    rows.push([`painted plot redraw, ${width} x ${height} at DPR ${ratio}: main thread`, `${median(tasks).toFixed(2)} ms (target <= ${target})`]);
+    rows.push([`  the browser's whole CPU (all its processes)`, `${median(cpus).toFixed(1)} ms`]);
+  }
 } finally {
-  await browser.close();
   await server.close();
-  rmSync(profile, { recursive: true, force: true });
 }
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [what, value] of rows) console.log(`${what.padEnd(width)}  ${value}`);

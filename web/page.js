@@ -10,7 +10,6 @@
   const EVENT = { KEY: 1, TEXT: 2, SCRIPT: 3, RESIZE: 4, RESTART: 5, WHEEL: 6 };
   const DEMO_FOLDER = "/demo";
   const OWN_FOLDER = "/own";
-  const MAX_FILE_BYTES = 64 * 1024 * 1024;
   const MESSAGE_MS = 6000;          // a message fades after this; a failure stays until the next action
   const LOAD_PATIENCE_MS = 20000;   // a load not finished by then says so
   const REPEAT_DELAY_MS = 500;      // a held on-screen key repeats as a held key does
@@ -20,7 +19,9 @@
   const $ = (id) => document.getElementById(id);
   const body = document.body;
   const canvas = $("screen");
-  const context = canvas.getContext("2d", { alpha: false });
+  // The screen scaled on the GPU where the browser can (gl_screen.js), else by the program.
+  const glScreen = window.VelmoranceGlScreen.create(canvas);
+  const context = glScreen ? null : canvas.getContext("2d", { alpha: false });
   const stage = $("stage");
   const toolbar = $("toolbar");
   const statusLine = $("status");
@@ -69,7 +70,9 @@
     setUp(names, rgba) {
       namedKeys = new Set(names);
       palette = rgba;
+      if (glScreen) glScreen.setPalette(rgba);
     },
+    scalesItself: () => glScreen !== null,
     nextEvent() {
       if (this.events.length) return Promise.resolve();
       const waiters = idleWaiters;
@@ -80,9 +83,11 @@
     canvasSize() {
       return { width: canvas.width, height: canvas.height };
     },
-    show(rgba, width, height, indices, nativeWidth, nativeHeight, text, graphics) {
+    show(rgba, width, height, shown, indices, nativeWidth, nativeHeight, text, graphics) {
       if (firstShown === null) firstShown = performance.now();
-      if (canvas.width === width && canvas.height === height) {
+      if (glScreen) {
+        glScreen.draw(shown, nativeWidth, nativeHeight);
+      } else if (canvas.width === width && canvas.height === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       }
       frame = { width: nativeWidth, height: nativeHeight, indices: indices.slice(), graphics: graphics !== 0 };
@@ -99,6 +104,12 @@
     },
     runStarted() {
       loading.done();
+      if (!ready) {
+        ready = true;
+        const waiting = waitingFiles;
+        waitingFiles = null;
+        if (waiting) queueMicrotask(() => loadOwnFiles(waiting));
+      }
       running = true;
       ended = null;
       keysSoFar = "";
@@ -192,13 +203,9 @@
     if (toolbar.classList.contains("open")) placeMenu();
     const w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
-    let boxW = w, boxH = Math.floor(w * 3 / 4);
-    if (boxH > h) {
-      boxH = h;
-      boxW = Math.floor(h * 4 / 3);
-    }
-    const ratio = window.devicePixelRatio || 1;
-    const pixelsW = Math.max(1, Math.round(boxW * ratio)), pixelsH = Math.max(1, Math.round(boxH * ratio));
+    // The box in device pixels (gl_screen.js), so that none is resampled.
+    const box = window.VelmoranceGlScreen.fitBox(w, h, window.devicePixelRatio || 1);
+    const boxW = box.cssW, boxH = box.cssH;
     canvas.style.width = `${boxW}px`;
     canvas.style.height = `${boxH}px`;
     stage.style.setProperty("--screen-left", `${(w - boxW) / 2}px`);
@@ -214,12 +221,17 @@
       body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
       body.style.setProperty("--aside-width", `${margin - 12}px`);
     }
-    if (canvas.width !== pixelsW || canvas.height !== pixelsH) {
-      canvas.width = pixelsW;
-      canvas.height = pixelsH;
-      push({ kind: EVENT.RESIZE });
-    }
+    resizeCanvas(box.deviceW, box.deviceH);  // the browser's own count follows, where it differs
   }
+  // The drawing buffer as many pixels as the browser gives the canvas's box on the device.
+  function resizeCanvas(pixelsW, pixelsH) {
+    if (pixelsW <= 0 || pixelsH <= 0 || (canvas.width === pixelsW && canvas.height === pixelsH)) return;
+    canvas.width = pixelsW;
+    canvas.height = pixelsH;
+    if (glScreen) glScreen.redraw();
+    else push({ kind: EVENT.RESIZE });
+  }
+  window.VelmoranceGlScreen.observeDevicePixels(canvas, resizeCanvas);
   body.classList.add("laid-out");
   new ResizeObserver(layOut).observe(stage);
   window.addEventListener("resize", layOut);
@@ -564,75 +576,73 @@
     }
   }
 
-  // The user's own files: into the in-memory file system, and a new run in them.
-  async function loadOwnFiles(files, from) {
-    const FS = Module.FS;
-    const chosen = files.filter((f) => f.size <= MAX_FILE_BYTES && !f.name.includes("/"));
-    if (!chosen.length) {
-      fail(files.length ? "None of those files can be read here (too large)." : "No files were given.");
+  // The user's own files (own_files.js): copied into the in-memory file system, and a new run
+  // in them once the page is ready (files given while it loads wait for it). The program sorts
+  // them before the run and says how (ownFilesSorted).
+  const ownFiles = window.VelmoranceOwnFiles;
+  let ready = false;           // the program has started its first run
+  let waitingFiles = null;     // files given before that
+  let sorting = null;          // the files copied whose sorting the page awaits: {left, from}
+  async function loadOwnFiles(given) {
+    if (!ready) {
+      waitingFiles = given;
+      say("The files wait until the page has loaded.");
       return;
     }
+    const { chosen, left } = ownFiles.chooseFiles(given.files);
+    if (!chosen.length) {
+      const why = left.length ? `None of those files can be read here: ${left.map((f) => `${f.name} (${f.why})`).join("; ")}.`
+                              : "No files were given.";
+      showDemoButton(true);
+      fail(`${why} Choose year files with “Open files” or “Open folder”, or “Demo data” for the bundled set.`);
+      return;
+    }
+    const FS = Module.FS;
     if (!FS.analyzePath(OWN_FOLDER).exists) FS.mkdir(OWN_FOLDER);
     for (const name of FS.readdir(OWN_FOLDER)) {
       if (name !== "." && name !== "..") FS.unlink(`${OWN_FOLDER}/${name}`);
     }
-    for (const file of chosen) {
-      FS.writeFile(`${OWN_FOLDER}/${file.name}`, new Uint8Array(await file.arrayBuffer()));
-    }
+    for (const f of chosen) FS.writeFile(`${OWN_FOLDER}/${f.file.name}`, new Uint8Array(await f.file.arrayBuffer()));
     folder = OWN_FOLDER;
     skipTitle = true;
-    const skipped = files.length - chosen.length;
-    say(`${chosen.length} file${chosen.length === 1 ? "" : "s"} ${from} loaded (they stay in this browser)` +
-        (skipped ? `; ${skipped} too large to load.` : "."));
+    sorting = { left, from: given.from };
+    showDemoButton(true);
     push({ kind: EVENT.RESTART, text: OWN_FOLDER });
     canvas.focus();
   }
+  // What became of the files: it stays where something was passed over or is doubtful.
+  velmorance.ownFilesSorted = (lines) => {
+    if (!sorting) return;
+    const { text, warns, report } = ownFiles.describe(lines, sorting.left, sorting.from);
+    const passed = sorting.left.length + report.passed.length;
+    sorting = null;
+    if (warns || passed || !report.year.length) fail(text);
+    else say(text);
+  };
+  function showDemoButton(shown) {
+    $("demo-data").hidden = !shown;
+  }
+  function backToDemo() {
+    folder = DEMO_FOLDER;
+    sorting = null;
+    showDemoButton(false);
+    say("The demo data again.");
+    push({ kind: EVENT.RESTART, text: DEMO_FOLDER });
+  }
+  toolbarButton("demo-data", backToDemo);
 
-  // A folder picker gives every file under the folder: those directly in it are the data.
   $("folder-input").addEventListener("change", (e) => {
-    const files = [...e.target.files].filter((f) => (f.webkitRelativePath || f.name).split("/").length <= 2);
-    const top = e.target.files.length ? (e.target.files[0].webkitRelativePath || "").split("/")[0] : "";
-    loadOwnFiles(files, top ? `from ${top}` : "");
+    loadOwnFiles(ownFiles.pickedFolder(e.target.files));
     e.target.value = "";
   });
   $("files-input").addEventListener("change", (e) => {
-    loadOwnFiles([...e.target.files], "");
+    loadOwnFiles({ files: [...e.target.files].map((file) => ({ file, path: file.name })), from: "" });
     e.target.value = "";
   });
-
-  // Dropped files, or the files directly in a dropped folder.
-  function entryFiles(entry) {
-    return new Promise((resolve) => {
-      if (entry.isFile) {
-        entry.file((f) => resolve([f]), () => resolve([]));
-        return;
-      }
-      const reader = entry.createReader();
-      const all = [];
-      const more = () => reader.readEntries(async (entries) => {
-        if (!entries.length) {
-          resolve(all);
-          return;
-        }
-        for (const child of entries) {
-          if (child.isFile) all.push(...(await entryFiles(child)));
-        }
-        more();
-      }, () => resolve(all));
-      more();
-    });
-  }
   document.addEventListener("dragover", (e) => e.preventDefault());
   document.addEventListener("drop", async (e) => {
     e.preventDefault();
-    const entries = [...e.dataTransfer.items].map((item) => item.webkitGetAsEntry && item.webkitGetAsEntry()).filter(Boolean);
-    let files = [];
-    if (entries.length) {
-      for (const entry of entries) files.push(...(await entryFiles(entry)));
-    } else {
-      files = [...e.dataTransfer.files];
-    }
-    loadOwnFiles(files, entries.length === 1 && entries[0].isDirectory ? `from ${entries[0].name}` : "");
+    loadOwnFiles(await ownFiles.droppedFiles(e.dataTransfer));
   });
 
   // Loading: the program's three files, each fetched by the page so that a missing or broken
@@ -746,6 +756,12 @@
       return frame && { width: frame.width, height: frame.height, rgba: base64(frameImage(frame).data) };
     },
     shown: () => frame !== null,
+    // The canvas's drawing buffer, in base64, and whether the GPU scales it.
+    canvasPixels() {
+      const shot = glScreen ? glScreen.read() : context.getImageData(0, 0, canvas.width, canvas.height);
+      return shot && { width: shot.width, height: shot.height, base64: base64(shot.data || shot.rgba) };
+    },
+    scaledOnGpu: () => glScreen !== null,
     framePng: () => framePng(frame),
     startRecording() { recording = []; },
     recorded() {

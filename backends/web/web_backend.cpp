@@ -39,14 +39,20 @@ EM_JS(void, PageCanvasSize, (int* width, int* height), {
   HEAP32[height >> 2] = size.height;
 });
 
-// The scaled picture (RGBA) for the canvas; the screen's own palette indices (no cursor) and
-// its 25 text rows for the page's download, its text twin and its tests; whether it is a
-// graphics mode (a plot, where a swipe moves a week).
-EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, const uint8_t* indices, int native_width,
-                       int native_height, const char* text, int graphics), {
+// Whether the page scales the picture itself (on the GPU): it then takes the screen's indices
+// with the cursor laid over them, and no scaled picture.
+EM_JS(int, PageScalesItself, (), { return Module.velmorance.scalesItself() ? 1 : 0; });
+
+// The scaled picture (RGBA) for the canvas, or none (0 x 0) where the page scales itself; the
+// picture's palette indices as shown (with the cursor); the screen's own palette indices (no
+// cursor) and its 25 text rows for the page's download, its text twin and its tests; whether
+// it is a graphics mode (a plot, where a swipe moves a week).
+EM_JS(void, PageShow, (const uint8_t* rgba, int width, int height, const uint8_t* shown, const uint8_t* indices,
+                       int native_width, int native_height, const char* text, int graphics), {
+  const pixels = native_width * native_height;
   Module.velmorance.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                         HEAPU8.subarray(indices, indices + native_width * native_height), native_width,
-                         native_height, UTF8ToString(text), graphics);
+                         HEAPU8.subarray(shown, shown + pixels), HEAPU8.subarray(indices, indices + pixels),
+                         native_width, native_height, UTF8ToString(text), graphics);
 });
 
 EM_JS(void, PageKeyTaken, (const char* script), { Module.velmorance.keyTaken(UTF8ToString(script)); });
@@ -190,13 +196,15 @@ void WebBackend::Show(const ScreenModel& model) {
   IndexedImage shown = native;
   DrawTextCursor(model, shown);
   int width = 0, height = 0;
-  PageCanvasSize(&width, &height);
-  if (width <= 0 || height <= 0) return;
-  canvas_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  scaler_.Scale(shown, colours_, canvas_.data(), static_cast<size_t>(width), width, height);
+  if (!PageScalesItself()) {
+    PageCanvasSize(&width, &height);
+    if (width <= 0 || height <= 0) return;
+    canvas_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    scaler_.Scale(shown, colours_, canvas_.data(), static_cast<size_t>(width), width, height);
+  }
   const std::string text = ScreenText(model);
-  PageShow(reinterpret_cast<const uint8_t*>(canvas_.data()), width, height, native.pixels.data(), native.width,
-           native.height, text.c_str(), model.mode == ScreenMode::Text ? 0 : 1);
+  PageShow(reinterpret_cast<const uint8_t*>(canvas_.data()), width, height, shown.pixels.data(),
+           native.pixels.data(), native.width, native.height, text.c_str(), model.mode == ScreenMode::Text ? 0 : 1);
 }
 
 // The page's "as shown" picture: the screen's own palette indices scaled to `out_width` x

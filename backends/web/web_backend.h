@@ -5,8 +5,10 @@
 //
 // The picture: the screen rendered to palette indices, the text cursor laid over it as the
 // window lays it, and that scaled to the canvas's own pixel size (a 4:3 box the page keeps)
-// by the window's scaler: blown up by whole factors, then filtered linearly. The page keeps the
-// screen's own pixels (without the cursor) of every present, for its PNG download and its tests.
+// with the window's smoothing: blown up by whole factors, then filtered linearly. Where the
+// page scales on the GPU it takes the indices as they are; elsewhere the window's scaler
+// scales them here. The page keeps the screen's own pixels (without the cursor) of every
+// present, for its PNG download and its tests.
 //
 // The key wait awaits a promise that the page resolves when an event arrives (Asyncify), so
 // an idle page runs no code at all.

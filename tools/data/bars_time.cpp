@@ -98,12 +98,13 @@ std::optional<WrittenTime> ParseUnixTime(std::string_view text) {
 
 std::optional<WrittenTime> ParseTimestamp(std::string_view text, std::string* why) {
   if (std::optional<WrittenTime> unix_time = ParseUnixTime(text)) return unix_time;
-  const std::string form =
-      Quoted(text) +
-      " is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as -05:00, or neither for a time of the "
-      "--tz zone; or Unix seconds or milliseconds)";
+  auto form = [text] {  // made only when it is said: this runs for every bar
+    return Quoted(text) +
+           " is not a timestamp (YYYY-MM-DDTHH:MM:SS, with Z, a UTC offset such as -05:00, or neither for a time of "
+           "the --tz zone; or Unix seconds or milliseconds)";
+  };
   if (text.size() < 16 || (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) {
-    *why = form;
+    *why = form();
     return std::nullopt;
   }
   const std::optional<chr::sys_days> day = ParseDay(text.substr(0, 10), why);
@@ -113,7 +114,7 @@ std::optional<WrittenTime> ParseTimestamp(std::string_view text, std::string* wh
   WrittenTime time;
   const std::optional<chr::seconds> clock = ParseClockTime(after_date.substr(0, zone_at), &time.part_second);
   if (!clock) {
-    *why = form;
+    *why = form();
     return std::nullopt;
   }
   if (zone_at != std::string_view::npos) {
@@ -158,7 +159,7 @@ std::optional<NewYorkClock> NewYorkClock::For(const std::string& zone_name, std:
 
 std::optional<NewYorkTime> NewYorkClock::Of(const WrittenTime& time, std::string* why) const {
   const std::string past_rules = " is past the last change that the zone data lists, and its zone file holds no rule for "
-                                 "later times";
+                                 "later times that can be read (stamps with a UTC offset or Z are exact)";
   chr::sys_seconds instant;
   if (time.offset) {
     instant = chr::sys_seconds{time.wall - *time.offset};

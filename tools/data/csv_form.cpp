@@ -1,29 +1,28 @@
 // Values of the CSV form.
 #include "tools/data/csv_form.h"
 
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
 
+#include "base/std_gaps.h"
 #include "tools/data/quoted.h"
 
 namespace velmorance::datatool {
 
 std::string FormatValue(float value) {
-  if (std::bit_cast<uint32_t>(value) == 0) return "";
+  if (BitCast<uint32_t>(value) == 0) return "";
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  const auto [end, ec] = ToChars(text, text + sizeof text, value);
   return ec == std::errc() ? std::string(text, end) : std::string("nan");
 }
 
 ParsedValue ParseValue(std::string_view field) {
   if (field.empty()) return {0.0f, nullptr};
   float value = 0;
-  const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+  const auto [end, ec] = FromChars(field.data(), field.data() + field.size(), value);
   if (ec == std::errc::result_out_of_range) return {std::nullopt, "is out of the range of a 4-byte value"};
   if (ec != std::errc() || end != field.data() + field.size()) return {std::nullopt, "is not a number"};
   return {value, nullptr};

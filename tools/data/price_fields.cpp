@@ -47,6 +47,7 @@ std::optional<double> ParseShares(const std::string& field, std::string* why) {
 }
 
 bool IsEmptyValue(const std::string& field) {
+  if (!field.empty() && field[0] >= '0' && field[0] <= '9') return false;  // a number: most fields, at once
   const std::string name = ColumnName(field);
   return name.empty() || name == "nan" || name == "null";
 }

@@ -168,6 +168,26 @@ export function pageSuite(name, launch, more = () => {}) {
       await page.close();
     });
 
+    test("a notch of the wheel over the screen is a week, a touchpad's small steps add up to one", async () => {
+      const page = await env.openPage("#keys={Enter}7{Enter}{Enter}D");
+      await idle(page);
+      const wheel = async (deltaY) => {
+        const p = await screenPoint(page);
+        await page.mouse.move(p.x, p.y);
+        await page.mouse.wheel({ deltaY });
+        await idle(page);
+      };
+      await wheel(-100);                           // turned away: the week before
+      await wheel(-100);
+      await wheel(100);                            // towards: the week after
+      for (let i = 0; i < 3; i++) await wheel(40); // 120 pixels of a touchpad: one notch
+      await wheel(-20);                            // 20 back of the 20 left over: nothing
+      assert.equal(await keysSoFar(page), "{Enter}7{Enter}{Enter}D{Left}{Left}{Right}{Right}");
+      assert.equal(await screenText(page), trimText(replayCapture(" 7{Enter} D").text));
+      assert.equal(await page.evaluate(() => window.scrollY), 0, "the page does not scroll");
+      await page.close();
+    });
+
     test("a held on-screen key repeats until it is let go; the text field's Enter gives the screen the focus", async () => {
       const page = await env.openPage("#keys={Enter}1{Enter}{Enter}L");
       await page.click("#show-keys");
