@@ -13,7 +13,14 @@
 namespace velmorance {
 
 std::vector<KeyText> ParseKeyScript(std::string_view script) {
-  std::vector<KeyText> keys;
+  KeyScriptReading reading = ReadKeyScript(script);
+  if (!reading.fault.empty()) throw std::invalid_argument(reading.fault);
+  return std::move(reading.keys);
+}
+
+KeyScriptReading ReadKeyScript(std::string_view script) {
+  KeyScriptReading reading;
+  std::vector<KeyText>& keys = reading.keys;
   for (size_t i = 0; i < script.size(); ++i) {
     const char c = script[i];
     if (c != '{') {
@@ -26,14 +33,20 @@ std::vector<KeyText> ParseKeyScript(std::string_view script) {
       continue;
     }
     const size_t close = script.find('}', i);
-    if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name in the key script");
+    if (close == std::string_view::npos) {
+      reading.fault = "unclosed key name in the key script";
+      break;
+    }
     const std::string_view name = script.substr(i + 1, close - i - 1);
     const KeyName* named = KeyNamedInScript(name);
-    if (!named) throw std::invalid_argument("unknown key name {" + std::string(name) + "} in the key script");
+    if (!named) {
+      reading.fault = "unknown key name {" + std::string(name) + "} in the key script";
+      break;
+    }
     keys.push_back(KeyTextOf(*named));
     i = close;
   }
-  return keys;
+  return reading;
 }
 
 std::string FormatKeyScript(const std::vector<KeyText>& keys) {

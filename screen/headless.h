@@ -17,6 +17,13 @@ namespace velmorance {
 // A key script: characters as themselves, names in braces ({F1} {Up} {PgDn} {Enter} ...),
 // "{{" for a brace. Throws std::invalid_argument naming an unknown or unclosed name.
 std::vector<KeyText> ParseKeyScript(std::string_view script);
+// A key script read as far as it can be: its keys before the first unknown or unclosed name,
+// and what is wrong there (empty where the whole script reads).
+struct KeyScriptReading {
+  std::vector<KeyText> keys;
+  std::string fault;
+};
+KeyScriptReading ReadKeyScript(std::string_view script);
 // The key script that ParseKeyScript reads back as these keys: named keys in braces, a brace
 // doubled, other characters as themselves.
 std::string FormatKeyScript(const std::vector<KeyText>& keys);

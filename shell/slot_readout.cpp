@@ -18,7 +18,7 @@ void ShowReadout(RunState& run, const DisplayKind& shown, int slot) {
   TextConsole& t = run.screen.console;
   const std::optional<float> user = MarkedValue(run.user, run.store, shown, slot);
   std::string line = SlotReadout(shown.slot_kind, run.display.plot, slot, user);
-  line.resize(79, ' ');  // the whole row but its last column, so that nothing wraps
+  line.resize(80, ' ');  // the whole row; the wrap it leaves pending ends with the move below
   ToggleSlotMark(run.screen.graphics, run.display.VerticalScale, slot);
   t.MoveCursor(kReadoutRow, 1);
   t.PrintText(line, LineEnding::Stay);

@@ -20,6 +20,26 @@ TEST(KeyScript, ReadsCharactersNamesAndDoubledBraces) {
   EXPECT_THROW(ParseKeyScript("ab{Enter"), std::invalid_argument);
 }
 
+// A script with a fault reads as far as the fault: the keys before it, and what is wrong.
+TEST(KeyScript, AFaultyScriptReadsUpToItsFault) {
+  struct Case {
+    const char* script;
+    std::vector<KeyText> keys;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"{Enter}7{Nope}x", {KeyText(1, kEnter), "7"}, "unknown key name {Nope} in the key script"},
+      {"ab{Enter", {"a", "b"}, "unclosed key name in the key script"},
+      {"{Bogus}", {}, "unknown key name {Bogus} in the key script"},
+      {"{{x}", {"{", "x", "}"}, ""},
+  };
+  for (const Case& c : cases) {
+    const KeyScriptReading reading = ReadKeyScript(c.script);
+    EXPECT_EQ(reading.keys, c.keys) << c.script;
+    EXPECT_EQ(reading.fault, c.fault) << c.script;
+  }
+}
+
 // Every key the syntax can name, and the characters, come back as they went in.
 TEST(KeyScript, WrittenScriptsReadBackAsTheSameKeys) {
   std::vector<KeyText> keys;

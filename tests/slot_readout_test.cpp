@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "screen/headless.h"
 #include "shell/shell.h"
 #include "support/screen_rows.h"
+#include "support/year_files.h"
 
 namespace velmorance {
 namespace {
@@ -106,6 +109,31 @@ TEST(SlotReadoutKeys, MarkTheSlotAndNameItOnTheFootersFirstRow) {
   for (int i = 0; i < 60; ++i) many += ",";
   const std::string first = RowText(Screen("W" + many), 21);
   EXPECT_TRUE(first.starts_with("Week of 05-03-82: close 869.20  volume ")) << first;  // Friday 1982-05-07
+}
+
+// A line of the full 80 columns (a user file's value that just fits) stands on its row alone.
+TEST(SlotReadoutKeys, ALineOfEightyColumnsStaysOnItsRow) {
+  testing::TempDir dir;
+  for (const auto& f : std::filesystem::directory_iterator(VELMORANCE_DEMO_DIR)) {
+    std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  }
+  {
+    std::ofstream user(dir.path() / "BIG.DAT");
+    for (int i = 0; i < 53 * 5; ++i) user << "12345678.25\n";  // 1987 has 53 weeks
+  }
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  HeadlessBackend backend(ParseKeyScript(" 7{Enter} D{F2}87{Enter}dBIG.DAT{Enter},,,"));
+  backend.KeepSnapshots(true);
+  RunProgram(backend, [](std::string_view) -> std::optional<std::string> { return std::nullopt; });
+  ASSERT_EQ(chdir(cwd), 0);
+  const ScreenModel& shown = backend.snapshots().back();
+  const std::string line = testing::Row(shown, 21);
+  EXPECT_EQ(line.size(), 80u);
+  EXPECT_TRUE(line.ends_with("  user 12,345,678.00")) << line;
+  EXPECT_EQ(testing::Row(shown, 22).substr(0, 14), "Hit X to eXit.");
+  EXPECT_EQ(shown.cursor_row, 24);
 }
 
 TEST(SlotReadoutKeys, AnyOtherKeyPutsTheScreenBackAndDoesWhatItDoes) {

@@ -455,7 +455,7 @@
     $(id).addEventListener("click", () => {
       closeMenu();
       action();
-      if (id !== "copy-link") canvas.focus();
+      canvas.focus();  // no button keeps the keyboard: the next key is the program's
     });
   }
   toolbarButton("fullscreen", toggleFullscreen);

@@ -3,7 +3,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -19,6 +18,12 @@ namespace {
 enum EventKind { kNoEvent = 0, kKeyEvent = 1, kTextEvent = 2, kScriptEvent = 3, kResizeEvent = 4, kRestartEvent = 5,
                  kWheelEvent = 6 };
 constexpr int kAltFlag = 1 << 8;  // the page keeps Ctrl and Meta combinations for the browser
+
+// The bytes the oldest queued event's text needs, its NUL included; 0 when none is queued.
+EM_JS(int, PageEventSize, (), {
+  const event = Module.velmorance.events[0];
+  return event ? lengthBytesUTF8(event.text || "") + 1 : 0;
+});
 
 // The oldest queued event: its kind and flags, its text into `text` (NUL-terminated).
 EM_JS(int, PageTakeEvent, (char* text, int capacity), {
@@ -118,21 +123,29 @@ void WebBackend::TakeKey(const std::string& dom_key, bool alt) {
 
 void WebBackend::TakeEvents(bool wait) {
   if (wait) PageAwaitEvent();
-  char text[4096];
-  for (int got; (got = PageTakeEvent(text, sizeof text)) != kNoEvent;) {
+  // A text of any length: a link's key script is as long as the session it was copied from.
+  std::string buffer;
+  for (int size; (size = PageEventSize()) > 0;) {
+    buffer.assign(static_cast<size_t>(size), '\0');
+    const int got = PageTakeEvent(buffer.data(), size);
+    const char* text = buffer.c_str();
     const bool alt = (got & kAltFlag) != 0;
     switch (got & 0xFF) {
       case kKeyEvent: TakeKey(text, alt); break;
       case kTextEvent:
         for (KeyText& k : MapTextInput(text)) keys_.push_back(std::move(k));
         break;
-      case kScriptEvent:
-        try {
-          for (KeyText& k : ParseKeyScript(text)) keys_.push_back(std::move(k));
-        } catch (const std::invalid_argument& e) {
-          PageMessage((std::string("The keys in the address were not typed: ") + e.what()).c_str());
+      case kScriptEvent: {
+        // The keys before a fault are typed, as far as the script reads.
+        KeyScriptReading reading = ReadKeyScript(text);
+        for (KeyText& k : reading.keys) keys_.push_back(std::move(k));
+        if (!reading.fault.empty()) {
+          PageMessage(("The keys in the address were typed up to a fault: " + reading.fault + " (after " +
+                       std::to_string(reading.keys.size()) + (reading.keys.size() == 1 ? " key)." : " keys)."))
+                          .c_str());
         }
         break;
+      }
       case kWheelEvent:  // its text is the notches turned, positive towards later weeks
         for (KeyText& k : MapWheel(std::atoi(text))) keys_.push_back(std::move(k));
         break;

@@ -93,16 +93,30 @@ export function pageSuite(name, launch, more = () => {}) {
         const link = await page.evaluate(() => window.velmoranceTest.linkTo(window.velmoranceTest.keysSoFar()));
         assert.match(link, /#keys=\{Enter\}7\{Enter\}\{Enter\}D$/);
         await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
+        // The keyboard is the program's again: Right moves a week.
+        await page.keyboard.press("ArrowRight");
+        await idle(page);
+        assert.equal(await screenText(page), trimText(replayCapture(`${script}{Right}`).text));
         const again = await env.openPage(link.slice(link.indexOf("#")));
         assertSamePixels(await frameRgba(again), expected.png, link);
         await page.close();
         await again.close();
       });
 
-      test("a script with an unknown key name says so and types nothing", async () => {
-        const page = await env.openPage("#keys={Enter}{Nope}");
-        assert.match(await statusText(page), /unknown key name \{Nope\}/);
-        assert.match(await screenText(page), /Hit any key to continue/);
+      test("a script with an unknown key name says so, the keys before it typed", async () => {
+        const page = await env.openPage(`#keys=${script}{Nope}{Left}`);
+        assert.match(await statusText(page), /typed up to a fault: unknown key name \{Nope\} in the key script \(after 5 keys\)/);
+        assert.equal(await screenText(page), trimText(replayCapture(script).text));
+        await page.close();
+      });
+
+      test("a script of 5,000 keys, most of which change nothing, ends on the replay's screen", async () => {
+        // A key the screens do not take, nine times, then a week's move: 5 + 499 x 10 keys.
+        const long = script + Array.from({ length: 499 }, (_, i) => `zzzzzzzzz${i % 2 ? "{Right}" : "{Left}"}`).join("");
+        const page = await env.openPage(`#keys=${long}`);
+        const last = replayCapture(long);
+        assertSamePixels(await frameRgba(page), last.png, "the last screen");
+        assert.equal(await keysSoFar(page), long);
         await page.close();
       });
     });
