@@ -55,12 +55,19 @@ void GatherWeeks52(const WeeksRead& read, PlotTables& t) {
 }
 
 const plot::PlotKind kPlot52{
-    "Reading files for 52-week plot . . .",
-    kWeeks,
-    GatherWeeks52,
-    MonthLine52,
-    {kWeeks, 58, 526, 53.0f, 0.75f, 0.1f, false, 59},
-    Footer52Weeks,
+    .reading_text = "Reading files for 52-week plot . . .",
+    .weeks = kWeeks,
+    .gather = GatherWeeks52,
+    .month_line = MonthLine52,
+    .layout = {.slots = kWeeks,
+               .left_px = 58,
+               .right_px = 526,
+               .world_right = 53.0f,
+               .mark_width = 0.75f,
+               .tick_per_value = 0.1f,
+               .bar_needs_volume = false,
+               .label_blanks = 59},
+    .footer = Footer52Weeks,
 };
 
 }  // namespace

@@ -38,12 +38,19 @@ void GatherDays60(const WeeksRead& read, PlotTables& t) {
 }
 
 const plot::PlotKind kPlot60{
-    "Reading files for 60-day plot . . .",
-    kWeeks,
-    GatherDays60,
-    MonthLine60,
-    {kSlots, 56, 536, 61.0f, 0.7f, 0.12f, true, 60},
-    Footer60Days,
+    .reading_text = "Reading files for 60-day plot . . .",
+    .weeks = kWeeks,
+    .gather = GatherDays60,
+    .month_line = MonthLine60,
+    .layout = {.slots = kSlots,
+               .left_px = 56,
+               .right_px = 536,
+               .world_right = 61.0f,
+               .mark_width = 0.7f,
+               .tick_per_value = 0.12f,
+               .bar_needs_volume = true,
+               .label_blanks = 60},
+    .footer = Footer60Days,
 };
 
 }  // namespace
