@@ -51,8 +51,9 @@
   // The state the page keeps of the program.
   let namedKeys = new Set();
   let palette = null;        // 64 bytes: RGBA of the 16 colours
-  let frame = null;          // the screen's own pixels of the last present, never changed after: {width, height, indices, graphics}
-  let lastText = "";
+  let frame = null;          // the screen's own pixels of the last present, rewritten by the next: {width, height, indices, graphics}
+  let lastText = "";          // the screen's text, each line's trailing blanks taken off
+  let lastRawText = null;     // the same as the program gave it
   let lastSummary = "";
   let keysSoFar = "";
   let folder = DEMO_FOLDER;
@@ -91,17 +92,26 @@
       } else if (canvas.width === width && canvas.height === height) {
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height), 0, 0);
       }
-      frame = { width: nativeWidth, height: nativeHeight, indices: indices.slice(), graphics: graphics !== 0 };
+      // One buffer kept from present to present: a copy is made only where a frame is kept.
+      if (!frame || frame.indices.length !== indices.length) {
+        frame = { width: nativeWidth, height: nativeHeight, indices: new Uint8Array(indices.length), graphics: false };
+      }
+      frame.width = nativeWidth;
+      frame.height = nativeHeight;
+      frame.indices.set(indices);
+      frame.graphics = graphics !== 0;
+      if (text === lastRawText) return;
+      lastRawText = text;
       const trimmed = text.split("\n").map((line) => line.replace(/\s+$/, "")).join("\n").replace(/\n+$/, "");
       if (trimmed !== lastText) {
         lastText = trimmed;
-        screenText.textContent = trimmed;
+        fillScreenText();
         announce(reading.summarize(trimmed, frame.graphics));
       }
     },
     keyTaken(script) {
       keysSoFar += script;
-      if (recording) recording.push(frame);
+      if (recording) recording.push(keptFrame());
     },
     runStarted() {
       loading.done();
@@ -126,7 +136,7 @@
       running = false;
       ended = status;
       stopRepeat();
-      if (recording) recording.push(frame);
+      if (recording) recording.push(keptFrame());
       restartButton.hidden = false;
       const again = touch ? "A tap on the screen, Enter or “Start again” starts it anew."
                           : "Enter or “Start again” starts it anew.";
@@ -170,6 +180,17 @@
   // What counts as the next action: a key or a press anywhere on the page.
   for (const kind of ["keydown", "pointerdown"]) {
     document.addEventListener(kind, () => { if (failureShown && !loading.pending()) note("", false); }, true);
+  }
+
+  // A frame that stays as it is after the next present.
+  const keptFrame = () => frame && { ...frame, indices: frame.indices.slice() };
+
+  // The Text pane is written only while it is open (a hidden one is filled as it opens):
+  // laying out 25 lines of text on every key would cost the redraw more than its picture.
+  let screenTextStale = false;
+  function fillScreenText() {
+    screenTextStale = screenText.hidden;
+    if (!screenTextStale && screenText.textContent !== lastText) screenText.textContent = lastText;
   }
 
   // A screen reader hears a short summary of each new screen; the Text pane holds all of it.
@@ -470,6 +491,7 @@
   toolbarButton("show-text", () => {
     const shown = screenText.hidden;
     screenText.hidden = !shown;
+    if (shown && screenTextStale) fillScreenText();
     body.classList.toggle("text", shown);
     $("show-text").setAttribute("aria-pressed", String(shown));
     layOut();
