@@ -60,6 +60,14 @@ class Backend {
   virtual KeyResult NextKey(const ScreenModel& model, bool wait) = 0;
   virtual void ReportFailure(const std::string& line) { (void)line; }
   virtual void Finish(const ScreenModel& model) { (void)model; }
+  // Whether the backend keeps a name of the display screen shown (the page, in its address):
+  // then each display, once drawn, is named to it by its chooser letter and the Monday of its
+  // week (YYYY-MM-DD). Prompts and notices over a display are not displays.
+  virtual bool NamesDisplays() const { return false; }
+  virtual void DisplayShown(char display, const std::string& monday) {
+    (void)display;
+    (void)monday;
+  }
 };
 
 }  // namespace velmorance

@@ -1,5 +1,8 @@
 // The key loop, the commands of its keys with their end-of-data notices, and the display
 // dispatch.
+#include <chrono>
+#include <optional>
+
 #include "display/displays.h"
 #include "overlay/userfile.h"
 #include "shell/key_table.h"
@@ -96,6 +99,12 @@ Next ShowDisplay(RunState& run) {
   // The display only reads; where its reading ended decides the next one-year move's carry.
   run.store.ReadingEndedIn(shown->draw(run.screen, run.store, run.display));
   DrawMarkers(run.screen.graphics, run.user, run.store, *shown);
+  if (run.screen.backend.NamesDisplays()) {
+    // The week's WeekDate is the Monday after it.
+    const WeeksRead week = run.store.WeeksEndingAt(run.store.Cursor(), 1);
+    const std::optional<Date> after = week.weeks.empty() ? std::nullopt : ParseWeekDate(week.weeks.back().WeekDate());
+    if (after) run.screen.backend.DisplayShown(shown->chooser_key, IsoDate(*after - std::chrono::days{7}));
+  }
   return Next::Stay();
 }
 

@@ -14,6 +14,7 @@
 #include "tools/data/bars_clock.h"
 #include "tools/data/bars_reader.h"
 #include "tools/data/bars_time.h"
+#include "tools/data/bars_zone.h"
 
 namespace dt = velmorance::datatool;
 namespace vt = velmorance::testing;
@@ -151,6 +152,33 @@ TEST(BarsZone, UnknownNamesAreRefusedAndNeverTakenAsPaths) {
     std::string why;
     EXPECT_FALSE(dt::NewYorkClock::For(name, &why)) << name;
     EXPECT_NE(why.find("no time zone"), std::string::npos) << why;
+  }
+}
+
+// A zone answers a file's times in order as it answers each of them alone (from 2030: the
+// listed changes, the last of them and the rule after it): the span it
+// remembers never reaches past a change, a repeated or skipped hour, or the zone file's last
+// listed change.
+TEST(BarsZone, TimesInOrderGetTheAnswersOfTimesAlone) {
+  using namespace std::chrono;
+  for (const char* name : {"Europe/Berlin", "America/New_York", "Australia/Sydney", "UTC"}) {
+    std::string why;
+    const std::optional<dt::ZoneRules> unused = dt::ZoneRules::For(name, &why);
+    ASSERT_TRUE(unused) << why;
+    const dt::ZoneRules in_order = *unused;
+    for (seconds t = sys_days{January / 1 / 2030}.time_since_epoch(); t < sys_days{January / 1 / 2051}.time_since_epoch();
+         t += minutes{30}) {
+      const dt::ZoneRules alone = *unused;
+      const std::optional<date::local_info> a = in_order.InfoOf(date::local_seconds{t}), b = alone.InfoOf(date::local_seconds{t});
+      ASSERT_EQ(a.has_value(), b.has_value()) << name << " " << t.count();
+      if (a) {
+        ASSERT_EQ(a->result, b->result) << name << " " << t.count();
+        ASSERT_EQ(a->first.offset, b->first.offset) << name << " " << t.count();
+        ASSERT_EQ(a->second.offset, b->second.offset) << name << " " << t.count();
+      }
+      const dt::ZoneRules alone_too = *unused;
+      ASSERT_EQ(in_order.OffsetAt(sys_seconds{t}), alone_too.OffsetAt(sys_seconds{t})) << name << " " << t.count();
+    }
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -48,15 +48,18 @@ bool LooksLikeYearFile(std::string_view name) {
 // A user file holds numbers as text: no control bytes but tabs, line ends and the end-of-file
 // mark (byte 26), which a file of random bytes has within its first few hundred.
 bool HoldsText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    for (std::streamsize i = 0; i < in.gcount(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(buffer[i]);
-      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 26) return false;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  unsigned char buffer[4096];
+  bool text = true;
+  for (size_t got; text && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+    for (size_t i = 0; i < got; ++i) {
+      const unsigned char c = buffer[i];
+      if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != 26) text = false;
     }
   }
-  return true;
+  std::fclose(in);
+  return text;
 }
 
 std::string SizeText(uintmax_t size) { return std::to_string(size) + (size == 1 ? " byte" : " bytes"); }

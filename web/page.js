@@ -74,6 +74,7 @@
     },
     scalesItself: () => glScreen !== null,
     nextEvent() {
+      if (!this.events.length) typeTowardsLink();
       if (this.events.length) return Promise.resolve();
       const waiters = idleWaiters;
       idleWaiters = [];
@@ -104,6 +105,7 @@
     },
     runStarted() {
       loading.done();
+      shownPlace = null;
       if (!ready) {
         ready = true;
         const waiting = waitingFiles;
@@ -565,8 +567,47 @@
     return `${location.origin}${location.pathname}#${adapter}keys=${encoded}`;
   }
 
+  // The address that follows the display screen shown (links.js): kept current on every
+  // display, a new entry where the display changes (so Back returns to the one before); a
+  // display link opened types the keys that reach its screen. Prompts and notices leave it.
+  const links = window.VelmoranceLinks;
+  const linkPlace = address.keys ? null : links.readDisplayAddress(location.hash);
+  let typing = linkPlace ? { place: linkPlace, stage: "screens" } : null;
+  let shownPlace = null;  // the display shown: {display, week, own}
+  function typeKeys(keys) {
+    for (const k of keys) push(k.key ? { kind: EVENT.KEY, text: k.key } : { kind: EVENT.TEXT, text: k.text });
+  }
+  function typeTowardsLink() {
+    if (!typing || typing.stage !== "screens" || !running) return;
+    if (typing.place.own && !typing.told) {
+      typing.told = true;
+      fail("This is a link to a screen of the user's own files, which are not loaded here: the demo data is shown instead.");
+    }
+    const keys = links.keysAt(lastText, typing.place);
+    if (keys) typeKeys(keys);
+    else typing = null;  // a screen not on the way: the rest is the user's
+  }
+  velmorance.displayShown = (display, monday) => {
+    if (typing && typing.stage === "screens" && display === typing.place.display) {
+      typing.stage = "week";  // the display is there: G and the week
+      typeKeys(links.goToWeek(typing.place));
+      return;
+    }
+    typing = null;
+    const place = { display, week: monday, own: folder === OWN_FOLDER };
+    const hash = links.displayAddress(place, address.adapter);
+    if (hash !== location.hash) {
+      if (shownPlace && shownPlace.display !== display) history.pushState(null, "", hash);
+      else history.replaceState(null, "", hash);
+    }
+    shownPlace = place;
+  };
+  // A new address typed or pasted, or Back and Forward: that screen, typed from the start.
+  window.addEventListener("hashchange", () => location.reload());
+  window.addEventListener("popstate", () => location.reload());
+
   async function copyLink() {
-    const link = linkTo(keysSoFar);
+    const link = shownPlace ? location.href : linkTo(keysSoFar);
     const note = folder !== DEMO_FOLDER ? " (it types its keys on the demo data: your own files are not in it)" : "";
     try {
       await navigator.clipboard.writeText(link);

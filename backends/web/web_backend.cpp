@@ -65,6 +65,9 @@ EM_JS(void, PageRunStarted, (), { Module.velmorance.runStarted(); });
 EM_JS(void, PageRunEnded, (int status, const char* failure), {
   Module.velmorance.runEnded(status, UTF8ToString(failure));
 });
+EM_JS(void, PageDisplayShown, (int display, const char* monday), {
+  Module.velmorance.displayShown(String.fromCharCode(display), UTF8ToString(monday));
+});
 EM_JS(void, PageMessage, (const char* text), { Module.velmorance.message(UTF8ToString(text)); });
 // What the page needs to know once: the DOM key names the program takes (comma-separated),
 // and the palette as RGBA words for its PNG download.
@@ -179,6 +182,8 @@ KeyResult WebBackend::NextKey(const ScreenModel& model, bool wait) {
   PageKeyTaken(FormatKeyScript({key}).c_str());
   return KeyResult{std::move(key), std::nullopt};
 }
+
+void WebBackend::DisplayShown(char display, const std::string& monday) { PageDisplayShown(display, monday.c_str()); }
 
 void WebBackend::Finish(const ScreenModel& model) {
   last_ = model;

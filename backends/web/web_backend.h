@@ -42,6 +42,9 @@ class WebBackend final : public Backend {
   // The line the page's status line adds to the end of the run.
   void ReportFailure(const std::string& line) override { failure_ = line; }
   void Finish(const ScreenModel& model) override;
+  // The page names the display shown in its address.
+  bool NamesDisplays() const override { return true; }
+  void DisplayShown(char display, const std::string& monday) override;
 
   // A new run starts: the keys taken so far are forgotten (the page's link starts afresh).
   void StartRun();

@@ -3,6 +3,7 @@
 
 #include <date/date.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 
@@ -68,18 +69,43 @@ std::optional<ZoneRules> ZoneRules::For(const std::string& name, std::string* wh
 }
 
 std::optional<chr::seconds> ZoneRules::OffsetAt(chr::sys_seconds instant) const {
-  if (instant < rule_from_) return listed_->get_info(instant).offset;
-  if (!rule_) return std::nullopt;
-  return rule_->get_info(instant).offset;
+  if (instant >= offset_from_ && instant < offset_to_) return offset_;
+  date::sys_info span;
+  if (instant < rule_from_) {
+    span = listed_->get_info(instant);
+    span.end = std::min(span.end, rule_from_);
+  } else {
+    if (!rule_) return std::nullopt;
+    span = rule_->get_info(instant);
+    span.begin = std::max(span.begin, rule_from_);
+  }
+  offset_from_ = span.begin;
+  offset_to_ = span.end;
+  offset_ = span.offset;
+  return span.offset;
 }
 
 std::optional<date::local_info> ZoneRules::InfoOf(date::local_seconds wall) const {
   // A day either side of the last change covers any offset: the listed data answers before it,
   // the rule after it, and both agree between.
+  if (wall >= unique_from_ && wall < unique_to_) return unique_;
   const date::local_seconds rule_from{rule_from_.time_since_epoch()};
-  if (wall < rule_from + chr::days{1}) return listed_->get_info(wall);
-  if (!rule_) return std::nullopt;
-  return rule_->get_info(wall);
+  const bool listed = wall < rule_from + chr::days{1};
+  if (!listed && !rule_) return std::nullopt;
+  const date::local_info info = listed ? listed_->get_info(wall) : rule_->get_info(wall);
+  if (info.result == date::local_info::unique) {
+    // Spans run for months and their offsets differ by hours: a day inside one, a wall time is
+    // its alone. The window stays on the side of the last change that answered, and the spans
+    // that run to the ends of time are cut to years that an offset can be added to.
+    const chr::sys_seconds begin = std::max(info.first.begin, chr::sys_seconds{chr::sys_days{chr::year{1800} / 1 / 1}});
+    const chr::sys_seconds end = std::min(info.first.end, chr::sys_seconds{chr::sys_days{chr::year{2400} / 1 / 1}});
+    const date::local_seconds from{(begin + info.first.offset + chr::days{1}).time_since_epoch()};
+    const date::local_seconds to{(end + info.first.offset - chr::days{1}).time_since_epoch()};
+    unique_from_ = listed ? from : std::max(from, rule_from + chr::days{1});
+    unique_to_ = listed ? std::min(to, rule_from + chr::days{1}) : to;
+    unique_ = info;
+  }
+  return info;
 }
 
 }  // namespace velmorance::datatool

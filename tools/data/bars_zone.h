@@ -23,7 +23,9 @@ class ZoneRules {
   static std::optional<ZoneRules> For(const std::string& name, std::string* why);
 
   // The offset from UTC at an instant; nullopt past the last listed change when the zone file
-  // holds no rule for the times after it.
+  // holds no rule for the times after it. This and InfoOf remember the span of their last answer,
+  // since a file's bars come in order and nearly all fall in the span before: one ZoneRules is for
+  // one thread.
   std::optional<std::chrono::seconds> OffsetAt(std::chrono::sys_seconds instant) const;
 
   // What a wall-clock time of the zone is: unique, skipped or repeated, with its offsets; nullopt
@@ -38,6 +40,14 @@ class ZoneRules {
   const date::time_zone* listed_;                // owned by the zone database, which lives to the end
   std::chrono::sys_seconds rule_from_;           // the last listed change
   std::shared_ptr<const Posix::time_zone> rule_;  // for the times from it; null for none
+
+  // The instants [begin, end) of the last OffsetAt answer, which holds for all of them.
+  mutable std::chrono::sys_seconds offset_from_{}, offset_to_{};
+  mutable std::chrono::seconds offset_{};
+  // The wall times [begin, end) that are as the last unique InfoOf answer says: its span less a
+  // day at either end, where no other span reaches.
+  mutable date::local_seconds unique_from_{}, unique_to_{};
+  mutable date::local_info unique_{};
 };
 
 }  // namespace velmorance::datatool

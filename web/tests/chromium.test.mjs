@@ -77,6 +77,24 @@ pageSuite("chromium", launchChromium, (env) => {
     });
   }
 
+  test("after the end the message is readable beside \"Start again\" at every touch layout", async () => {
+    for (const c of LAYOUTS.filter((l) => l.touch)) {
+      const [width, height] = c.size;
+      const page = await env.openPage("#keys={Enter}7{Enter}{Enter}D", { viewport: { width, height }, touch: true });
+      await typeScript(page, "x");
+      await idle(page);
+      const l = await page.evaluate(() => {
+        const rect = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+        return { vw: document.documentElement.clientWidth, status: rect("status"), menu: rect("menu"), restart: rect("restart") };
+      });
+      const where = `${width} x ${height}: ${JSON.stringify(l)}`;
+      const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      assert.ok(l.status.width >= 140 && l.status.left >= 0 && l.status.right <= l.vw, where);
+      assert.ok(apart(l.status, l.menu) && apart(l.status, l.restart), `clear of the buttons: ${where}`);
+      await page.close();
+    }
+  });
+
   test("the Menu button opens the toolbar's buttons and closes again", async () => {
     const page = await env.openPage("", { viewport: { width: 844, height: 390 }, touch: true });
     await page.click("#menu");
