@@ -11,7 +11,8 @@
 
 namespace velmorance {
 
-// The display mode held in DspN: the values are the program's own numbers for them.
+// The display mode held in DspN, a number. The names are those of the displays that other code
+// names; any other display's row gives its own number (DisplayMode{N}), with no name here.
 enum class DisplayMode : int16_t { List = 0, Weeks52 = 52, Days60 = 60 };
 
 struct DisplayState {

@@ -7,6 +7,10 @@
 
 namespace velmorance {
 
+// A display with no header of its own declares its draw (and footer) here, beside the table, by
+// the row's types: `DisplayDraw DrawX;` in namespace velmorance, and gives its row its own DspN
+// number, `.mode = DisplayMode{N}`.
+
 namespace {
 
 // In the chooser's order; the table is as long as its rows.

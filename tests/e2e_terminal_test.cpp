@@ -63,6 +63,11 @@ std::vector<std::string> Written(const std::string& screen) {
   return lines;
 }
 
+// How long a wait for the screen or the end lasts before it counts as failed: generous, since
+// tmux, the shell and the program share a machine that may be loaded (tests in parallel, a
+// sanitizer build). A wait that is met returns at once, so this costs nothing when all is well.
+constexpr int kPatienceMs = 30000;
+
 class Tmux {
  public:
   Tmux() {
@@ -113,13 +118,13 @@ class Tmux {
     const std::vector<std::string> lines = Lines(Screen());
     return row <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(row - 1)] : "";
   }
-  bool WaitFor(const std::string& text, int timeout_ms = 10000) {
+  bool WaitFor(const std::string& text, int timeout_ms = kPatienceMs) {
     return WaitUntil([&](const std::string& screen) { return screen.find(text) != std::string::npos; }, timeout_ms);
   }
   bool WaitForChange(const std::string& before, int timeout_ms = 3000) {
     return WaitUntil([&](const std::string& screen) { return screen != before; }, timeout_ms);
   }
-  bool WaitUntil(const std::function<bool(const std::string&)>& done, int timeout_ms = 10000) {
+  bool WaitUntil(const std::function<bool(const std::string&)>& done, int timeout_ms = kPatienceMs) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
       if (done(Screen())) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -135,9 +140,8 @@ class Tmux {
   }
   void Key(const std::string& name) { Cmd("send-keys -t v " + name); }
   void Type(const std::string& text) { Cmd("send-keys -t v -l '" + text + "'"); }
-  // The program's exit status once it has ended, or "" after ten seconds (a loaded machine
-  // running the sanitizer build is slow).
-  std::string WaitDead(int timeout_ms = 10000) {
+  // The program's exit status once it has ended, or "" when it has not ended in time.
+  std::string WaitDead(int timeout_ms = kPatienceMs) {
     for (int waited = 0; waited < timeout_ms; waited += 20) {
       std::string st = Sh("cat " + dir_ + "/status 2>/dev/null");
       if (!st.empty()) return st;
@@ -643,7 +647,7 @@ class TerminalSlowLink : public ::testing::TestWithParam<const char*> {};
 TEST_P(TerminalSlowLink, AnswersThatComeLateAreNoKeys) {
   VELMORANCE_NEED_TOOLS("tmux", "python3");
   const int delay_ms = static_cast<int>(std::stod(GetParam()) * 1000);
-  const int wait_ms = delay_ms * 2 + 10000;
+  const int wait_ms = delay_ms * 2 + kPatienceMs;
   Tmux t;
   t.Start("", 24, VELMORANCE_DEMO_DIR,
           std::string("python3 ") + VELMORANCE_SOURCE_DIR + "/tests/support/slow_link.py " + GetParam());

@@ -4,16 +4,21 @@
 #include <vector>
 
 #include "random.h"
+#include "screen/key_names.h"
 
 namespace velmorance::soak {
 
 namespace {
 
-// Every key the replay tool can name.
-const std::vector<std::string> kNamedKeys = {"{F1}",   "{F2}",   "{F3}",   "{F4}",  "{F5}",    "{F6}",  "{F7}",
-                                             "{F8}",   "{F9}",   "{F10}",  "{Up}",  "{Down}",  "{Left}", "{Right}",
-                                             "{PgUp}", "{PgDn}", "{Home}", "{End}", "{Ins}",   "{Del}", "{Enter}",
-                                             "{Esc}",  "{Bksp}"};
+// Every key the replay tool can name, from the one table of key names.
+std::vector<std::string> NamedKeys() {
+  std::vector<std::string> names;
+  for (const KeyName& k : KeyNames()) {
+    if (!k.script.empty()) names.push_back("{" + std::string(k.script) + "}");
+  }
+  return names;
+}
+
 const std::vector<std::string> kMoves = {"{Up}", "{Down}", "{Left}", "{Right}", "{PgUp}", "{PgDn}",
                                          "2",    "4",      "6",      "8",       "9",      "3"};
 
@@ -26,7 +31,10 @@ std::string AnyCharacter(std::mt19937_64& rng) {
 
 std::string AnyKey(std::mt19937_64& rng) {
   switch (Between(rng, 0, 3)) {
-    case 0: return Pick(rng, kNamedKeys);
+    case 0: {
+      static const std::vector<std::string> named = NamedKeys();
+      return Pick(rng, named);
+    }
     case 1: return std::string(1, static_cast<char>('0' + Between(rng, 0, 9)));
     default: return AnyCharacter(rng);
   }

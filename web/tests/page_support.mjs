@@ -36,8 +36,15 @@ export function goldenCases() {
 }
 
 // A key script as puppeteer's key presses: names in braces, "{{" for a brace, characters.
-const PRESS = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight", PgUp: "PageUp",
-                PgDn: "PageDown", Esc: "Escape", Bksp: "Backspace", Ins: "Insert", Del: "Delete" };
+// A script name's key as the page names it, read from the program's one table of key names
+// (screen/key_names.cpp); a key whose page name is empty there keeps its script name (F5).
+const PRESS = (() => {
+  const source = readFileSync(join(top, "screen/key_names.cpp"), "utf8");
+  const names = {};
+  for (const m of source.matchAll(/\.script = "(\w+)", \.page = "(\w*)"/g)) names[m[1]] = m[2] || m[1];
+  assert.ok(names.Left && names.Enter, "no key names read from screen/key_names.cpp");
+  return names;
+})();
 export function scriptKeys(script) {
   const keys = [];
   for (let i = 0; i < script.length; ++i) {
