@@ -15,6 +15,7 @@
   const REPEAT_DELAY_MS = 500;      // a held on-screen key repeats as a held key does
   const REPEAT_EVERY_MS = 33;
   const SHOWN_PNG = { width: 1280, height: 960 };
+  const PACE_MS = 250;              // what follows the redraws (the address, the summary heard) is written at most this often
 
   const $ = (id) => document.getElementById(id);
   const body = document.body;
@@ -193,11 +194,47 @@
     if (!screenTextStale && screenText.textContent !== lastText) screenText.textContent = lastText;
   }
 
-  // A screen reader hears a short summary of each new screen; the Text pane holds all of it.
+  // What the page shows beside the screen that follows every redraw but need not keep up with
+  // a held key (a move every 33 ms), where a write costs about as much as the redraw's picture:
+  // the first change after a quiet spell is written at once, then at most one every PACE_MS, the
+  // last one always. `write` says whether it wrote anything.
+  function paced(write) {
+    let due, pending = false, timer = null, last = -Infinity;
+    function run() {
+      clearTimeout(timer);
+      timer = null;
+      if (!pending) return;
+      pending = false;
+      if (write(due)) last = performance.now();
+    }
+    return {
+      set(value) {
+        due = value;
+        pending = true;
+        if (timer !== null) return;
+        const wait = last + PACE_MS - performance.now();
+        if (wait <= 0) run();
+        else timer = setTimeout(run, wait);
+      },
+      flush: run,
+      drop() {
+        clearTimeout(timer);
+        timer = null;
+        pending = false;
+      },
+    };
+  }
+
+  // A screen reader hears a short summary of each new screen (of the one it settles on, while
+  // the screens go by); the Text pane holds all of it.
+  const announcing = paced((summary) => {
+    announcer.textContent = summary;
+    return true;
+  });
   function announce(summary) {
     if (!summary || summary === lastSummary) return;
     lastSummary = summary;
-    announcer.textContent = summary;
+    announcing.set(summary);
   }
 
   // The layout: the body's classes say what kind of screen the page is on; the screen's box is
@@ -618,17 +655,30 @@
     typing = null;
     const place = { display, week: monday, own: folder === OWN_FOLDER };
     const hash = links.displayAddress(place, address.adapter);
-    if (hash !== location.hash) {
-      if (shownPlace && shownPlace.display !== display) history.pushState(null, "", hash);
-      else history.replaceState(null, "", hash);
+    if (shownPlace && shownPlace.display !== display) {
+      addressing.flush();
+      if (hash !== location.hash) history.pushState(null, "", hash);
+    } else {
+      addressing.set(hash);
     }
     shownPlace = place;
   };
+  // The weeks moved through are paced (a write of the address costs a redraw more than its
+  // picture); anything that reads the address, or leaves the page, takes the last one first.
+  const addressing = paced((hash) => {
+    if (hash === location.hash) return false;
+    history.replaceState(null, "", hash);
+    return true;
+  });
+  document.addEventListener("visibilitychange", () => { if (document.hidden) addressing.flush(); });
   // A new address typed or pasted, or Back and Forward: that screen, typed from the start.
-  window.addEventListener("hashchange", () => location.reload());
-  window.addEventListener("popstate", () => location.reload());
+  for (const kind of ["hashchange", "popstate"]) window.addEventListener(kind, () => {
+    addressing.drop();
+    location.reload();
+  });
 
   async function copyLink() {
+    addressing.flush();
     const link = shownPlace ? location.href : linkTo(keysSoFar);
     const note = folder !== DEMO_FOLDER ? " (it types its keys on the demo data: your own files are not in it)" : "";
     try {

@@ -152,25 +152,31 @@ pageSuite("chromium", launchChromium, (env) => {
 
   test("a screen reader hears a summary of each new screen, not the whole of it", async () => {
     const page = await env.openPage("#keys={Enter}4{Enter}{Enter}L{Right}");
-    const heard = async () => {
-      const tree = await page.accessibility.snapshot({ interestingOnly: false });
-      const texts = [];
-      const walk = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(walk); };
-      walk(tree);
-      return texts;
+    // What it hears once the screens stop going by: the summary follows the last of them.
+    const heard = async (wanted) => {
+      for (const until = Date.now() + 3000; ;) {
+        const tree = await page.accessibility.snapshot({ interestingOnly: false });
+        const texts = [];
+        const walk = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(walk); };
+        walk(tree);
+        if (texts.some(wanted) || Date.now() > until) return texts;
+        await pause(50);
+      }
     };
-    let texts = await heard();
+    let texts = await heard((t) => /^Hourly listing\. Data is the week BEFORE Monday, \d\d-\d\d-85\. DJIA at the last hour: MON [\d,.]+, TUES/.test(t));
     assert.ok(texts.some((t) => /^Hourly listing\. Data is the week BEFORE Monday, \d\d-\d\d-85\. DJIA at the last hour: MON [\d,.]+, TUES/.test(t)),
               texts.join(" | "));
     assert.ok(!texts.some((t) => /Opening, then hourly DJIA/.test(t)), "the whole screen is not read out");
+    const plot = "60-Day Plot of DJIA. Last point is the Friday BEFORE Monday, 10-07-85";
     await typeScript(page, "{F1}D");
     await idle(page);
-    texts = await heard();
-    assert.ok(texts.includes("60-Day Plot of DJIA. Last point is the Friday BEFORE Monday, 10-07-85"), texts.join(" | "));
+    texts = await heard((t) => t === plot);
+    assert.ok(texts.includes(plot), texts.join(" | "));
+    const prompt = "Enter year of data alignment (88, 89, etc.):";
     await typeScript(page, "{F2}");
     await idle(page);
-    texts = await heard();
-    assert.ok(texts.includes("Enter year of data alignment (88, 89, etc.):"), texts.join(" | "));
+    texts = await heard((t) => t === prompt);
+    assert.ok(texts.includes(prompt), texts.join(" | "));
     await page.close();
   });
 

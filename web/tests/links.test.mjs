@@ -7,7 +7,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { launchChromium } from "./chromium.mjs";
-import { idle, replayCapture, screenText, statusText, trimText, useBrowser } from "./page_support.mjs";
+import { idle, pause, replayCapture, screenText, statusText, trimText, useBrowser } from "./page_support.mjs";
 
 const env = useBrowser((profile) => launchChromium(profile));
 const hashOf = (page) => page.evaluate(() => location.hash);
@@ -63,5 +63,27 @@ test("a link to one's own files, without them, says so and shows the demo", asyn
   const page = await env.openPage("#display=W&week=1986-06-02&adapter=ega&data=own");
   await page.waitForFunction(() => /52-Week|Plot/.test(window.velmoranceTest.text()) || /g1986-06-02\{Enter\}$/.test(window.velmoranceTest.keysSoFar()));
   assert.match(await statusText(page), /link to a screen of the user's own files/);
+  await page.close();
+});
+
+test("moves faster than the address is written leave it on the week shown last", async () => {
+  const page = await env.openPage("#display=L&week=1987-10-19&adapter=ega");
+  await page.waitForFunction(() => /BEFORE Monday, 10-26-87/.test(window.velmoranceTest.text()));
+  await idle(page);
+  const length = await page.evaluate(() => history.length);
+  for (let i = 0; i < 5; ++i) await page.keyboard.press("ArrowLeft");
+  await idle(page);
+  const last = "#display=L&week=1987-09-14&adapter=ega";
+  await page.waitForFunction((h) => location.hash === h, {}, last);
+  await pause(600);  // no write of a week gone by comes after it
+  assert.equal(await hashOf(page), last);
+  assert.equal(await page.evaluate(() => history.length), length);
+  // Copy link in the middle of a run of moves names the week shown then.
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  await idle(page);
+  await page.click("#copy-link");
+  await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
+  assert.match(await statusText(page), /#display=L&week=1987-09-28&adapter=ega/);
   await page.close();
 });
