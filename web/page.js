@@ -654,29 +654,49 @@
   // display link opened types the keys that reach its screen. Prompts and notices leave it.
   const links = window.VelmoranceLinks;
   const linkPlace = address.keys ? null : links.readDisplayAddress(location.hash);
-  let typing = linkPlace ? { place: linkPlace, stage: "screens" } : null;
-  let shownPlace = null;  // the display shown: {display, week, own}
+  let typing = null;      // the way to linkPlace, once the program runs (links.startTyping)
+  let shownPlace = null;  // the display shown: {display, week, own, file}
   function typeKeys(keys) {
     for (const k of keys) push(k.key ? { kind: EVENT.KEY, text: k.key } : { kind: EVENT.TEXT, text: k.text });
   }
-  function typeTowardsLink() {
-    if (!typing || typing.stage !== "screens" || !running) return;
-    if (typing.place.own && !typing.told) {
-      typing.told = true;
-      fail("This is a link to a screen of the user's own files, which are not loaded here: the demo data is shown instead.");
+  // Whether the program takes every character of the text as typed (a character no key types
+  // would be dropped from a link's answer).
+  function typesWhole(text) {
+    const M = window.Module;
+    const bytes = new TextEncoder().encode(text);
+    const at = M._malloc(bytes.length + 1);
+    try {
+      M.HEAPU8.set(bytes, at);
+      return M._velmorance_types_whole(at, bytes.length) === 1;
+    } finally {
+      M._free(at);
     }
-    const keys = links.keysAt(lastText, typing.place);
+  }
+  let linkStarted = false;
+  function typeTowardsLink() {
+    if (!linkPlace || !running) return;
+    if (!linkStarted) {
+      linkStarted = true;
+      typing = links.startTyping(linkPlace, typesWhole);
+      if (typing.problem) fail(typing.problem);  // own files, or a user file that cannot be typed
+      typing.problem = null;
+    }
+    if (!typing) return;
+    const keys = links.keysAt(lastText, typing);
     if (keys) typeKeys(keys);
     else typing = null;  // a screen not on the way: the rest is the user's
   }
-  velmorance.displayShown = (display, monday) => {
-    if (typing && typing.stage === "screens" && display === typing.place.display) {
-      typing.stage = "week";  // the display is there: G and the week
-      typeKeys(links.goToWeek(typing.place));
-      return;
+  velmorance.displayShown = (display, monday, file) => {
+    if (typing) {
+      const keys = links.keysOnDisplay(typing, display);
+      if (keys) {
+        typeKeys(keys);
+        return;
+      }
+      if (typing.problem) fail(typing.problem);
+      typing = null;
     }
-    typing = null;
-    const place = { display, week: monday, own: folder === OWN_FOLDER };
+    const place = { display, week: monday, own: folder === OWN_FOLDER, file };
     const hash = links.displayAddress(place, address.adapter);
     if (hash !== location.hash) {
       if (shownPlace && shownPlace.display !== display) history.pushState(null, "", hash);
@@ -895,6 +915,8 @@
     summary: () => lastSummary,
     keysSoFar: () => keysSoFar,
     linkTo,
+    // Whether the display link opened has been typed to its end (or stopped on the way).
+    linkTyped: () => !linkPlace || (linkStarted && typing === null),
     pictureName,
     state: () => ({ running, ended, folder }),
     firstShown: () => firstShown,

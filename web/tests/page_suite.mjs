@@ -10,6 +10,7 @@
 //   reaching only what is shown, and the screen's focus ring;
 // - a site with a file missing or stalled, or a browser without WebAssembly, says so;
 // - after one visit the page loads offline, and a new version says that it is ready.
+// - the links that follow the screen, the user file laid over a plot with them (links_suite.mjs).
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { copyFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -18,6 +19,7 @@ import { join } from "node:path";
 import { assertSamePixels, demo, frameRgba, golden, goldenCases, idle, indicesToRgba, pause, readPng, replayCapture,
          screenText, site, statusText, trimText, typeScript, useBrowser } from "./page_support.mjs";
 import { serve } from "./static_server.mjs";
+import { displayLinkTests } from "./links_suite.mjs";
 
 const state = (page) => page.evaluate(() => window.velmoranceTest.state());
 const keysSoFar = (page) => page.evaluate(() => window.velmoranceTest.keysSoFar());
@@ -383,6 +385,8 @@ export function pageSuite(name, launch, more = () => {}) {
         }
       });
     });
+
+    displayLinkTests(env);
 
     more(env);
   });
