@@ -131,6 +131,15 @@ export function displayLinkTests(env) {
       await again.close();
     });
 
+    test("a key script's characters past ASCII are typed as themselves, and the keys so far name them", async () => {
+      // é and ░ are keys of their own (code page 437 bytes), as a keyboard types them.
+      const script = " 7{Enter} W{F2}83{Enter}wé░.DAT{Enter}";
+      const page = await env.openPage(`#keys=${encodeURIComponent(script)}`);
+      assert.match(await screenText(page), /^File é░\.DAT not found\.  Want to try again \(Y\/N\)\?$/m);
+      assert.equal(await keysSoFar(page), script);
+      await page.close();
+    });
+
     describe("a link whose user file cannot be laid over says why and shows the screen without it", () => {
       const plain = " 7{Enter} dg1987-10-19{Enter}";
       const cases = [
