@@ -23,6 +23,7 @@ const LAYOUTS = [
   { size: [1024, 768], touch: false, lessToolbar: true, menu: false },
   { size: [1366, 768], touch: false, lessToolbar: true, menu: false },
   { size: [1920, 1080], touch: false, lessToolbar: true, menu: false },
+  { size: [1024, 768], touch: false, showKeys: true, keys: "beside", menu: false },
 ];
 const KEY_PX = 44;  // the usual least touch target, in CSS pixels
 
@@ -61,15 +62,20 @@ async function keysAndStatus(page) {
 pageSuite("chromium", launchChromium, (env) => {
   for (const c of LAYOUTS) {
     const [width, height] = c.size;
-    test(`the layout at ${width} x ${height}${c.touch ? " (touch)" : ""}, with no layout shift at its messages`, async () => {
+    test(`the layout at ${width} x ${height}${c.touch ? " (touch)" : ""}${c.showKeys ? " with the keys shown" : ""}, with no layout shift at its messages`, async () => {
       const page = await env.openPage("#keys={Enter}7{Enter}{Enter}D", {
         viewport: { width, height }, touch: c.touch,
         beforeLoad: () => {
           window.shifts = [];
-          new PerformanceObserver((list) => window.shifts.push(...list.getEntries().map((e) => `${e.value} at ${Math.round(e.startTime)} ms: ${e.sources.map((s) => s.node && (s.node.id || s.node.nodeName)).join(" ")}`)))
+          // A shift just after the user's own input (showing the keys) is not the page's.
+          new PerformanceObserver((list) => window.shifts.push(...list.getEntries().filter((e) => !e.hadRecentInput).map((e) => `${e.value} at ${Math.round(e.startTime)} ms: ${e.sources.map((s) => s.node && (s.node.id || s.node.nodeName)).join(" ")}`)))
             .observe({ type: "layout-shift", buffered: true });
         },
       });
+      if (c.showKeys) {
+        await page.click("#show-keys");
+        await page.waitForFunction(() => document.getElementById("touch-keys").checkVisibility());
+      }
       const l = await layoutOf(page);
       const where = JSON.stringify(l);
       if (c.screenHeight) assert.ok(l.screen.h >= c.screenHeight * l.vh, `screen height: ${where}`);
@@ -78,7 +84,7 @@ pageSuite("chromium", launchChromium, (env) => {
         assert.ok(l.toolbar.h < 50, `one row of toolbar: ${where}`);
         assert.ok(l.screen.h >= l.vh - l.toolbar.h - 1 || l.screen.w >= l.vw - 1, `screen: ${where}`);
       }
-      assert.equal(l.keysShown, c.touch, `on-screen keys from the start on a touch screen: ${where}`);
+      assert.equal(l.keysShown, c.touch || Boolean(c.showKeys), `on-screen keys from the start on a touch screen: ${where}`);
       if (c.keys === "beside") assert.ok(l.keysPanel.x >= l.screen.x + l.screen.w - 0.5, `keys beside: ${where}`);
       if (c.keys === "below") assert.ok(l.keysPanel.y >= l.screen.y + l.screen.h - 0.5, `keys below: ${where}`);
       if (c.keys) assert.ok(l.keysInView, `every key within the viewport: ${where}`);
