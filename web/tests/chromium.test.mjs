@@ -43,7 +43,8 @@ async function layoutOf(page) {
       keysInView: keys.every((r) => r.bottom <= document.documentElement.clientHeight + 0.5 && r.right <= document.documentElement.clientWidth + 0.5),
       keysShown: shown("touch-keys"), menu: shown("menu"), actions: shown("actions"), turn: shown("turn"),
       openFolder: shown("open-folder"),
-      help: help.checkVisibility() && { text: help.innerText, scroll: [help.scrollWidth, help.scrollHeight], client: [help.clientWidth, help.clientHeight] },
+      help: help.checkVisibility() && { text: help.innerText, scroll: [help.scrollWidth, help.scrollHeight],
+                                        client: [help.clientWidth, help.clientHeight], box: rect("help") },
     };
   });
 }
@@ -93,6 +94,7 @@ pageSuite("chromium", launchChromium, (env) => {
       assert.equal(l.turn, Boolean(c.turn), `the line suggesting to turn the phone: ${where}`);
       if (l.help) {
         assert.ok(l.help.scroll[0] <= l.help.client[0] && l.help.scroll[1] <= l.help.client[1], `the help line uncut: ${where}`);
+        assert.ok(!overlap(l.help.box, l.screen), `the help line clear of the screen: ${where}`);
       }
       // A long message lies where it covers no key.
       await page.evaluate(() => document.getElementById("copy-link").click());

@@ -262,11 +262,16 @@ export function pageSuite(name, launch, more = () => {}) {
     test("the help line stands uncut on a desktop at any size, beside the screen or in the toolbar", async () => {
       for (const [width, height] of [[1024, 768], [1280, 960], [1366, 768], [1920, 1080]]) {
         const page = await env.openPage("", { viewport: { width, height } });
-        const help = await page.$eval("#help", (e) => ({ text: e.innerText, scroll: [e.scrollWidth, e.scrollHeight],
-                                                         client: [e.clientWidth, e.clientHeight] }));
+        const help = await page.evaluate(() => {
+          const e = document.getElementById("help");
+          const [box, screen] = [e, document.getElementById("screen")].map((b) => b.getBoundingClientRect().toJSON());
+          return { text: e.innerText, scroll: [e.scrollWidth, e.scrollHeight], client: [e.clientWidth, e.clientHeight], box, screen };
+        });
         const where = `${width} x ${height}: ${JSON.stringify(help)}`;
         assert.ok(help.text.length > 20, where);
-        assert.ok(help.scroll[0] <= help.client[0] && help.scroll[1] <= help.client[1], where);
+        assert.ok(help.scroll[0] <= help.client[0] && help.scroll[1] <= help.client[1], `uncut: ${where}`);
+        const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        assert.ok(apart(help.box, help.screen), `beside the screen or above it, not over it: ${where}`);
         await page.close();
       }
     });
