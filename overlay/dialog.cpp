@@ -133,6 +133,7 @@ Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataSt
     t.PrintText("Enter name of userfile (include path", LineEnding::EndLine);
     const Answer<std::string> typed = t.ReadLine("if different from data files): ");
     if (typed.ended()) return typed.end();
+    user.typed_name = *typed;
     user.UserFileName = UserFilePathName(store.DataPath(), *typed);
 
     // Any failure to open (no such file, a bad name, an unmapped drive) asks again. The file

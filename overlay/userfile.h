@@ -77,6 +77,7 @@ enum class UserFileKind { Daily, Weekly };  // five values a week, Monday to Fri
 struct UserFileState {
   bool UserFileOpen = false;
   std::string UserFileName;  // as opened, with the DataPath in front when it was added
+  std::string typed_name;    // as typed, for a backend that names the screen
   int16_t AlignmentYear = 0;  // the year number of the answer: 89, 100 for 2000, 101 for 2001
   UserFileKind Kind = UserFileKind::Weekly;
   UserFileReader file;

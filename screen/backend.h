@@ -47,6 +47,20 @@ struct KeyResult {
   std::optional<InputEnd> end;  // set when no key will come again; key is then empty
 };
 
+// The user file laid over the plots, by the answers its dialog was given.
+struct UserFileAnswers {
+  std::string name;  // as typed (code page 437 bytes), without the DataPath the dialog puts in front
+  int year = 0;      // the calendar year its first value falls in
+  char kind = 'W';   // 'D' daily or 'W' weekly values
+};
+
+// A display screen as a backend that names displays is told of it.
+struct DisplayName {
+  char display = 0;                          // its chooser letter
+  std::string monday;                        // the Monday of the week shown, YYYY-MM-DD
+  std::optional<UserFileAnswers> user_file;  // the user file open, laid over the plots
+};
+
 // A backend owns its device (a window, the terminal's modes): it is never copied.
 class Backend {
  public:
@@ -61,13 +75,10 @@ class Backend {
   virtual void ReportFailure(const std::string& line) { (void)line; }
   virtual void Finish(const ScreenModel& model) { (void)model; }
   // Whether the backend keeps a name of the display screen shown (the page, in its address):
-  // then each display, once drawn, is named to it by its chooser letter and the Monday of its
-  // week (YYYY-MM-DD). Prompts and notices over a display are not displays.
+  // then each display, once drawn, is named to it (DisplayName), and named again when the F2
+  // dialog over it has ended. Prompts and notices over a display are not displays.
   virtual bool NamesDisplays() const { return false; }
-  virtual void DisplayShown(char display, const std::string& monday) {
-    (void)display;
-    (void)monday;
-  }
+  virtual void DisplayShown(const DisplayName& shown) { (void)shown; }
 };
 
 }  // namespace velmorance

@@ -8,6 +8,7 @@
 #include "shell/key_table.h"
 #include "shell/shell.h"
 #include "shell/texts.h"
+#include "store/year_dates.h"
 
 namespace velmorance {
 
@@ -39,6 +40,22 @@ Next ShowAfterLastYear(TextConsole& con) {
   return AfterKey(con);
 }
 
+// Names the display on the screen to a backend that keeps its name: its letter, its week, and
+// the user file laid over the plots while one is open (it stays open in the listing too).
+void NameDisplay(RunState& run, const DisplayKind& shown) {
+  if (!run.screen.backend.NamesDisplays()) return;
+  // The week's WeekDate is the Monday after it.
+  const WeeksRead week = run.store.WeeksEndingAt(run.store.Cursor(), 1);
+  const std::optional<Date> after = week.weeks.empty() ? std::nullopt : ParseWeekDate(week.weeks.back().WeekDate());
+  if (!after) return;
+  DisplayName name{shown.chooser_key, IsoDate(*after - std::chrono::days{7}), std::nullopt};
+  if (const UserFileState& user = run.user; user.UserFileOpen) {
+    name.user_file = UserFileAnswers{user.typed_name, CalendarYearOf(user.AlignmentYear),
+                                     user.Kind == UserFileKind::Daily ? 'D' : 'W'};
+  }
+  run.screen.backend.DisplayShown(name);
+}
+
 }  // namespace
 
 Next MoveBy(RunState& run, int delta) {
@@ -57,7 +74,10 @@ Next ShowUserFileDialog(RunState& run) {
   const uint64_t scrolls = run.screen.console.scrolls();
   const Answer<Done> done = UserFileDialog(run.screen, run.user, run.store, run.display);
   if (done.ended()) return done.end();
-  return run.screen.console.scrolls() != scrolls ? Next::Redraw() : Next::Stay();
+  if (run.screen.console.scrolls() != scrolls) return Next::Redraw();
+  // The display stays, with the user file opened, closed or replaced over it.
+  if (const DisplayKind* shown = DisplayFor(run.display.DspN)) NameDisplay(run, *shown);
+  return Next::Stay();
 }
 
 Next HandleKey(RunState& run, const KeyText& key) {
@@ -99,12 +119,7 @@ Next ShowDisplay(RunState& run) {
   // The display only reads; where its reading ended decides the next one-year move's carry.
   run.store.ReadingEndedIn(shown->draw(run.screen, run.store, run.display));
   DrawMarkers(run.screen.graphics, run.user, run.store, *shown);
-  if (run.screen.backend.NamesDisplays()) {
-    // The week's WeekDate is the Monday after it.
-    const WeeksRead week = run.store.WeeksEndingAt(run.store.Cursor(), 1);
-    const std::optional<Date> after = week.weeks.empty() ? std::nullopt : ParseWeekDate(week.weeks.back().WeekDate());
-    if (after) run.screen.backend.DisplayShown(shown->chooser_key, IsoDate(*after - std::chrono::days{7}));
-  }
+  NameDisplay(run, *shown);
   return Next::Stay();
 }
 

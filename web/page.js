@@ -127,6 +127,7 @@
       ended = null;
       keysSoFar = "";
       restartButton.hidden = true;
+      body.classList.remove("ended");
       if (recording) recording.length = 0;
       if (skipTitle) {
         skipTitle = false;
@@ -139,6 +140,7 @@
       stopRepeat();
       if (recording) recording.push(keptFrame());
       restartButton.hidden = false;
+      body.classList.add("ended");
       const again = touch ? "A tap on the screen, Enter or “Start again” starts it anew."
                           : "Enter or “Start again” starts it anew.";
       if (status === 0) say(`The program has ended. ${again}`);
@@ -260,6 +262,7 @@
       const width = compact ? Math.min(340, Math.max(150, left)) : Math.min(360, Math.max(240, left));
       body.style.setProperty("--keys-width", `${width}px`);
     }
+    layKeys();
     if (toolbar.classList.contains("open")) placeMenu();
     const w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
@@ -281,8 +284,58 @@
       body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
       body.style.setProperty("--aside-width", `${margin - 12}px`);
     }
+    fitHelp();
     resizeCanvas(box.deviceW, box.deviceH);  // the browser's own count follows, where it differs
   }
+  // The help line in the longest of its forms that its place holds uncut (the last, shortest,
+  // where none fits); the Help page has every key.
+  const helpLine = $("help");
+  function fitHelp() {
+    const forms = [...helpLine.querySelectorAll(touch ? ".touch-help .help-form" : ".keyboard-help .help-form")];
+    const fits = () => helpLine.scrollHeight <= helpLine.clientHeight && helpLine.scrollWidth <= helpLine.clientWidth;
+    let chosen = forms.findIndex((form) => {
+      forms.forEach((f) => f.classList.toggle("chosen", f === form));
+      return fits();
+    });
+    if (chosen < 0) chosen = forms.length - 1;
+    forms.forEach((f, i) => f.classList.toggle("chosen", i === chosen));
+  }
+  // The on-screen keys at least KEY_PX each way: as many columns as the panel's width holds,
+  // the rows shared out over its height (up to KEY_MAX_PX). Where the panel cannot hold every
+  // key so, it shows one set at a time, the moves or the letters and digits (the text field
+  // and Enter in both), with a key to switch; where not even a set fits, the rows shrink.
+  const KEY_PX = 44, KEY_MAX_PX = 56, KEY_MIN_PX = 30;
+  const keysPanel = $("touch-keys"), keySet = $("key-set");
+  function layKeys() {
+    if (!body.classList.contains("keys")) return;
+    const style = getComputedStyle(keysPanel);
+    const gap = parseFloat(style.rowGap) || 0;
+    const width = keysPanel.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = keysPanel.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    if (width <= 0 || height <= 0) return;
+    const columns = Math.max(1, Math.floor((width + gap) / (KEY_PX + gap)));
+    const keys = [...keysPanel.querySelectorAll("button[data-key]")];
+    const inSet = (set) => keys.filter((k) => k.dataset.set !== set).length + 1;  // and the switch
+    const wholeRows = [...keysPanel.children].filter((e) => !e.hidden && (e.id === "name-field" || e.classList.contains("wide"))).length;
+    const rowsFor = (count) => Math.ceil(count / columns) + wholeRows;
+    const rowsHeld = Math.floor((height + gap) / (KEY_PX + gap));
+    const paged = rowsFor(keys.length) > rowsHeld && rowsFor(Math.max(inSet("typing"), inSet("moves"))) <= rowsHeld;
+    const rows = paged ? rowsFor(Math.max(inSet("typing"), inSet("moves"))) : rowsFor(keys.length);
+    const rowHeight = Math.floor((height + gap) / rows - gap);
+    keysPanel.classList.toggle("paged", paged);
+    keySet.hidden = !paged;
+    body.style.setProperty("--key-columns", String(columns));
+    body.style.setProperty("--key-height", `${Math.max(KEY_MIN_PX, Math.min(KEY_MAX_PX, rowHeight))}px`);
+  }
+  function switchKeySet() {
+    const typing = keysPanel.classList.toggle("typing");
+    keySet.textContent = typing ? "← F1 →" : "123 ABC";
+    keySet.setAttribute("aria-label", typing ? "Arrows and commands" : "Letters and digits");
+  }
+  keySet.tabIndex = -1;
+  keySet.addEventListener("pointerdown", (e) => e.preventDefault());  // the focus stays on the screen
+  keySet.addEventListener("click", switchKeySet);
+
   // The drawing buffer as many pixels as the browser gives the canvas's box on the device.
   function resizeCanvas(pixelsW, pixelsH) {
     if (pixelsW <= 0 || pixelsH <= 0 || (canvas.width === pixelsW && canvas.height === pixelsH)) return;
@@ -297,6 +350,7 @@
   window.addEventListener("resize", layOut);
   landscapeQuery.addEventListener("change", layOut);
   compactQuery.addEventListener("change", layOut);
+  document.fonts.ready.then(layOut);  // the help line's fit is measured in the page's fonts
   layOut();
 
   // Keys. Buttons and the text field keep their own keys; Ctrl and Meta combinations are the
@@ -411,6 +465,12 @@
     stroke = { x: e.clientX, y: e.clientY, id: e.pointerId };
   });
   canvas.addEventListener("pointercancel", () => { stroke = null; });
+  // A finger's move over the screen or a key is the page's alone. Left to the browser, a swipe
+  // would be a scroll gesture that `touch-action: none` keeps from scrolling but not from ending
+  // in a fling, and the tap that stops a fling is no click: the next tap on Menu did nothing.
+  for (const surface of [canvas, ...document.querySelectorAll("#touch-keys button")]) {
+    surface.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+  }
   canvas.addEventListener("pointerup", (e) => {
     if (!stroke || stroke.id !== e.pointerId) return;
     const dx = e.clientX - stroke.x, dy = e.clientY - stroke.y;
@@ -631,29 +691,49 @@
   // display link opened types the keys that reach its screen. Prompts and notices leave it.
   const links = window.VelmoranceLinks;
   const linkPlace = address.keys ? null : links.readDisplayAddress(location.hash);
-  let typing = linkPlace ? { place: linkPlace, stage: "screens" } : null;
-  let shownPlace = null;  // the display shown: {display, week, own}
+  let typing = null;      // the way to linkPlace, once the program runs (links.startTyping)
+  let shownPlace = null;  // the display shown: {display, week, own, file}
   function typeKeys(keys) {
     for (const k of keys) push(k.key ? { kind: EVENT.KEY, text: k.key } : { kind: EVENT.TEXT, text: k.text });
   }
-  function typeTowardsLink() {
-    if (!typing || typing.stage !== "screens" || !running) return;
-    if (typing.place.own && !typing.told) {
-      typing.told = true;
-      fail("This is a link to a screen of the user's own files, which are not loaded here: the demo data is shown instead.");
+  // Whether the program takes every character of the text as typed (a character no key types
+  // would be dropped from a link's answer).
+  function typesWhole(text) {
+    const M = window.Module;
+    const bytes = new TextEncoder().encode(text);
+    const at = M._malloc(bytes.length + 1);
+    try {
+      M.HEAPU8.set(bytes, at);
+      return M._velmorance_types_whole(at, bytes.length) === 1;
+    } finally {
+      M._free(at);
     }
-    const keys = links.keysAt(lastText, typing.place);
+  }
+  let linkStarted = false;
+  function typeTowardsLink() {
+    if (!linkPlace || !running) return;
+    if (!linkStarted) {
+      linkStarted = true;
+      typing = links.startTyping(linkPlace, typesWhole);
+      if (typing.problem) fail(typing.problem);  // own files, or a user file that cannot be typed
+      typing.problem = null;
+    }
+    if (!typing) return;
+    const keys = links.keysAt(lastText, typing);
     if (keys) typeKeys(keys);
     else typing = null;  // a screen not on the way: the rest is the user's
   }
-  velmorance.displayShown = (display, monday) => {
-    if (typing && typing.stage === "screens" && display === typing.place.display) {
-      typing.stage = "week";  // the display is there: G and the week
-      typeKeys(links.goToWeek(typing.place));
-      return;
+  velmorance.displayShown = (display, monday, file) => {
+    if (typing) {
+      const keys = links.keysOnDisplay(typing, display);
+      if (keys) {
+        typeKeys(keys);
+        return;
+      }
+      if (typing.problem) fail(typing.problem);
+      typing = null;
     }
-    typing = null;
-    const place = { display, week: monday, own: folder === OWN_FOLDER };
+    const place = { display, week: monday, own: folder === OWN_FOLDER, file };
     const hash = links.displayAddress(place, address.adapter);
     if (shownPlace && shownPlace.display !== display) {
       addressing.flush();
@@ -885,6 +965,8 @@
     summary: () => lastSummary,
     keysSoFar: () => keysSoFar,
     linkTo,
+    // Whether the display link opened has been typed to its end (or stopped on the way).
+    linkTyped: () => !linkPlace || (linkStarted && typing === null),
     pictureName,
     state: () => ({ running, ended, folder }),
     firstShown: () => firstShown,

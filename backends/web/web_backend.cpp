@@ -2,11 +2,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "backends/key_map.h"
+#include "screen/cp437.h"
 #include "screen/headless.h"
 #include "screen/render.h"
 
@@ -65,8 +67,11 @@ EM_JS(void, PageRunStarted, (), { Module.velmorance.runStarted(); });
 EM_JS(void, PageRunEnded, (int status, const char* failure), {
   Module.velmorance.runEnded(status, UTF8ToString(failure));
 });
-EM_JS(void, PageDisplayShown, (int display, const char* monday), {
-  Module.velmorance.displayShown(String.fromCharCode(display), UTF8ToString(monday));
+// The user file's name in UTF-8, "" when none is open; its year and kind then 0.
+EM_JS(void, PageDisplayShown, (int display, const char* monday, const char* file, int year, int kind), {
+  const name = UTF8ToString(file);
+  Module.velmorance.displayShown(String.fromCharCode(display), UTF8ToString(monday),
+                                 name ? { name, year, kind: String.fromCharCode(kind) } : null);
 });
 EM_JS(void, PageMessage, (const char* text), { Module.velmorance.message(UTF8ToString(text)); });
 // What the page needs to know once: the DOM key names the program takes (comma-separated),
@@ -83,6 +88,32 @@ std::array<uint32_t, 16> CanvasPalette() {
     colours[i] = 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
   }
   return colours;
+}
+
+// A key script is a key a byte, the characters past ASCII as their code page 437 bytes; the
+// page writes and reads it in UTF-8, as it shows and types those characters.
+std::string ScriptForPage(std::string_view script) {
+  std::string utf8;
+  for (const char c : script) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b < 0x80) utf8 += c;
+    else utf8 += Utf8(kCp437[b]);
+  }
+  return utf8;
+}
+std::string ScriptOfPage(std::string_view utf8) {
+  std::string script;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t next = i + 1;
+    while (next < utf8.size() && (static_cast<uint8_t>(utf8[next]) & 0xC0) == 0x80) ++next;
+    if (static_cast<uint8_t>(utf8[i]) < 0x80) {
+      script += utf8[i];  // control characters too, as keys in their own right
+    } else {
+      for (const KeyText& k : MapTextInput(utf8.substr(i, next - i))) script += k;  // none where no key types it
+    }
+    i = next;
+  }
+  return script;
 }
 
 }  // namespace
@@ -140,7 +171,7 @@ void WebBackend::TakeEvents(bool wait) {
         break;
       case kScriptEvent: {
         // The keys before a fault are typed, as far as the script reads.
-        KeyScriptReading reading = ReadKeyScript(text);
+        KeyScriptReading reading = ReadKeyScript(ScriptOfPage(text));
         for (KeyText& k : reading.keys) keys_.push_back(std::move(k));
         if (!reading.fault.empty()) {
           PageMessage(("The keys in the address were typed up to a fault: " + reading.fault + " (after " +
@@ -179,11 +210,19 @@ KeyResult WebBackend::NextKey(const ScreenModel& model, bool wait) {
   if (keys_.empty()) return {};
   KeyText key = std::move(keys_.front());
   keys_.pop_front();
-  PageKeyTaken(FormatKeyScript({key}).c_str());
+  PageKeyTaken(ScriptForPage(FormatKeyScript({key})).c_str());
   return KeyResult{std::move(key), std::nullopt};
 }
 
-void WebBackend::DisplayShown(char display, const std::string& monday) { PageDisplayShown(display, monday.c_str()); }
+void WebBackend::DisplayShown(const DisplayName& shown) {
+  std::string name;
+  if (shown.user_file) {
+    for (const char c : shown.user_file->name) name += Utf8(kCp437[static_cast<uint8_t>(c)]);
+  }
+  const int year = shown.user_file ? shown.user_file->year : 0;
+  const int kind = shown.user_file ? shown.user_file->kind : 0;
+  PageDisplayShown(shown.display, shown.monday.c_str(), name.c_str(), year, kind);
+}
 
 void WebBackend::Finish(const ScreenModel& model) {
   last_ = model;
@@ -237,6 +276,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint32_t* velmorance_scale_picture(const u
   picture.resize(static_cast<size_t>(out_width) * static_cast<size_t>(out_height));
   scaler.Scale(image, colours, picture.data(), static_cast<size_t>(out_width), out_width, out_height);
   return picture.data();
+}
+
+// Whether typed text reaches the program whole, each of its characters one that a key types
+// (the page asks before it types a link's answer: a character no key types would be dropped).
+extern "C" EMSCRIPTEN_KEEPALIVE int velmorance_types_whole(const char* utf8, int length) {
+  if (length < 0) return 0;
+  const std::string_view text(utf8, static_cast<size_t>(length));
+  const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // a lead byte, not a continuation
+  });
+  return MapTextInput(text).size() == static_cast<size_t>(characters) ? 1 : 0;
 }
 
 }  // namespace velmorance

@@ -44,7 +44,7 @@ class WebBackend final : public Backend {
   void Finish(const ScreenModel& model) override;
   // The page names the display shown in its address.
   bool NamesDisplays() const override { return true; }
-  void DisplayShown(char display, const std::string& monday) override;
+  void DisplayShown(const DisplayName& shown) override;
 
   // A new run starts: the keys taken so far are forgotten (the page's link starts afresh).
   void StartRun();
