@@ -740,6 +740,8 @@
       if (hash !== location.hash) history.pushState(null, "", hash);
     } else {
       addressing.set(hash);
+      // Only the weeks moved through are paced; any other change is written at once.
+      if (!shownPlace || links.displayAddress({ ...shownPlace, week: monday }, address.adapter) !== hash) addressing.flush();
     }
     shownPlace = place;
   };
