@@ -314,6 +314,7 @@
   landscapeQuery.addEventListener("change", layOut);
   compactQuery.addEventListener("change", layOut);
   document.fonts.ready.then(layOut);  // the help line's fit is measured in the page's fonts
+  new ResizeObserver(fitHelp).observe(helpLine);  // its slot narrows where a button comes ("Demo data")
   layOut();
 
   // Keys. Buttons and the text field keep their own keys; Ctrl and Meta combinations are the
