@@ -292,7 +292,7 @@
   }
   function switchKeySet() {
     const typing = keysPanel.classList.toggle("typing");
-    keySet.textContent = typing ? "← F1 →" : "123 ABC";
+    keySet.textContent = typing ? "←→ F1" : "123 ABC";
     keySet.setAttribute("aria-label", typing ? "Arrows and commands" : "Letters and digits");
   }
   keySet.tabIndex = -1;
