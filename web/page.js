@@ -329,7 +329,7 @@
   }
   function switchKeySet() {
     const typing = keysPanel.classList.toggle("typing");
-    keySet.textContent = typing ? "← F1 →" : "123 ABC";
+    keySet.textContent = typing ? "←→ F1" : "123 ABC";
     keySet.setAttribute("aria-label", typing ? "Arrows and commands" : "Letters and digits");
   }
   keySet.tabIndex = -1;
@@ -351,6 +351,7 @@
   landscapeQuery.addEventListener("change", layOut);
   compactQuery.addEventListener("change", layOut);
   document.fonts.ready.then(layOut);  // the help line's fit is measured in the page's fonts
+  new ResizeObserver(fitHelp).observe(helpLine);  // its slot narrows where a button comes ("Demo data")
   layOut();
 
   // Keys. Buttons and the text field keep their own keys; Ctrl and Meta combinations are the
