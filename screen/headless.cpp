@@ -66,12 +66,19 @@ std::string FormatKeyScript(const std::vector<KeyText>& keys) {
   return script;
 }
 
+static_assert(std::all_of(kCp437.begin(), kCp437.end(), [](char32_t cp) { return cp < 0x10000; }),
+              "each cell of the screen's text takes at most 3 bytes");
+
 std::string ScreenText(const ScreenModel& model) {
-  std::string out;
+  // Sized once for the longest text (code page 437 lies in the basic plane: at most 3 bytes a
+  // cell) and cut to what was written: the page asks for it on every present.
+  std::string out(model.grid.size() * (model.grid[0].size() * 3 + 1), '\0');
+  char* at = out.data();
   for (const auto& row : model.grid) {
-    for (const Cell& cell : row) out += Utf8(kCp437[cell.ch]);
-    out += '\n';
+    for (const Cell& cell : row) at += PutUtf8(kCp437[cell.ch], at);
+    *at++ = '\n';
   }
+  out.resize(static_cast<size_t>(at - out.data()));
   return out;
 }
 

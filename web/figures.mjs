@@ -6,9 +6,11 @@
 // its processes used (/proc, user and system time), since the GPU's share of a frame is not
 // on the page's main thread.
 //
-// A redraw: a key every 30 ms on the 60-day plot, each one's frame painted before the next, at
-// each of a few window sizes and device-pixel ratios (the browser's own ratio, so that the
-// canvas has as many pixels as a real screen of that ratio gives it).
+// A redraw: a key every 30 ms on the 60-day plot (60 keys a run), each one's frame painted before
+// the next, at each of a few window sizes and device-pixel ratios (the browser's own ratio, so
+// that the canvas has as many pixels as a real screen of that ratio gives it); and once with keys
+// 300 ms apart. Beside each TaskDuration, the main thread's own CPU time and its wait for a CPU
+// (the kernel's schedstat): TaskDuration counts the time a busy machine keeps the thread waiting.
 //
 //   node web/figures.mjs [SITE]   (after ./dev web; SITE: build-web/site; MEASURE_RUNS=N, 5 by default)
 import { readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
@@ -40,9 +42,10 @@ const taskMs = async (session) => {
   return metrics.find((m) => m.name === "TaskDuration").value * 1000;
 };
 
-// The CPU time in ms that the process `root` and all its descendants have used so far.
+// The process `root` and all its descendants: each one's pid and the CPU time in ms it has used
+// so far (user and system).
 const tick = 1000 / Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
-function treeCpuMs(root) {
+function processTree(root) {
   const procs = [];
   for (const pid of readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
     try {
@@ -63,7 +66,36 @@ function treeCpuMs(root) {
       }
     }
   }
-  return procs.filter((p) => tree.has(p.pid)).reduce((sum, p) => sum + p.cpu, 0);
+  return procs.filter((p) => tree.has(p.pid));
+}
+const treeCpuMs = (root) => processTree(root).reduce((sum, p) => sum + p.cpu, 0);
+
+// The main thread of each renderer under `root` (its thread id is its process's): the time in
+// ms it has run so far, and the time it has waited for a CPU while ready to run (the kernel's
+// schedstat, in ns), by pid. TaskDuration counts the waits too, so on a busy machine the
+// wait says how much of a figure is the machine's rather than the page's.
+function rendererMainThreads(root) {
+  const threads = new Map();
+  for (const { pid } of processTree(root)) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) continue;
+      const [run, wait] = readFileSync(`/proc/${pid}/task/${pid}/schedstat`, "utf8").split(" ").map(Number);
+      threads.set(pid, { run: run / 1e6, wait: wait / 1e6 });
+    } catch {
+      // gone meanwhile, or a kernel without schedstat
+    }
+  }
+  return threads;
+}
+// What the page's renderer's main thread ran and waited between two readings: the page's is
+// the renderer that ran most.
+function mainThreadSpent(before, after) {
+  let spent = { run: 0, wait: 0 };
+  for (const [pid, now] of after) {
+    const then = before.get(pid);
+    if (then && now.run - then.run > spent.run) spent = { run: now.run - then.run, wait: now.wait - then.wait };
+  }
+  return spent;
 }
 
 // The page in a browser of its own, the window `width` x `height` at `ratio`, on the 60-day plot
@@ -88,30 +120,33 @@ async function plotPage(width, height, ratio) {
 }
 
 // Main-thread and whole-browser CPU per redraw (ms), each key's frame painted: the keys are
-// dispatched in the page itself, 30 ms apart, each after the program is idle and a frame has
-// been drawn, so that the driver's own round trips stay out of the count. The same wait with no
-// key is measured too and taken off, which leaves the redraws' own cost.
-async function redrawCost(width, height, ratio) {
+// dispatched in the page itself, `apart` ms apart, each after the program is idle and a frame
+// has been drawn, so that the driver's own round trips stay out of the count. The same wait with
+// no key is measured too and taken off, which leaves the redraws' own cost. Besides the
+// TaskDuration, the main thread's own run and wait for a CPU (rendererMainThreads).
+async function redrawCost(width, height, ratio, apart, moves) {
   const { browser, page, session, close } = await plotPage(width, height, ratio);
   try {
     const pid = browser.process().pid;
-    const moves = 40;
     const pass = async (keys) => {
-      const task = await taskMs(session), cpu = treeCpuMs(pid);
-      await page.evaluate(async (n, keys) => {
+      const task = await taskMs(session), cpu = treeCpuMs(pid), main = rendererMainThreads(pid);
+      await page.evaluate(async (n, keys, apart) => {
         const frame = () => new Promise((r) => requestAnimationFrame(() => r()));
         for (let i = 0; i < n; ++i) {
           if (keys) document.dispatchEvent(new KeyboardEvent("keydown", { key: i % 2 ? "ArrowLeft" : "ArrowRight" }));
           await window.velmoranceTest.idle();
           await frame();
-          await new Promise((r) => setTimeout(r, 30));
+          await new Promise((r) => setTimeout(r, apart));
         }
-      }, moves, keys);
-      return { task: (await taskMs(session) - task) / moves, cpu: (treeCpuMs(pid) - cpu) / moves };
+      }, moves, keys, apart);
+      const spent = mainThreadSpent(main, rendererMainThreads(pid));
+      return { task: (await taskMs(session) - task) / moves, cpu: (treeCpuMs(pid) - cpu) / moves,
+               run: spent.run / moves, wait: spent.wait / moves };
     };
     await pass(true);  // warm: the shader compiled, the buffers grown
     const still = await pass(false), moving = await pass(true);
-    return { task: moving.task - still.task, cpu: moving.cpu - still.cpu };
+    return { task: moving.task - still.task, cpu: moving.cpu - still.cpu, run: moving.run - still.run,
+             wait: moving.wait - still.wait };
   } finally {
     await close();
   }
@@ -147,15 +182,18 @@ try {
   }
   rows.push(["load to the title screen (1024 x 800)", `${median(loads).toFixed(0)} ms (target <= 300)`]);
   rows.push(["CPU while idle at the key wait", `${median(idles).toFixed(2)} ms/s (target 0)`]);
-  for (const [width, height, ratio, target] of [[1024, 800, 1, 2], [1280, 960, 1, 2], [1920, 1080, 2, 3], [2560, 1440, 2, 3]]) {
-    const tasks = [], cpus = [];
-    for (let run = 0; run < runs; ++run) {
-      const cost = await redrawCost(width, height, ratio);
-      tasks.push(cost.task);
-      cpus.push(cost.cpu);
-    }
-    rows.push([`painted plot redraw, ${width} x ${height} at DPR ${ratio}: main thread`, `${median(tasks).toFixed(2)} ms (target <= ${target})`]);
-    rows.push([`  the browser's whole CPU (all its processes)`, `${median(cpus).toFixed(1)} ms`]);
+  // Keys 30 ms apart, as a held key comes; and, at one size, far apart, where every redraw
+  // also writes what the page paces (the address, the summary heard: page.js).
+  for (const [width, height, ratio, target, apart] of [[1024, 800, 1, 2, 30], [1280, 960, 1, 2, 30], [1920, 1080, 2, 3, 30],
+                                                       [2560, 1440, 2, 3, 30], [1280, 960, 1, null, 300]]) {
+    const costs = [];
+    for (let run = 0; run < runs; ++run) costs.push(await redrawCost(width, height, ratio, apart, apart > 100 ? 20 : 60));
+    const of = (what) => median(costs.map((c) => c[what]));
+    const keys = apart > 100 ? `, keys ${apart} ms apart` : "";
+    rows.push([`painted plot redraw, ${width} x ${height} at DPR ${ratio}${keys}: main thread`,
+               `${of("task").toFixed(2)} ms${target ? ` (target <= ${target})` : ""}`]);
+    rows.push([`  the main thread's own CPU; its wait for a CPU`, `${of("run").toFixed(2)} ms; ${of("wait").toFixed(2)} ms`]);
+    rows.push([`  the browser's whole CPU (all its processes)`, `${of("cpu").toFixed(1)} ms`]);
   }
 } finally {
   await server.close();

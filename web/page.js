@@ -15,6 +15,7 @@
   const REPEAT_DELAY_MS = 500;      // a held on-screen key repeats as a held key does
   const REPEAT_EVERY_MS = 33;
   const SHOWN_PNG = { width: 1280, height: 960 };
+  const PACE_MS = 250;              // what follows the redraws (the address, the summary heard) is written at most this often
 
   const $ = (id) => document.getElementById(id);
   const body = document.body;
@@ -126,6 +127,7 @@
       ended = null;
       keysSoFar = "";
       restartButton.hidden = true;
+      body.classList.remove("ended");
       if (recording) recording.length = 0;
       if (skipTitle) {
         skipTitle = false;
@@ -138,6 +140,7 @@
       stopRepeat();
       if (recording) recording.push(keptFrame());
       restartButton.hidden = false;
+      body.classList.add("ended");
       const again = touch ? "A tap on the screen, Enter or “Start again” starts it anew."
                           : "Enter or “Start again” starts it anew.";
       if (status === 0) say(`The program has ended. ${again}`);
@@ -193,11 +196,47 @@
     if (!screenTextStale && screenText.textContent !== lastText) screenText.textContent = lastText;
   }
 
-  // A screen reader hears a short summary of each new screen; the Text pane holds all of it.
+  // What the page shows beside the screen that follows every redraw but need not keep up with
+  // a held key (a move every 33 ms), where a write costs about as much as the redraw's picture:
+  // the first change after a quiet spell is written at once, then at most one every PACE_MS, the
+  // last one always. `write` says whether it wrote anything.
+  function paced(write) {
+    let due, pending = false, timer = null, last = -Infinity;
+    function run() {
+      clearTimeout(timer);
+      timer = null;
+      if (!pending) return;
+      pending = false;
+      if (write(due)) last = performance.now();
+    }
+    return {
+      set(value) {
+        due = value;
+        pending = true;
+        if (timer !== null) return;
+        const wait = last + PACE_MS - performance.now();
+        if (wait <= 0) run();
+        else timer = setTimeout(run, wait);
+      },
+      flush: run,
+      drop() {
+        clearTimeout(timer);
+        timer = null;
+        pending = false;
+      },
+    };
+  }
+
+  // A screen reader hears a short summary of each new screen (of the one it settles on, while
+  // the screens go by); the Text pane holds all of it.
+  const announcing = paced((summary) => {
+    announcer.textContent = summary;
+    return true;
+  });
   function announce(summary) {
     if (!summary || summary === lastSummary) return;
     lastSummary = summary;
-    announcer.textContent = summary;
+    announcing.set(summary);
   }
 
   // The layout: the body's classes say what kind of screen the page is on; the screen's box is
@@ -223,6 +262,7 @@
       const width = compact ? Math.min(340, Math.max(150, left)) : Math.min(360, Math.max(240, left));
       body.style.setProperty("--keys-width", `${width}px`);
     }
+    layKeys();
     if (toolbar.classList.contains("open")) placeMenu();
     const w = stage.clientWidth, h = stage.clientHeight;
     if (w <= 0 || h <= 0) return;
@@ -244,8 +284,58 @@
       body.style.setProperty("--aside-top", `${stage.getBoundingClientRect().top + 8}px`);
       body.style.setProperty("--aside-width", `${margin - 12}px`);
     }
+    fitHelp();
     resizeCanvas(box.deviceW, box.deviceH);  // the browser's own count follows, where it differs
   }
+  // The help line in the longest of its forms that its place holds uncut (the last, shortest,
+  // where none fits); the Help page has every key.
+  const helpLine = $("help");
+  function fitHelp() {
+    const forms = [...helpLine.querySelectorAll(touch ? ".touch-help .help-form" : ".keyboard-help .help-form")];
+    const fits = () => helpLine.scrollHeight <= helpLine.clientHeight && helpLine.scrollWidth <= helpLine.clientWidth;
+    let chosen = forms.findIndex((form) => {
+      forms.forEach((f) => f.classList.toggle("chosen", f === form));
+      return fits();
+    });
+    if (chosen < 0) chosen = forms.length - 1;
+    forms.forEach((f, i) => f.classList.toggle("chosen", i === chosen));
+  }
+  // The on-screen keys at least KEY_PX each way: as many columns as the panel's width holds,
+  // the rows shared out over its height (up to KEY_MAX_PX). Where the panel cannot hold every
+  // key so, it shows one set at a time, the moves or the letters and digits (the text field
+  // and Enter in both), with a key to switch; where not even a set fits, the rows shrink.
+  const KEY_PX = 44, KEY_MAX_PX = 56, KEY_MIN_PX = 30;
+  const keysPanel = $("touch-keys"), keySet = $("key-set");
+  function layKeys() {
+    if (!body.classList.contains("keys")) return;
+    const style = getComputedStyle(keysPanel);
+    const gap = parseFloat(style.rowGap) || 0;
+    const width = keysPanel.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const height = keysPanel.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    if (width <= 0 || height <= 0) return;
+    const columns = Math.max(1, Math.floor((width + gap) / (KEY_PX + gap)));
+    const keys = [...keysPanel.querySelectorAll("button[data-key]")];
+    const inSet = (set) => keys.filter((k) => k.dataset.set !== set).length + 1;  // and the switch
+    const wholeRows = [...keysPanel.children].filter((e) => !e.hidden && (e.id === "name-field" || e.classList.contains("wide"))).length;
+    const rowsFor = (count) => Math.ceil(count / columns) + wholeRows;
+    const rowsHeld = Math.floor((height + gap) / (KEY_PX + gap));
+    const paged = rowsFor(keys.length) > rowsHeld && rowsFor(Math.max(inSet("typing"), inSet("moves"))) <= rowsHeld;
+    const rows = paged ? rowsFor(Math.max(inSet("typing"), inSet("moves"))) : rowsFor(keys.length);
+    const rowHeight = Math.floor((height + gap) / rows - gap);
+    keysPanel.classList.toggle("paged", paged);
+    keySet.hidden = !paged;
+    body.style.setProperty("--key-columns", String(columns));
+    body.style.setProperty("--key-height", `${Math.max(KEY_MIN_PX, Math.min(KEY_MAX_PX, rowHeight))}px`);
+  }
+  function switchKeySet() {
+    const typing = keysPanel.classList.toggle("typing");
+    keySet.textContent = typing ? "←→ F1" : "123 ABC";
+    keySet.setAttribute("aria-label", typing ? "Arrows and commands" : "Letters and digits");
+  }
+  keySet.tabIndex = -1;
+  keySet.addEventListener("pointerdown", (e) => e.preventDefault());  // the focus stays on the screen
+  keySet.addEventListener("click", switchKeySet);
+
   // The drawing buffer as many pixels as the browser gives the canvas's box on the device.
   function resizeCanvas(pixelsW, pixelsH) {
     if (pixelsW <= 0 || pixelsH <= 0 || (canvas.width === pixelsW && canvas.height === pixelsH)) return;
@@ -260,6 +350,8 @@
   window.addEventListener("resize", layOut);
   landscapeQuery.addEventListener("change", layOut);
   compactQuery.addEventListener("change", layOut);
+  document.fonts.ready.then(layOut);  // the help line's fit is measured in the page's fonts
+  new ResizeObserver(fitHelp).observe(helpLine);  // its slot narrows where a button comes ("Demo data")
   layOut();
 
   // Keys. Buttons and the text field keep their own keys; Ctrl and Meta combinations are the
@@ -374,6 +466,12 @@
     stroke = { x: e.clientX, y: e.clientY, id: e.pointerId };
   });
   canvas.addEventListener("pointercancel", () => { stroke = null; });
+  // A finger's move over the screen or a key is the page's alone. Left to the browser, a swipe
+  // would be a scroll gesture that `touch-action: none` keeps from scrolling but not from ending
+  // in a fling, and the tap that stops a fling is no click: the next tap on Menu did nothing.
+  for (const surface of [canvas, ...document.querySelectorAll("#touch-keys button")]) {
+    surface.addEventListener("touchmove", (e) => e.preventDefault(), { passive: false });
+  }
   canvas.addEventListener("pointerup", (e) => {
     if (!stroke || stroke.id !== e.pointerId) return;
     const dx = e.clientX - stroke.x, dy = e.clientY - stroke.y;
@@ -638,17 +736,32 @@
     }
     const place = { display, week: monday, own: folder === OWN_FOLDER, file };
     const hash = links.displayAddress(place, address.adapter);
-    if (hash !== location.hash) {
-      if (shownPlace && shownPlace.display !== display) history.pushState(null, "", hash);
-      else history.replaceState(null, "", hash);
+    if (shownPlace && shownPlace.display !== display) {
+      addressing.flush();
+      if (hash !== location.hash) history.pushState(null, "", hash);
+    } else {
+      addressing.set(hash);
+      // Only the weeks moved through are paced; any other change is written at once.
+      if (!shownPlace || links.displayAddress({ ...shownPlace, week: monday }, address.adapter) !== hash) addressing.flush();
     }
     shownPlace = place;
   };
+  // The weeks moved through are paced (a write of the address costs a redraw more than its
+  // picture); anything that reads the address, or leaves the page, takes the last one first.
+  const addressing = paced((hash) => {
+    if (hash === location.hash) return false;
+    history.replaceState(null, "", hash);
+    return true;
+  });
+  document.addEventListener("visibilitychange", () => { if (document.hidden) addressing.flush(); });
   // A new address typed or pasted, or Back and Forward: that screen, typed from the start.
-  window.addEventListener("hashchange", () => location.reload());
-  window.addEventListener("popstate", () => location.reload());
+  for (const kind of ["hashchange", "popstate"]) window.addEventListener(kind, () => {
+    addressing.drop();
+    location.reload();
+  });
 
   async function copyLink() {
+    addressing.flush();
     const link = shownPlace ? location.href : linkTo(keysSoFar);
     const note = folder !== DEMO_FOLDER ? " (it types its keys on the demo data: your own files are not in it)" : "";
     try {

@@ -20,7 +20,15 @@ const LAYOUTS = [
   { size: [360, 640], touch: true, screenWidth: 1, keys: "below", menu: true, turn: true },
   { size: [1280, 960], touch: false, lessToolbar: true, menu: false },
   { size: [1024, 800], touch: false, lessToolbar: true, menu: false },
+  { size: [1024, 768], touch: false, lessToolbar: true, menu: false },
+  { size: [1366, 768], touch: false, lessToolbar: true, menu: false },
+  { size: [1920, 1080], touch: false, lessToolbar: true, menu: false },
+  { size: [1024, 768], touch: false, showKeys: true, keys: "beside", menu: false },
 ];
+const KEY_PX = 44;  // the usual least touch target, in CSS pixels
+
+// Whether two boxes share any area.
+const overlap = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 
 async function layoutOf(page) {
   return page.evaluate(() => {
@@ -28,28 +36,47 @@ async function layoutOf(page) {
     const shown = (id) => { const e = document.getElementById(id); return e.checkVisibility(); };
     const keys = [...document.querySelectorAll("#touch-keys > *")].filter((e) => e.checkVisibility())
       .map((e) => e.getBoundingClientRect());
+    const help = document.getElementById("help");
     return {
       vw: document.documentElement.clientWidth, vh: document.documentElement.clientHeight,
       screen: rect("screen"), toolbar: rect("toolbar"), keysPanel: rect("touch-keys"),
       keysInView: keys.every((r) => r.bottom <= document.documentElement.clientHeight + 0.5 && r.right <= document.documentElement.clientWidth + 0.5),
       keysShown: shown("touch-keys"), menu: shown("menu"), actions: shown("actions"), turn: shown("turn"),
       openFolder: shown("open-folder"),
+      help: help.checkVisibility() && { text: help.innerText, scroll: [help.scrollWidth, help.scrollHeight],
+                                        client: [help.clientWidth, help.clientHeight], box: rect("help") },
     };
+  });
+}
+
+// The on-screen keys shown (their key and box) and the status line's box.
+async function keysAndStatus(page) {
+  return page.evaluate(() => {
+    const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+    const keys = [...document.querySelectorAll("#touch-keys > *")].filter((e) => e.checkVisibility({ visibilityProperty: true }))
+      .map((e) => ({ key: e.dataset.key || e.id, ...box(e) }));
+    const status = document.getElementById("status");
+    return { keys, status: status.checkVisibility() ? box(status) : null, statusText: status.textContent };
   });
 }
 
 pageSuite("chromium", launchChromium, (env) => {
   for (const c of LAYOUTS) {
     const [width, height] = c.size;
-    test(`the layout at ${width} x ${height}${c.touch ? " (touch)" : ""}, with no layout shift at its messages`, async () => {
+    test(`the layout at ${width} x ${height}${c.touch ? " (touch)" : ""}${c.showKeys ? " with the keys shown" : ""}, with no layout shift at its messages`, async () => {
       const page = await env.openPage("#keys={Enter}7{Enter}{Enter}D", {
         viewport: { width, height }, touch: c.touch,
         beforeLoad: () => {
           window.shifts = [];
-          new PerformanceObserver((list) => window.shifts.push(...list.getEntries().map((e) => `${e.value} at ${Math.round(e.startTime)} ms: ${e.sources.map((s) => s.node && (s.node.id || s.node.nodeName)).join(" ")}`)))
+          // A shift just after the user's own input (showing the keys) is not the page's.
+          new PerformanceObserver((list) => window.shifts.push(...list.getEntries().filter((e) => !e.hadRecentInput).map((e) => `${e.value} at ${Math.round(e.startTime)} ms: ${e.sources.map((s) => s.node && (s.node.id || s.node.nodeName)).join(" ")}`)))
             .observe({ type: "layout-shift", buffered: true });
         },
       });
+      if (c.showKeys) {
+        await page.click("#show-keys");
+        await page.waitForFunction(() => document.getElementById("touch-keys").checkVisibility());
+      }
       const l = await layoutOf(page);
       const where = JSON.stringify(l);
       if (c.screenHeight) assert.ok(l.screen.h >= c.screenHeight * l.vh, `screen height: ${where}`);
@@ -58,13 +85,24 @@ pageSuite("chromium", launchChromium, (env) => {
         assert.ok(l.toolbar.h < 50, `one row of toolbar: ${where}`);
         assert.ok(l.screen.h >= l.vh - l.toolbar.h - 1 || l.screen.w >= l.vw - 1, `screen: ${where}`);
       }
-      assert.equal(l.keysShown, c.touch, `on-screen keys from the start on a touch screen: ${where}`);
+      assert.equal(l.keysShown, c.touch || Boolean(c.showKeys), `on-screen keys from the start on a touch screen: ${where}`);
       if (c.keys === "beside") assert.ok(l.keysPanel.x >= l.screen.x + l.screen.w - 0.5, `keys beside: ${where}`);
       if (c.keys === "below") assert.ok(l.keysPanel.y >= l.screen.y + l.screen.h - 0.5, `keys below: ${where}`);
       if (c.keys) assert.ok(l.keysInView, `every key within the viewport: ${where}`);
       assert.equal(l.menu, c.menu, `the toolbar as one Menu button: ${where}`);
       assert.equal(l.actions, !c.menu, where);
       assert.equal(l.turn, Boolean(c.turn), `the line suggesting to turn the phone: ${where}`);
+      if (l.help) {
+        assert.ok(l.help.scroll[0] <= l.help.client[0] && l.help.scroll[1] <= l.help.client[1], `the help line uncut: ${where}`);
+        assert.ok(!overlap(l.help.box, l.screen), `the help line clear of the screen: ${where}`);
+      }
+      // A long message lies where it covers no key.
+      await page.evaluate(() => document.getElementById("copy-link").click());
+      await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
+      const m = await keysAndStatus(page);
+      assert.ok(m.status && m.status.x >= 0 && m.status.x + m.status.w <= l.vw + 0.5 && m.status.y + m.status.h <= l.vh + 0.5,
+                `the message within the viewport: ${JSON.stringify(m)}`);
+      assert.deepEqual(m.keys.filter((k) => overlap(k, m.status)), [], `keys under the message: ${JSON.stringify(m)}`);
       // Messages: a failure, one that fades, and "Saving…".
       await typeScript(page, "{F2}");
       await page.evaluate(() => document.getElementById("save-png").click());
@@ -73,6 +111,21 @@ pageSuite("chromium", launchChromium, (env) => {
       await pause(100);
       assert.deepEqual(await page.evaluate(() => window.shifts), [], "layout shifts");
       assert.deepEqual(await layoutOf(page).then((n) => n.screen), l.screen);
+      // On a touch screen every key is KEY_PX or more each way, in one set or, where they do not
+      // all fit, in two with a key to switch between them.
+      if (c.touch) {
+        const sets = [await keysAndStatus(page)];
+        if (sets[0].keys.some((k) => k.key === "key-set")) {
+          await page.click("#key-set");
+          sets.push(await keysAndStatus(page));
+          assert.deepEqual(await layoutOf(page).then((n) => n.screen), l.screen, "the screen as it was after a switch");
+        }
+        const small = sets.flatMap((set) => set.keys).filter((k) => k.w < KEY_PX || k.h < KEY_PX);
+        assert.deepEqual(small, [], `keys under ${KEY_PX} px`);
+        const reached = new Set(sets.flatMap((set) => set.keys.map((k) => k.key)));
+        const all = await page.$$eval("#touch-keys [data-key]", (keys) => keys.map((k) => k.dataset.key));
+        assert.deepEqual(all.filter((k) => !reached.has(k)), [], "keys that cannot be reached");
+      }
       await page.close();
     });
   }
@@ -91,12 +144,28 @@ pageSuite("chromium", launchChromium, (env) => {
       const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
       assert.ok(l.status.width >= 140 && l.status.left >= 0 && l.status.right <= l.vw, where);
       assert.ok(apart(l.status, l.menu) && apart(l.status, l.restart), `clear of the buttons: ${where}`);
+      const m = await keysAndStatus(page);
+      assert.deepEqual(m.keys.filter((k) => overlap(k, m.status)), [], `keys under the message: ${where}`);
       await page.close();
     }
   });
 
-  test("the Menu button opens the toolbar's buttons and closes again", async () => {
-    const page = await env.openPage("", { viewport: { width: 844, height: 390 }, touch: true });
+  test("the Menu button opens the toolbar's buttons and closes again, also at a tap just after swipes", async () => {
+    const page = await env.openPage("#keys={Enter}7{Enter}{Enter}D", { viewport: { width: 844, height: 390 }, touch: true });
+    const b = await (await page.$("#screen")).boundingBox();
+    const y = b.y + b.height / 2;
+    for (const [from, to] of [[b.x + 100, b.x + 300], [b.x + 300, b.x + 100]]) {
+      await page.touchscreen.touchStart(from, y);
+      await page.touchscreen.touchMove(to, y);
+      await page.touchscreen.touchEnd();
+      await idle(page);
+    }
+    assert.equal(await page.evaluate(() => window.velmoranceTest.keysSoFar()), "{Enter}7{Enter}{Enter}D{Left}{Right}");
+    const menu = await (await page.$("#menu")).boundingBox();
+    await page.touchscreen.tap(menu.x + menu.width / 2, menu.y + menu.height / 2);
+    await page.waitForFunction(() => document.getElementById("copy-link").checkVisibility(), { timeout: 2000 });
+    await page.click("#menu");
+    assert.equal(await page.$eval("#copy-link", (e) => e.checkVisibility()), false);
     await page.click("#menu");
     assert.equal(await page.$eval("#copy-link", (e) => e.checkVisibility()), true);
     await page.click("#show-text");
@@ -152,25 +221,31 @@ pageSuite("chromium", launchChromium, (env) => {
 
   test("a screen reader hears a summary of each new screen, not the whole of it", async () => {
     const page = await env.openPage("#keys={Enter}4{Enter}{Enter}L{Right}");
-    const heard = async () => {
-      const tree = await page.accessibility.snapshot({ interestingOnly: false });
-      const texts = [];
-      const walk = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(walk); };
-      walk(tree);
-      return texts;
+    // What it hears once the screens stop going by: the summary follows the last of them.
+    const heard = async (wanted) => {
+      for (const until = Date.now() + 3000; ;) {
+        const tree = await page.accessibility.snapshot({ interestingOnly: false });
+        const texts = [];
+        const walk = (node) => { if (node.name) texts.push(node.name); (node.children || []).forEach(walk); };
+        walk(tree);
+        if (texts.some(wanted) || Date.now() > until) return texts;
+        await pause(50);
+      }
     };
-    let texts = await heard();
+    let texts = await heard((t) => /^Hourly listing\. Data is the week BEFORE Monday, \d\d-\d\d-85\. DJIA at the last hour: MON [\d,.]+, TUES/.test(t));
     assert.ok(texts.some((t) => /^Hourly listing\. Data is the week BEFORE Monday, \d\d-\d\d-85\. DJIA at the last hour: MON [\d,.]+, TUES/.test(t)),
               texts.join(" | "));
     assert.ok(!texts.some((t) => /Opening, then hourly DJIA/.test(t)), "the whole screen is not read out");
+    const plot = "60-Day Plot of DJIA. Last point is the Friday BEFORE Monday, 10-07-85";
     await typeScript(page, "{F1}D");
     await idle(page);
-    texts = await heard();
-    assert.ok(texts.includes("60-Day Plot of DJIA. Last point is the Friday BEFORE Monday, 10-07-85"), texts.join(" | "));
+    texts = await heard((t) => t === plot);
+    assert.ok(texts.includes(plot), texts.join(" | "));
+    const prompt = "Enter year of data alignment (88, 89, etc.):";
     await typeScript(page, "{F2}");
     await idle(page);
-    texts = await heard();
-    assert.ok(texts.includes("Enter year of data alignment (88, 89, etc.):"), texts.join(" | "));
+    texts = await heard((t) => t === prompt);
+    assert.ok(texts.includes(prompt), texts.join(" | "));
     await page.close();
   });
 

@@ -6,7 +6,7 @@
 // F2 and its answers, awkward names whole; a link to one's own files without them says so.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { assertSamePixels, frameRgba, idle, replayCapture, screenText, statusText, trimText, typeScript }
+import { assertSamePixels, frameRgba, idle, pause, replayCapture, screenText, statusText, trimText, typeScript }
   from "./page_support.mjs";
 
 const hashOf = (page) => page.evaluate(() => decodeURIComponent(location.hash));
@@ -62,6 +62,28 @@ export function displayLinkTests(env) {
       await page.evaluate(() => { location.hash = "#display=D&week=1988-03-07&adapter=ega"; });
       await typed(page, "#display=D&week=1988-03-07&adapter=ega");
       await assertReplayScreen(page, " 9{Enter} dg1988-03-07{Enter}", "the new address's plot");
+      await page.close();
+    });
+
+    test("moves faster than the address is written leave it on the week shown last", async () => {
+      const hash = "#display=L&week=1987-10-19&adapter=ega";
+      const page = await env.openPage(hash);
+      await typed(page, hash);
+      const length = await historyLength(page);
+      for (let i = 0; i < 5; ++i) await page.keyboard.press("ArrowLeft");
+      await idle(page);
+      const last = "#display=L&week=1987-09-14&adapter=ega";
+      await page.waitForFunction((h) => decodeURIComponent(location.hash) === h, {}, last);
+      await pause(600);  // no week gone by is written after it
+      assert.equal(await hashOf(page), last);
+      assert.equal(await historyLength(page), length);
+      // Copy link in the middle of a run of moves names the week shown then.
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.press("ArrowRight");
+      await idle(page);
+      await page.click("#copy-link");
+      await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
+      assert.match(await statusText(page), /#display=L&week=1987-09-28&adapter=ega/);
       await page.close();
     });
 

@@ -7,8 +7,8 @@
 //   past ASCII opens through F2; a run ended by X starts again;
 // - the mouse or a finger: a tap where the screen waits for any key, a swipe on a plot, a held
 //   on-screen key, the on-screen Enter after the end, the text field's Enter;
-// - AltGr text; messages that never move the screen; Tab reaching only what is shown, and the
-//   screen's focus ring;
+// - AltGr text; messages that never move the screen; the help line uncut on a desktop; Tab
+//   reaching only what is shown, and the screen's focus ring;
 // - a site with a file missing or stalled, or a browser without WebAssembly, says so;
 // - after one visit the page loads offline, and a new version says that it is ready.
 // - the links that follow the screen, the user file laid over a plot with them (links_suite.mjs).
@@ -296,6 +296,23 @@ export function pageSuite(name, launch, more = () => {}) {
       assert.equal(await statusText(page), "");
       assert.equal(await box(), before);
       await page.close();
+    });
+
+    test("the help line stands uncut on a desktop at any size, beside the screen or in the toolbar", async () => {
+      for (const [width, height] of [[1024, 768], [1280, 960], [1366, 768], [1920, 1080]]) {
+        const page = await env.openPage("", { viewport: { width, height } });
+        const help = await page.evaluate(() => {
+          const e = document.getElementById("help");
+          const [box, screen] = [e, document.getElementById("screen")].map((b) => b.getBoundingClientRect().toJSON());
+          return { text: e.innerText, scroll: [e.scrollWidth, e.scrollHeight], client: [e.clientWidth, e.clientHeight], box, screen };
+        });
+        const where = `${width} x ${height}: ${JSON.stringify(help)}`;
+        assert.ok(help.text.length > 20, where);
+        assert.ok(help.scroll[0] <= help.client[0] && help.scroll[1] <= help.client[1], `uncut: ${where}`);
+        const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        assert.ok(apart(help.box, help.screen), `beside the screen or above it, not over it: ${where}`);
+        await page.close();
+      }
     });
 
     test("Tab reaches only what is shown, and the screen shows when it has the focus", async () => {
