@@ -81,8 +81,8 @@ void RestoreFooter(TextConsole& console, const DisplayState& display) {
 }
 
 std::string UserFilePathName(std::string_view data_path, std::string_view typed) {
-  // A drive, or a host absolute path, names the file fully.
   std::string name = HostSpelling(typed);
+  // A drive, or a host absolute path, names the file fully.
   if (typed.find(':') != std::string_view::npos || IsHostAbsolute(typed)) return name;
   return std::string(data_path) + name;
 }
