@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 
 namespace velmorance {
 
@@ -26,29 +26,9 @@ std::vector<KeyText> MapWheel(int notches) {
 }
 
 std::vector<KeyText> MapTextInput(std::string_view utf8) {
+  // A key for each character that code page 437 has; none for the others.
   std::vector<KeyText> keys;
-  size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
-    size_t j = i + 1;
-    for (; j < utf8.size() && j <= i + static_cast<size_t>(extra); ++j) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[j]) & 0x3F);
-    }
-    i = j;
-    if (cp >= 0x20 && cp < 0x7F) {
-      keys.emplace_back(1, static_cast<char>(cp));
-      continue;
-    }
-    // The byte whose code page 437 character this is; the control range stays out.
-    for (int b = 0x80; b < 0x100; ++b) {
-      if (kCp437[static_cast<size_t>(b)] == cp) {
-        keys.emplace_back(1, static_cast<char>(b));
-        break;
-      }
-    }
-  }
+  for (const char c : Utf8ToCp437(utf8, std::nullopt)) keys.emplace_back(1, c);
   return keys;
 }
 

@@ -21,7 +21,7 @@
 #include "backends/terminal_replies.h"
 #include "backends/terminal_signals.h"
 #include "backends/terminal_view.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/key_names.h"
 
 extern char** environ;

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/render.h"
 
 namespace velmorance {

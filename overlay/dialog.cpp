@@ -7,6 +7,7 @@
 
 #include "display/displays.h"
 #include "overlay/userfile.h"
+#include "store/hostpath.h"
 #include "store/year_dates.h"
 
 namespace velmorance {
@@ -80,9 +81,10 @@ void RestoreFooter(TextConsole& console, const DisplayState& display) {
 }
 
 std::string UserFilePathName(std::string_view data_path, std::string_view typed) {
+  std::string name = HostSpelling(typed);
   // A drive, or a host absolute path, names the file fully.
-  if (typed.find(':') != std::string_view::npos || IsHostAbsolute(typed)) return std::string(typed);
-  return std::string(data_path) + std::string(typed);
+  if (typed.find(':') != std::string_view::npos || IsHostAbsolute(typed)) return name;
+  return std::string(data_path) + name;
 }
 
 Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore& store, const DisplayState& display) {
@@ -93,7 +95,7 @@ Answer<Done> UserFileDialog(Screen& screen, UserFileState& user, const DataStore
   if (user.UserFileOpen) {
     ClearPromptRows(t);
     t.PrintText("Userfile ", LineEnding::Stay);
-    t.PrintText(user.UserFileName, LineEnding::Stay);
+    t.PrintText(ScreenSpelling(user.UserFileName), LineEnding::Stay);
     t.PrintText(" open.", LineEnding::EndLine);
     t.PrintText("Do you want to Close it (C) or Replace it (R)? ", LineEnding::Stay);
     const Answer<char> k = WaitForOneOf(t, "CcRr");
@@ -149,7 +151,7 @@ Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataSt
     }
 
     t.PrintText("File ", LineEnding::Stay);
-    t.PrintText(user.UserFileName, LineEnding::Stay);
+    t.PrintText(ScreenSpelling(user.UserFileName), LineEnding::Stay);
     t.PrintText(" not found.  Want to try again (Y/N)?", LineEnding::EndLine);
     const Answer<char> k = WaitForOneOf(t, "YyNn");
     if (k.ended()) return k.end();

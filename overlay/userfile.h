@@ -76,8 +76,8 @@ enum class UserFileKind { Daily, Weekly };  // five values a week, Monday to Fri
 
 struct UserFileState {
   bool UserFileOpen = false;
-  std::string UserFileName;  // as opened, with the DataPath in front when it was added
-  std::string typed_name;    // as typed, for a backend that names the screen
+  std::string UserFileName;  // as opened, in the host's spelling, with the DataPath in front when it was added
+  std::string typed_name;    // as typed (code page 437), for a backend that names the screen
   int16_t AlignmentYear = 0;  // the year number of the answer: 89, 100 for 2000, 101 for 2001
   UserFileKind Kind = UserFileKind::Weekly;
   UserFileReader file;
@@ -96,8 +96,9 @@ Answer<Done> EnterUserFileName(Screen& screen, UserFileState& user, const DataSt
                                const DisplayState& display);
 void ClearPromptRows(TextConsole& console);
 void RestoreFooter(TextConsole& console, const DisplayState& display);
-// The name as the dialog opens it: DataPath in front unless the name has a drive (":") or
-// is a host absolute path ("/..." or "~/...").
+// The name as the dialog opens it: the typed name in the host's spelling, the DataPath (the
+// host's already) in front unless the name has a drive (":") or is a host absolute path ("/..."
+// or "~/...").
 std::string UserFilePathName(std::string_view data_path, std::string_view typed);
 
 // Which file week goes to which plotted week slot.

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/key_names.h"
 #include "screen/render.h"
 

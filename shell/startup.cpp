@@ -8,6 +8,7 @@
 
 #include "shell/shell.h"
 #include "shell/year_choice.h"
+#include "store/hostpath.h"
 
 namespace velmorance {
 
@@ -55,13 +56,15 @@ namespace {
 // A failure the program cannot go on from: one line naming it, then a key wait, exit status 1.
 RunOutcome ShowFatal(Screen& screen, const std::string& message) {
   try {
-    std::string line = message.substr(0, message.find('\n'));
+    const std::string line = message.substr(0, message.find('\n'));
     screen.backend.ReportFailure(line);
     if (screen.graphics.InGraphicsMode()) screen.graphics.ResetViewport();
     screen.graphics.SetScreenMode(ScreenMode::Text);
     screen.console.ClearScreen();
-    if (line.size() > 80) line.resize(80);
-    screen.console.PrintText(line, LineEnding::EndLine);
+    // The message names files in the host's spelling; the screen shows their characters.
+    std::string shown = ScreenSpelling(line);
+    if (shown.size() > 80) shown.resize(80);
+    screen.console.PrintText(shown, LineEnding::EndLine);
     screen.console.PrintText("Hit any key to return to system", LineEnding::EndLine);
     if (const Answer<char> key = screen.console.WaitKey(); key.ended()) {
       RunOutcome out = EndOfInput(key.end());

@@ -52,7 +52,7 @@ Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path, const
   con.PrintText("     NO DATA FILES FOUND IN DEFAULT DRIVE/PATH", LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Present path is: ", LineEnding::Stay);
-  con.PrintText(data_path.empty() ? named_folder : data_path, LineEnding::EndLine);
+  con.PrintText(ScreenSpelling(data_path.empty() ? named_folder : data_path), LineEnding::EndLine);
   con.PrintText("", LineEnding::EndLine);
   con.PrintText("     Please enter drive (path) where data files reside or X to eXit.", LineEnding::EndLine);
   const Answer<std::string> answer = con.ReadLine("     Your entry: ");
@@ -63,7 +63,7 @@ Answer<StartChoice> NoDataScreen(TextConsole& con, std::string& data_path, const
   // An empty entry keeps the present path and scans it again.
   if (!entry.empty()) {
     if (entry.back() != '\\' && entry.back() != '/') entry += SeparatorOf(entry);
-    data_path = entry;
+    data_path = HostSpelling(entry);
   }
   return StartChoice{StartChoice::Kind::PathEntered};
 }

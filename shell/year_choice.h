@@ -24,8 +24,9 @@ struct StartChoice {
 
 // With one entry it is taken; with several the year list asks which; with none the no-data
 // screen asks for another DataPath, naming the one searched: data_path, or while that is empty
-// named_folder, the folder as the user named it. A path typed there gets the separator it is
-// written with. The end of input when no key came for the question.
+// named_folder, the folder as the user named it (both in the host's spelling, shown in the
+// screen's). A path typed there gets the separator it is written with and becomes data_path in
+// the host's spelling. The end of input when no key came for the question.
 Answer<StartChoice> SelectStartYear(TextConsole& console, const YearCatalogue& catalogue, std::string& data_path,
                                     const std::string& named_folder);
 

@@ -11,8 +11,13 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/cp437.h"
 
 namespace velmorance {
+
+std::string HostSpelling(std::string_view typed) { return Cp437ToUtf8(typed); }
+
+std::string ScreenSpelling(std::string_view host_name) { return Utf8ToCp437(host_name, '?'); }
 
 EnvLookup ProcessEnvironment() {
   return [](std::string_view name) -> std::optional<std::string> {
@@ -40,10 +45,34 @@ std::string Join(std::string dir, std::string_view rest) {
   return dir + "/" + std::string(rest);
 }
 
+// A byte of a UTF-8 name in small letters, by the byte before it: an ASCII capital, or the second
+// byte of a Latin-1 capital (C3 80 to C3 9E, À to Þ, but C3 97, ×) moved to its small letter's
+// (C3 A0 to C3 BE). ß and ÿ have no capital there and stay. A fold keeps a name's length, and
+// only C3 folds to C3, so two names compare byte by byte.
+char FoldedByte(char before, char c) {
+  const auto b = static_cast<uint8_t>(c);
+  if (static_cast<uint8_t>(before) == 0xC3 && b >= 0x80 && b <= 0x9E && b != 0x97) return static_cast<char>(b + 0x20);
+  return LowerAscii(c);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  char before = '\0';
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (FoldedByte(before, a[i]) != FoldedByte(before, b[i])) return false;
+    before = a[i];
+  }
+  return true;
+}
+
 // FNV-1a over the name ignoring case: names that differ only in case hash alike.
 uint32_t FoldedHash(std::string_view name) {
   uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(LowerAscii(c))) * 16777619u;
+  char before = '\0';
+  for (const char c : name) {
+    h = (h ^ static_cast<uint8_t>(FoldedByte(before, c))) * 16777619u;
+    before = c;
+  }
   return h;
 }
 
@@ -79,8 +108,9 @@ const HostPaths::FolderIndex& HostPaths::IndexOf(const std::string& dir) const {
   return folders_.emplace(dir, std::move(index)).first->second;
 }
 
-// Files copied from old media are often lower case: when the last component does not exist as
-// written, the one entry of its directory that matches it ignoring case is taken (the first in
+// Files copied from old media are often lower case (DONNÉES.TXT as données.txt): when the last
+// component does not exist as written, the one entry of its directory that matches it ignoring
+// case is taken (the first in
 // name order, should several match). The folder is listed once and looked up from then on.
 HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
   const size_t slash = path.find_last_of('/');
@@ -92,7 +122,7 @@ HostPaths::Mapped HostPaths::MatchLastComponent(const std::string& path) const {
   std::string_view lowest;  // the first in name order of the names that match ignoring case
   for (size_t slot = FoldedHash(last) & mask; index.slots[slot] != 0; slot = (slot + 1) & mask) {
     const std::string_view name = index.names.c_str() + (index.slots[slot] - 1);
-    if (!SameIgnoringCase(name, last)) continue;
+    if (!SameNameIgnoringCase(name, last)) continue;
     if (name == last) return {path, true};  // as written
     if (lowest.empty() || name < lowest) lowest = name;
   }

@@ -20,11 +20,22 @@ EnvLookup ProcessEnvironment();
 // as "build/demo/NOPE" and "A:" as "A:\AVG10.DAT".
 char SeparatorOf(std::string_view path);
 
+// Names are held in the host's spelling, UTF-8 (Linux's names, the page's file system). What is
+// typed on the screen is code page 437: a typed answer is spelled for the host once, where it
+// becomes a name (the no-data screen's path, the F2 dialog's user file), and a name is spelled
+// for the screen wherever it is shown. The names the host gives (a folder from the command line
+// or the environment, the current folder, HOME) are in its spelling already and pass as they are;
+// the names the program builds (DJ88.DJA) are ASCII, alike in both.
+std::string HostSpelling(std::string_view typed);
+// A character the code page lacks, a control character or a byte that is not UTF-8 shows as '?'.
+std::string ScreenSpelling(std::string_view host_name);
+
 // Maps DOS-form names onto host paths: "\" becomes "/"; a leading drive "X:" maps to the
 // directory named by VELMORANCE_DRIVE_X (no such variable: nullopt, the name cannot open);
 // "~/" is the home directory; any other name is taken relative to the current directory.
-// When the last component does not exist as written, a case-insensitive match in its
-// directory is used. The result need not exist.
+// When the last component does not exist as written, a match in its directory ignoring the case
+// of the ASCII and the Latin-1 letters is used (every letter code page 437 has in both cases, and
+// their kin). The result need not exist.
 //
 // Each folder is listed once, when a name in it is first looked up, and its names are found in
 // that listing from then on (a folder of thousands of files costs no more than a small one).
@@ -44,7 +55,7 @@ class HostPaths {
 
  private:
   // One folder's listing: every name once, one after another in `names` (each ended by a NUL),
-  // and an open-addressing table over them keyed by the name ignoring case. Names that differ
+  // and an open-addressing table over them keyed by the name ignoring case (FoldedByte). Names that differ
   // only in case share a probe run, so a lookup walks that run to its first empty slot.
   // Two allocations whatever the folder holds: a folder of thousands of files is listed, and
   // freed, quickly. Buys the start to the year list in a folder of 10,000 files: 5.8 ms of

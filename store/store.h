@@ -42,7 +42,8 @@ class DataStore {
   // The cursor on the last week of catalogue entry `entry` (1..N), as at the start of a run.
   void StartAt(int16_t entry);
 
-  // As the user wrote it, in DOS or host form, ending in its separator when not empty.
+  // As the user wrote it, in DOS or host form and the host's spelling (a typed path is spelled so
+  // before it comes here), ending in its separator when not empty.
   const std::string& DataPath() const { return data_path_; }
   const HostPaths& Host() const { return host_; }
   const YearCatalogue& Catalogue() const { return catalogue_; }

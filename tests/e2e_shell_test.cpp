@@ -263,6 +263,31 @@ TEST(Fatal, AYearFileRemovedDuringTheRunIsNamedAndEndsWithStatusOne) {
   EXPECT_EQ(backend.pending(), 0u);  // the key wait took the x
 }
 
+// The fatal line names the file in the host's spelling to the backend, and shows its characters
+// on the screen: a DataPath the host named in UTF-8 (Données) shows as code page 437's é.
+TEST(Fatal, AFileUnderAFolderNamedInUtf8IsNamedInItsCharacters) {
+  testing::TempDir dir;
+  const std::filesystem::path folder = dir.path() / "Donn\xC3\xA9" "es";
+  std::filesystem::create_directory(folder);
+  testing::WriteYearFiles(folder, {.year = 88, .layout = 'N', .weeks = 52});
+  testing::WriteYearFiles(folder, {.year = 89, .layout = 'N', .weeks = 52});
+  struct Reporting : VanishingFileBackend {
+    using VanishingFileBackend::VanishingFileBackend;
+    void ReportFailure(const std::string& line) override { reported = line; }
+    std::string reported;
+  } backend(folder / "DJ88N.DJA", 6);
+  backend.KeepSnapshots(true);
+  for (const KeyText& k : ParseKeyScript(" 2{Enter} L{PgUp}x")) backend.Press(k);
+  RunState s(backend, ProcessEnvironment());
+  ProgramOptions options;
+  options.data_path = folder.string() + "/";
+  EXPECT_EQ(RunProgram(s, options).status, 1);
+  const std::string named = "Cannot open " + dir.path().string() + "/Donn";
+  EXPECT_EQ(backend.reported.rfind(named + "\xC3\xA9" "es/DJ88N.DJA: ", 0), 0u) << backend.reported;
+  const ScreenModel& last = backend.snapshots().back();
+  EXPECT_EQ(RowText(last, 1).rfind(named + "\x82" "es/DJ88N.DJA: ", 0), 0u) << RowText(last, 1);
+}
+
 // A typing mistake in the F2 dialog scrolls the plot up a row; the display is then drawn again,
 // so the plot, its markers and the footer stand where a dialog without the mistake leaves them.
 TEST(UserFileDialog, AScrollingMistakeEndsWithThePlotRedrawn) {

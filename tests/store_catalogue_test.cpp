@@ -464,6 +464,38 @@ TEST_F(NoData, TypedPathGetsTheSeparatorItIsWrittenWith) {
   EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/dj/");
 }
 
+// The folder named in UTF-8 shows its characters ('?' for one the code page lacks); a path
+// typed with letters past ASCII (code page 437) finds the folder the host names in UTF-8.
+TEST_F(NoData, FoldersShowTheirCharactersAndATypedPathPastAsciiFindsItsFolder) {
+  const std::pair<std::string, std::string> named[] = {
+      {"/srv/Donn\xC3\xA9" "es", "/srv/Donn\x82" "es"}, {"/srv/\xE2\x82\xAC", "/srv/?"}};
+  for (const auto& [folder, shown] : named) {
+    named_folder = folder;
+    Keys("X{Enter}");
+    Scan();
+    EXPECT_EQ(Select(), StartChoice::Kind::ExitChosen);
+    EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: " + shown);
+  }
+
+  // A path typed, and shown on the next no-data screen as it was typed.
+  backend.Type("/srv/\x82t\x82");  // été
+  backend.Press(KeyText(1, kEnter));
+  Scan();
+  Select();
+  EXPECT_EQ(data_path, "/srv/\xC3\xA9t\xC3\xA9/");
+  Scan();
+  const std::string folder = data.path().string() + "/Donn\xC3\xA9" "es";
+  fs::create_directory(folder);
+  WriteYearFiles(folder, {.year = 87, .layout = 'N', .weeks = 52});
+  backend.Type(data.path().string() + "/Donn\x82" "es");
+  backend.Press(KeyText(1, kEnter));
+  Select();
+  EXPECT_EQ(RowText(s.screen.model, 11), "     Present path is: /srv/\x82t\x82/");
+  EXPECT_EQ(data_path, folder + "/");
+  Scan();
+  EXPECT_EQ(s.store.Catalogue().N(), 1);
+}
+
 TEST_F(NoData, EmptyEntryKeepsThePathAndATypedDriveFindsTheData) {
   Write(85, 'N', 13);
   Keys("{Enter}D:{Enter}");

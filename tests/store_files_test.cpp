@@ -289,6 +289,67 @@ TEST(HostPaths, AStaleListingIsLookedAtAgainWhenAnOpenFails) {
   EXPECT_EQ(error, std::strerror(ENOENT));
 }
 
+// What is typed is code page 437 (é is byte 0x82, É 0x90); the host names its files in UTF-8.
+// A typed name spelled for the host finds its file, ignoring the case of the Latin-1 letters as
+// of the ASCII ones where the name as written is not there; the host's own bytes (a DataPath,
+// a drive's folder) pass as they are, so that a folder named in UTF-8 is found by an ASCII name.
+TEST(HostPaths, TypedNamesPastAsciiFindTheFilesTheHostNamesInUtf8) {
+  TempDir dir;
+  const std::string root = dir.path().string();
+  const std::string donnees = "donn\xC3\xA9" "es.txt";   // données.txt
+  const std::string uber = "\xC3\x9C" "ber.dat";          // Über.dat
+  const std::string etre = "\xC3\x8A" "tre.txt";          // Être.txt: Ê is not in code page 437
+  const std::string strasse = "Stra\xC3\x9F" "e.txt";     // Straße.txt
+  const std::string sigma = "\xCF\x83.txt";               // σ.txt
+  const std::string folder = "Donn\xC3\xA9" "es";         // Données, a folder the host named
+  fs::create_directories(dir.path() / folder);
+  for (const std::string& name : {donnees, uber, etre, strasse, sigma}) Touch(dir.path() / name);
+  Touch(dir.path() / folder / "dj83.dja");
+  const HostPaths host(TableEnv({{"VELMORANCE_DRIVE_D", root + "/" + folder}}));
+
+  struct TypedCase {
+    std::string host_part;  // a DataPath as the host gave it
+    std::string typed;      // code page 437
+    std::string found;      // under root
+  };
+  const TypedCase cases[] = {
+      {root + "/", "donn\x82" "es.txt", "/" + donnees},  // as written
+      {root + "/", "DONN\x90" "ES.TXT", "/" + donnees},  // ignoring case: É is é
+      {root + "/", "\x9A" "ber.dat", "/" + uber},
+      {root + "/", "\x81" "BER.DAT", "/" + uber},        // ü is Ü
+      {root + "/", "\x88" "tre.txt", "/" + etre},        // ê is Ê, which no key types
+      {root + "/", "STRA\xE1" "E.TXT", "/" + strasse},   // ß is its own capital
+      {root + "/", "\xE4.txt", "/\xCE\xA3.txt"},         // Σ: the Greek letters keep their case
+      {root + "/" + folder + "/", "DJ83.DJA", "/" + folder + "/dj83.dja"},  // a UTF-8 DataPath
+      {"D:\\", "DJ83.DJA", "/" + folder + "/dj83.dja"},                    // a drive's UTF-8 folder
+      {"D:\\", "..\\donn\x82" "es.txt", "/" + folder + "/../" + donnees},
+      {root + "/", "NOTE.TXT", "/NOTE.TXT"},             // ASCII maps as before: not there, as typed
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(host.MapDosName(c.host_part + HostSpelling(c.typed)), root + c.found);
+  }
+}
+
+// Typed text spelled for the host shows on the screen as it was typed; a host name shows its
+// characters, '?' for one the code page lacks or a byte that is not UTF-8.
+TEST(HostPaths, SpellingsBetweenTheScreenAndTheHost) {
+  for (int b = 0x20; b < 0x100; ++b) {
+    if (b == 0x7F) continue;  // no key types it
+    const std::string typed(1, static_cast<char>(b));
+    EXPECT_EQ(ScreenSpelling(HostSpelling(typed)), typed) << b;
+  }
+  const std::pair<std::string, std::string> shown[] = {
+      {"/home/ann/data", "/home/ann/data"},
+      {"/srv/Donn\xC3\xA9" "es/\xC3\x9C" "ber", "/srv/Donn\x82" "es/\x9A" "ber"},
+      {"/srv/\xE2\x82\xAC/\xE6\x97\xA5", "/srv/?/?"},      // € and 日: not in the code page
+      {"/srv/\xE9t\xE9", "/srv/?t?"},                        // Latin-1 bytes, not UTF-8
+      {"/srv/a\nb\x7F", "/srv/a?b?"},                        // control characters
+      {"/srv/\xC3", "/srv/?"},                               // a sequence cut short
+  };
+  for (const auto& [host_name, screen] : shown) EXPECT_EQ(ScreenSpelling(host_name), screen) << host_name;
+}
+
 TEST(ProcessEnvironment, ReadsTheProcessVariables) {
   ASSERT_EQ(setenv("VELMORANCE_TEST_VARIABLE", "some value", 1), 0);
   ASSERT_EQ(unsetenv("VELMORANCE_TEST_UNSET"), 0);

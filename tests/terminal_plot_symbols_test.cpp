@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "backends/terminal_picture.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/headless.h"
 #include "screen/settings.h"
 #include "shell/shell.h"

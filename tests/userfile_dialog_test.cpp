@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "overlay/userfile.h"
+#include "store/hostpath.h"
 #include "support/plot_fixture.h"
 
 namespace velmorance {
@@ -346,6 +347,39 @@ TEST_F(Dialog, NameWithADirectoryButNoDriveGetsTheDataPath) {
   Run("89\rwSUB\\AVG.DAT\r");
   EXPECT_TRUE(s.user.UserFileOpen);
   EXPECT_EQ(s.user.UserFileName, dir.DataPath() + "SUB\\AVG.DAT");
+}
+
+// The keyboard types é as code page 437's byte 0x82; the host names the file in UTF-8. The name
+// typed opens it, in either case, and the messages show it as typed; a DataPath the host named in
+// UTF-8 shows its characters in them.
+TEST_F(Dialog, ANameTypedPastAsciiOpensTheFileTheHostNamesInUtf8) {
+  ShowPlot();
+  WriteUserFile("donn\xC3\xA9" "es.txt", 'W');  // données.txt
+  for (const std::string typed : {"donn\x82" "es.txt", "DONN\x90" "ES.TXT"}) {
+    SCOPED_TRACE(typed);
+    Run("89\rw" + typed + "\r");
+    EXPECT_TRUE(s.user.UserFileOpen);
+    EXPECT_EQ(s.user.UserFileName, dir.DataPath() + HostSpelling(typed));
+    EXPECT_EQ(s.user.typed_name, typed);
+    EXPECT_GT(MarkerPixels(s.screen.model), 0u);
+    Run("c");
+    EXPECT_EQ(RowText(Before(0), 21), "Userfile " + dir.DataPath() + typed + " open.");
+  }
+
+  // Under a DataPath in UTF-8 (Über/), with its own copy of the data.
+  const std::string folder = "\xC3\x9C" "ber";
+  std::filesystem::create_directory(dir.path() / folder);
+  for (int year : {88, 89}) testing::WriteYearFiles(dir.path() / folder, testing::PlotYear(year, 'N', 52, NoVolume));
+  UseFolder(dir.DataPath() + folder + "/");
+  PlaceCursor(2, 52);
+  Draw();
+  WriteUserFile(folder + "/\xC3\xA9t\xC3\xA9.txt", 'W');  // été.txt
+  Run("89\rw\x82t\x82.txt\r");
+  EXPECT_TRUE(s.user.UserFileOpen);
+  const std::string nope = "N";  // the line fits in its row
+  Run("r89\rw" + nope + "\rn");
+  EXPECT_EQ(RowText(Before(5 + nope.size() + 1), 23),  // replace, year, Enter, kind, the name, Enter
+            "File " + dir.DataPath() + "\x9A" "ber/N not found.  Want to try again (Y/N)?");
 }
 
 TEST_F(Dialog, AnEmptyFileOpensAndDrawsNoMarker) {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "backends/key_map.h"
-#include "screen/cp437.h"
+#include "base/cp437.h"
 #include "screen/headless.h"
 #include "screen/render.h"
 
@@ -92,15 +92,7 @@ std::array<uint32_t, 16> CanvasPalette() {
 
 // A key script is a key a byte, the characters past ASCII as their code page 437 bytes; the
 // page writes and reads it in UTF-8, as it shows and types those characters.
-std::string ScriptForPage(std::string_view script) {
-  std::string utf8;
-  for (const char c : script) {
-    const auto b = static_cast<uint8_t>(c);
-    if (b < 0x80) utf8 += c;
-    else utf8 += Utf8(kCp437[b]);
-  }
-  return utf8;
-}
+std::string ScriptForPage(std::string_view script) { return Cp437ToUtf8(script); }
 std::string ScriptOfPage(std::string_view utf8) {
   std::string script;
   for (size_t i = 0; i < utf8.size();) {
@@ -215,10 +207,7 @@ KeyResult WebBackend::NextKey(const ScreenModel& model, bool wait) {
 }
 
 void WebBackend::DisplayShown(const DisplayName& shown) {
-  std::string name;
-  if (shown.user_file) {
-    for (const char c : shown.user_file->name) name += Utf8(kCp437[static_cast<uint8_t>(c)]);
-  }
+  const std::string name = shown.user_file ? Cp437ToUtf8(shown.user_file->name) : std::string();
   const int year = shown.user_file ? shown.user_file->year : 0;
   const int kind = shown.user_file ? shown.user_file->kind : 0;
   PageDisplayShown(shown.display, shown.monday.c_str(), name.c_str(), year, kind);

@@ -3,7 +3,8 @@
 //   screen's own pixels of the golden captures (tests/golden/), and the text of the last one;
 // - a link with a key script reaches the replay tool's screen for those keys, and the page's
 //   own link to that screen types the same keys;
-// - a folder of the user's own year files reaches its year list; a run ended by X starts again;
+// - a folder of the user's own year files reaches its year list, and a user file of it named
+//   past ASCII opens through F2; a run ended by X starts again;
 // - the mouse or a finger: a tap where the screen waits for any key, a swipe on a plot, a held
 //   on-screen key, the on-screen Enter after the end, the text field's Enter;
 // - AltGr text; messages that never move the screen; the help line uncut on a desktop; Tab
@@ -141,6 +142,44 @@ export function pageSuite(name, launch, more = () => {}) {
         await typeScript(page, "1{Enter} W");
         await idle(page);
         assert.match(await screenText(page), /52-Week Plot/i);
+        await page.close();
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+
+    test("one's own user file named past ASCII opens through F2, its name typed in the text field", async () => {
+      const folder = mkdtempSync(join(tmpdir(), "velmorance-own-"));
+      try {
+        for (const file of ["DJ83.DJA", "VOL83.DJA"]) copyFileSync(join(demo, file), join(folder, file));
+        // The same values under a name past ASCII and under an ASCII one.
+        for (const file of ["données.txt", "PLAIN.TXT"]) copyFileSync(join(demo, "AVG10.DAT"), join(folder, file));
+        const page = await env.openPage();
+        const input = await page.$(name === "firefox" ? "#files-input" : "#folder-input");
+        if (name === "firefox") await input.uploadFile(...readdirSync(folder).map((f) => join(folder, f)));
+        else await input.uploadFile(folder);
+        // The title passed by, as for any folder of one's own, and its one year taken: the help screen.
+        await page.waitForFunction(() => window.velmoranceTest.state().folder === "/own" && /Hit anything to continue/.test(window.velmoranceTest.text()));
+        await idle(page);
+        await typeScript(page, " W");
+        await idle(page);
+        const plot = await frameRgba(page);
+        await typeScript(page, "{F2}83{Enter}w");
+        await idle(page);
+        // é as a phone's keyboard or an input method gives it, through the text field.
+        await page.click("#show-keys");
+        await page.focus("#name-field");
+        await page.keyboard.type("données.txt");
+        await page.keyboard.press("Enter");
+        await idle(page);
+        assert.doesNotMatch(await screenText(page), /not found/);
+        assert.match(decodeURIComponent(await page.evaluate(() => location.hash)), /&file=données\.txt&year=1983&kind=weekly/);
+        const opened = await frameRgba(page);
+        assert.throws(() => assertSamePixels(opened, plot, "the plot"), /differs/, "the file's markers are drawn");
+        // The ASCII name's file over a fresh plot: the same screen.
+        await typeScript(page, "{F2}c{F1}W{F2}83{Enter}wPLAIN.TXT{Enter}");
+        await idle(page);
+        assertSamePixels(await frameRgba(page), opened, "the same values under an ASCII name");
         await page.close();
       } finally {
         rmSync(folder, { recursive: true, force: true });

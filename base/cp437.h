@@ -1,11 +1,14 @@
-// Code page 437: the character each byte of the screen shows, as a Unicode code point.
-// NUL shows as a blank.
+// Code page 437: the character each byte of the screen shows, as a Unicode code point, and text
+// between it and UTF-8. The screen's cells and what is typed on it are code page 437; the
+// terminal, the page and the host's file names speak UTF-8. NUL shows as a blank.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmorance {
 
@@ -67,5 +70,17 @@ inline std::string Utf8(char32_t cp) {
   char bytes[4];
   return std::string(bytes, PutUtf8(cp, bytes));
 }
+
+// The byte past ASCII (0x80..0xFF) that shows `cp`; none for a character the code page lacks
+// there (the control range's pictures stay out: those bytes are never text).
+std::optional<uint8_t> Cp437ByteOf(char32_t cp);
+
+// Code page 437 text in UTF-8: each byte past ASCII as the character it shows, ASCII as it is.
+std::string Cp437ToUtf8(std::string_view text);
+
+// UTF-8 in code page 437: printable ASCII as it is, the characters the code page shows past
+// ASCII as their bytes; for anything else (a control character, a character the code page
+// lacks, a byte that is not UTF-8) `stand_in`, or nothing where none is given.
+std::string Utf8ToCp437(std::string_view utf8, std::optional<char> stand_in);
 
 }  // namespace velmorance
