@@ -722,19 +722,32 @@
     if (!typing) return;
     const keys = links.keysAt(lastText, typing);
     if (keys) typeKeys(keys);
-    else typing = null;  // a screen not on the way: the rest is the user's
+    else stopTyping();  // a screen not on the way: the rest is the user's
+  }
+  // A display drawn on the link's way is the one shown once the typing stops short of the
+  // link's place (a week the data lacks: the program's notice puts that display back).
+  let passedPlace = null;
+  function stopTyping() {
+    typing = null;
+    if (passedPlace && !shownPlace) followDisplay(passedPlace);
+    passedPlace = null;
   }
   velmorance.displayShown = (display, monday, file) => {
     if (typing) {
       const keys = links.keysOnDisplay(typing, display);
       if (keys) {
+        passedPlace = { display, week: monday, own: folder === OWN_FOLDER, file };
         typeKeys(keys);
         return;
       }
       if (typing.problem) fail(typing.problem);
       typing = null;
+      passedPlace = null;
     }
-    const place = { display, week: monday, own: folder === OWN_FOLDER, file };
+    followDisplay({ display, week: monday, own: folder === OWN_FOLDER, file });
+  };
+  function followDisplay(place) {
+    const { display, week: monday } = place;
     const hash = links.displayAddress(place, address.adapter);
     if (shownPlace && shownPlace.display !== display) {
       addressing.flush();
@@ -745,7 +758,7 @@
       if (!shownPlace || links.displayAddress({ ...shownPlace, week: monday }, address.adapter) !== hash) addressing.flush();
     }
     shownPlace = place;
-  };
+  }
   // The weeks moved through are paced (a write of the address costs a redraw more than its
   // picture); anything that reads the address, or leaves the page, takes the last one first.
   const addressing = paced((hash) => {
