@@ -20,6 +20,7 @@
 #include "backends/terminal_picture.h"
 #include "backends/terminal_replies.h"
 #include "backends/terminal_signals.h"
+#include "backends/terminal_text.h"
 #include "backends/terminal_view.h"
 #include "base/cp437.h"
 #include "screen/key_names.h"
@@ -232,30 +233,34 @@ class TerminalBackend : public Backend {
   }
 
   // The next code of the input with the terminal's answers taken out, or ERR when none is
-  // ready. Only the rest of an answer already begun is waited for.
+  // ready. Only the rest of an answer or of a character already begun is waited for.
   int NextCode() {
     for (;;) {
       replies_.TakeAnswers();  // late: the display chosen at start stays
       if (const int code = replies_.NextKey(); code >= 0) return code;
-      if (ReadInput(replies_.AwaitsAnswer() ? ReplyFilter::kAnswerRestMs : 0)) continue;
+      const int wait_ms = replies_.AwaitsAnswer() ? ReplyFilter::kAnswerRestMs : typed_.Holding() ? TypedCharacters::kRestMs : 0;
+      if (ReadInput(wait_ms)) continue;
       if (!replies_.Holding()) return ERR;
       replies_.Release();
     }
   }
 
   // The oldest key typed, without waiting; empty when none is queued. A resize on the way asks
-  // for a repaint. At the too-small notice X or Q ends the program and every other key is
-  // dropped (typed blind).
+  // for a repaint. In a UTF-8 locale a character past ASCII comes as its bytes; in any other
+  // they are passed over, as the screen shows no character past ASCII there. At the too-small
+  // notice X or Q ends the program and every other key is dropped (typed blind).
   KeyText TakeTypedKey() {
     for (;;) {
       TakeResumed();
       const int ch = NextCode();
+      const bool character_byte = utf8_ && ch >= 0x80 && ch <= 0xFF;
+      if (!character_byte) typed_.Drop();  // what came instead of a character's rest
       if (ch == ERR) return {};
       if (ch == KEY_RESIZE) {
         repaint_ = true;
         continue;
       }
-      KeyText k = TerminalKeyText(ch);
+      KeyText k = character_byte ? typed_.Take(static_cast<unsigned char>(ch)) : TerminalKeyText(ch);
       if (k.empty()) continue;
       if (view_ != View::TooSmall) return k;
       if (EndsTheProgramWhenTooSmall(k)) {
@@ -416,6 +421,7 @@ class TerminalBackend : public Backend {
   std::optional<uint64_t> presented_;
   KeyText pending_;  // a key Present found queued, for the NextKey that follows
   ReplyFilter replies_;
+  TypedCharacters typed_;  // the bytes of a character past ASCII, in a UTF-8 locale
   View view_ = View::Text;
   int top_ = 0;  // the grid row shown on the terminal's first row
   int cell_width_px_ = 0, cell_height_px_ = 0;

@@ -7,7 +7,8 @@
 //
 // The terminal's answers to the start-up queries never reach the program as keys, however
 // late they come (see terminal_replies.h); the cursor shows in text, and over a picture where
-// an answer is typed.
+// an answer is typed. In a UTF-8 locale a character past ASCII types its code page 437 key,
+// as in the window and the page.
 //
 // The terminal is restored on every exit and on every signal that ends the program; Ctrl+Z
 // gives it back until `fg`, as it was. The closing screen stays visible after the program
@@ -40,7 +41,8 @@ struct TerminalRefusal {
 // terminal the program cannot draw on.
 std::unique_ptr<Backend> OpenTerminalBackend(const TerminalOptions& options, TerminalRefusal* refusal);
 
-// Maps an ncurses key (getch's result) onto a key text; empty when it has no meaning here.
+// Maps an ncurses key (getch's result) onto a key text; empty when it has no meaning here. A
+// byte past ASCII is part of a character (see terminal_text.h), none of a key.
 KeyText TerminalKeyText(int ch);
 
 }  // namespace velmorance

@@ -2,29 +2,30 @@
 
 namespace velmorance {
 
-namespace {
+size_t Utf8SequenceLength(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF5) return 4;
+  return 0;
+}
 
-// The code point of a well-formed UTF-8 sequence at `at`, which moves past it; a byte that
-// starts none (a stray continuation, an overlong form, a surrogate, past U+10FFFF) is one
-// character of its own, nullopt.
 std::optional<char32_t> NextCodePoint(std::string_view utf8, size_t& at) {
   const auto lead = static_cast<uint8_t>(utf8[at++]);
   if (lead < 0x80) return lead;
-  const int extra = lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2 : lead >= 0xF0 && lead < 0xF5 ? 3 : 0;
-  if (extra == 0 || at + static_cast<size_t>(extra) > utf8.size()) return std::nullopt;
-  char32_t cp = lead & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    const auto next = static_cast<uint8_t>(utf8[at + static_cast<size_t>(k)]);
+  const size_t length = Utf8SequenceLength(lead);
+  if (length == 0 || at + length - 1 > utf8.size()) return std::nullopt;
+  char32_t cp = lead & (0x7F >> length);
+  for (size_t k = 0; k + 1 < length; ++k) {
+    const auto next = static_cast<uint8_t>(utf8[at + k]);
     if ((next & 0xC0) != 0x80) return std::nullopt;
     cp = (cp << 6) | (next & 0x3F);
   }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
-  at += static_cast<size_t>(extra);
+  constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return std::nullopt;
+  at += length - 1;
   return cp;
 }
-
-}  // namespace
 
 std::optional<uint8_t> Cp437ByteOf(char32_t cp) {
   for (size_t b = 0x80; b < kCp437.size(); ++b) {

@@ -71,6 +71,15 @@ inline std::string Utf8(char32_t cp) {
   return std::string(bytes, PutUtf8(cp, bytes));
 }
 
+// How many bytes the UTF-8 sequence that `lead` begins takes: 1 for ASCII, 2 to 4 past it, 0
+// for a byte that begins none (a continuation byte, C0, C1, F5 and above).
+size_t Utf8SequenceLength(uint8_t lead);
+
+// The code point of the well-formed UTF-8 sequence at `at` (< utf8.size()), which moves past
+// it; nullopt for a byte that begins none (a stray continuation, an overlong form, a surrogate,
+// past U+10FFFF, a sequence cut short), which `at` moves past alone.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, size_t& at);
+
 // The byte past ASCII (0x80..0xFF) that shows `cp`; none for a character the code page lacks
 // there (the control range's pictures stay out: those bytes are never text).
 std::optional<uint8_t> Cp437ByteOf(char32_t cp);

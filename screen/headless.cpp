@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "base/cp437.h"
@@ -11,6 +13,12 @@
 #include "screen/render.h"
 
 namespace velmorance {
+
+namespace {
+
+constexpr const char* kUnclosedName = "unclosed key name in the key script";
+
+}  // namespace
 
 std::vector<KeyText> ParseKeyScript(std::string_view script) {
   KeyScriptReading reading = ReadKeyScript(script);
@@ -34,17 +42,42 @@ KeyScriptReading ReadKeyScript(std::string_view script) {
     }
     const size_t close = script.find('}', i);
     if (close == std::string_view::npos) {
-      reading.fault = "unclosed key name in the key script";
+      reading.fault = kUnclosedName;
       break;
     }
     const std::string_view name = script.substr(i + 1, close - i - 1);
     const KeyName* named = KeyNamedInScript(name);
     if (!named) {
-      reading.fault = "unknown key name {" + std::string(name) + "} in the key script";
+      reading.fault = "unknown key name {" + Cp437ToUtf8(name) + "} in the key script";
       break;
     }
     keys.push_back(KeyTextOf(*named));
     i = close;
+  }
+  return reading;
+}
+
+KeyScriptReading ReadUtf8KeyScript(std::string_view utf8) {
+  std::string script;
+  script.reserve(utf8.size());
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const size_t start = at;
+    const std::optional<char32_t> cp = NextCodePoint(utf8, at);
+    if (!cp) {
+      at = start;
+      break;
+    }
+    if (*cp < 0x80) {
+      script += static_cast<char>(*cp);  // control characters too, keys in their own right
+    } else if (const std::optional<uint8_t> b = Cp437ByteOf(*cp)) {
+      script += static_cast<char>(*b);
+    }
+  }
+  // The keys before the first byte that is not UTF-8; a name it cuts short is its fault too.
+  KeyScriptReading reading = ReadKeyScript(script);
+  if (at < utf8.size() && (reading.fault.empty() || reading.fault == kUnclosedName)) {
+    reading.fault = "the key script is not UTF-8 at byte " + std::to_string(at + 1);
   }
   return reading;
 }

@@ -24,6 +24,11 @@ struct KeyScriptReading {
   std::string fault;
 };
 KeyScriptReading ReadKeyScript(std::string_view script);
+// A key script typed as UTF-8 (the replay tool's command line and key file, the page's
+// address), read as ReadKeyScript reads its code page 437 form: a character past ASCII is the
+// key a keyboard types for it, its code page 437 byte, and one the code page lacks types
+// nothing. A byte that is not UTF-8 is a fault there.
+KeyScriptReading ReadUtf8KeyScript(std::string_view utf8);
 // The key script that ParseKeyScript reads back as these keys: named keys in braces, a brace
 // doubled, other characters as themselves.
 std::string FormatKeyScript(const std::vector<KeyText>& keys);

@@ -93,4 +93,28 @@ TEST(Replay, RejectsABadKeyName) {
   EXPECT_NE(out.find("rc=2"), std::string::npos);
 }
 
+// The script is UTF-8, as the page's address is: é types the one key of code page 437's é, from
+// --keys as from --keys-file, and shows as é; a byte that is not UTF-8 is refused, where it is.
+TEST(Replay, ReadsItsScriptAsUtf8) {
+  const std::string script = " 7{Enter} W{F2}83{Enter}wd\xC3\xA9j\xC3\xA0.DAT{Enter}";  // déjà.DAT
+  const std::string shown = "\nif different from data files): d\xC3\xA9j\xC3\xA0.DAT ";
+  Replay typed(script);
+  EXPECT_EQ(typed.printed, "script ended\n");
+  EXPECT_NE(typed.Text("last").find(shown), std::string::npos) << typed.Text("last");
+  EXPECT_TRUE(fs::exists(typed.out / "0019.txt")) << "19 keys, one a character";
+  EXPECT_FALSE(fs::exists(typed.out / "0020.txt")) << "19 keys, one a character";
+
+  fs::remove_all(typed.out);
+  const fs::path file = typed.out.string() + ".keys";
+  std::ofstream(file) << script << "\n";
+  const std::string from_file = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --dir " + VELMORANCE_DEMO_DIR +
+                                   " --keys-file " + file.string() + " --out " + typed.out.string());
+  fs::remove(file);
+  EXPECT_EQ(from_file, "script ended\n");
+  EXPECT_NE(typed.Text("last").find(shown), std::string::npos) << typed.Text("last");
+
+  const std::string latin1 = Sh(std::string(VELMORANCE_BIN_DIR) + "/velmorance-replay --keys 'w\xE9' 2>&1; echo rc=$?");
+  EXPECT_EQ(latin1, "velmorance-replay: the key script is not UTF-8 at byte 2\nrc=2\n");
+}
+
 }  // namespace

@@ -638,6 +638,69 @@ INSTANTIATE_TEST_SUITE_P(
                       CursorCase{"QuadrantsIn23Rows", "VELMORANCE_TERMINAL_GRAPHICS=quadrants", 23}),
     [](const ::testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });
 
+struct TypedNameCase {
+  const char* name;
+  const char* env;
+  const char* typed;   // at the F2 dialog's name prompt, as tmux sends it (UTF-8)
+  const char* echoed;  // as the prompt shows it
+  bool opens;
+};
+
+void PrintTo(const TypedNameCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalTypedName : public ::testing::TestWithParam<TypedNameCase> {};
+
+// A name typed past ASCII in the F2 dialog, in a folder that holds données.txt: in a UTF-8
+// locale each character types the key the window and the page give for it (its code page 437
+// byte), so the name echoes as typed and opens the host's UTF-8 file, and a character the code
+// page lacks is passed over; in the C locale, whose screen shows nothing past ASCII, every
+// character past it is passed over.
+TEST_P(TerminalTypedName, EchoesAsTypedAndOpensTheHostsFile) {
+  VELMORANCE_NEED_TOOLS("tmux");
+  const TypedNameCase& c = GetParam();
+  Tmux t;
+  const std::filesystem::path data = t.Dir() + "/data";
+  std::filesystem::create_directory(data);
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORANCE_DEMO_DIR)) {
+    std::filesystem::copy_file(entry.path(), data / entry.path().filename());
+  }
+  std::filesystem::copy_file(data / "AVG10.DAT", data / "donn\xC3\xA9" "es.txt");
+  t.Start(c.env, 24, data.string());
+  ToDisplay(t, "W");
+  ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+  t.Key("F2");
+  ASSERT_TRUE(t.WaitFor("Enter year of data alignment")) << t.Screen();
+  t.Type("83");
+  t.Key("Enter");
+  ASSERT_TRUE(t.WaitFor("Daily (D) or Weekly (W)")) << t.Screen();
+  t.Key("w");
+  ASSERT_TRUE(t.WaitFor("Enter name of userfile")) << t.Screen();
+  t.Type(c.typed);
+  ASSERT_TRUE(t.WaitFor(std::string("if different from data files): ") + c.echoed + "\n")) << t.Screen();
+  t.Key("Enter");
+  if (c.opens) {
+    ASSERT_TRUE(t.WaitFor("Hit F1 to change display mode.")) << t.Screen();
+    t.Key("F2");
+    EXPECT_TRUE(t.WaitFor(std::string(c.echoed) + " open.")) << t.Screen();
+    t.Key("c");
+  } else {
+    EXPECT_TRUE(t.WaitFor(std::string(c.echoed) + " not found.")) << t.Screen();
+    t.Key("n");
+  }
+  ASSERT_TRUE(t.WaitUntil([](const std::string& s) { return s.find("Hit F1") != std::string::npos && s.find("(C)") == std::string::npos; }))
+      << t.Screen();
+  t.Key("x");
+  EXPECT_TRUE(t.WaitFor("Thank you for using program Velmorance")) << t.Screen();
+  EXPECT_EQ(t.WaitDead(), "0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TerminalTypedName,
+    ::testing::Values(TypedNameCase{"Utf8", "", "donn\xC3\xA9" "es.txt", "donn\xC3\xA9" "es.txt", true},
+                      TypedNameCase{"Utf8WithoutCodePage437Form", "", "donn\xE2\x82\xAC" "es.txt", "donnes.txt", false},
+                      TypedNameCase{"NotUtf8", "LC_ALL=C", "donn\xC3\xA9" "es.txt", "donnes.txt", false}),
+    [](const ::testing::TestParamInfo<TypedNameCase>& info) { return std::string(info.param.name); });
+
 class TerminalSlowLink : public ::testing::TestWithParam<const char*> {};
 
 // Over a link that brings what the terminal sends late (its answers to the start-up queries

@@ -40,6 +40,32 @@ TEST(KeyScript, AFaultyScriptReadsUpToItsFault) {
   }
 }
 
+// A script in UTF-8 (the replay's command line, the page's address) types what a keyboard types
+// for each character: its code page 437 byte, nothing for one the code page lacks. A byte that is
+// not UTF-8 is a fault, with the keys before it read.
+TEST(KeyScript, AUtf8ScriptTypesTheCodePage437KeysOfItsCharacters) {
+  struct Case {
+    const char* utf8;
+    std::vector<KeyText> keys;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"w\xC3\xA9{Enter}", {"w", "\x82", KeyText(1, kEnter)}, ""},                   // e acute
+      {"\xC3\x9C\xC2\xA3\xE2\x96\x91", {"\x9A", "\x9C", "\xB0"}, ""},             // U umlaut, pound, light shade
+      {"a\xE2\x82\xAC" "b", {"a", "b"}, ""},                                          // the euro sign types nothing
+      {"a\tb", {"a", "\t", "b"}, ""},                                                 // a control character is a key
+      {"ab\xE9" "c", {"a", "b"}, "the key script is not UTF-8 at byte 3"},            // Latin-1
+      {"a\xC3", {"a"}, "the key script is not UTF-8 at byte 2"},                      // cut short
+      {"{F\xFF" "1}", {}, "the key script is not UTF-8 at byte 3"},                    // inside a name
+      {"{N\xC3\xA9}\xFF", {}, "unknown key name {N\xC3\xA9} in the key script"},       // the first fault
+  };
+  for (const Case& c : cases) {
+    const KeyScriptReading reading = ReadUtf8KeyScript(c.utf8);
+    EXPECT_EQ(reading.keys, c.keys) << c.utf8;
+    EXPECT_EQ(reading.fault, c.fault) << c.utf8;
+  }
+}
+
 // Every key the syntax can name, and the characters, come back as they went in.
 TEST(KeyScript, WrittenScriptsReadBackAsTheSameKeys) {
   std::vector<KeyText> keys;

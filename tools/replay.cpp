@@ -3,6 +3,7 @@
 //   velmorance-replay [--dir DATADIR | --demo] [--keys SCRIPT | --keys-file FILE]
 //                     [--out DIR] [--adapter ega|cga|mono]
 //
+// The key script is UTF-8 and reads as the page's key script links read (ReadUtf8KeyScript).
 // --dir makes DATADIR the current directory the program starts in; --demo instead starts the
 // program's DataPath in the demo data set that comes with it (the current directory stays).
 //
@@ -61,8 +62,10 @@ constexpr const char* kHelpSetting = "Setting: VELMORANCE_DRIVE_X=DIR, the folde
 
 // The key script's lines of the help: every name the script knows, from the table of key names.
 std::string KeyScriptHelp() {
-  std::string text = "Key script: characters as themselves, names in braces:";
-  size_t column = text.size();
+  std::string text =
+      "Key script, in UTF-8: characters as themselves (one that code page 437 lacks\n"
+      "types nothing), names in braces:";
+  size_t column = text.size() - text.rfind('\n') - 1;
   for (const velmorance::KeyName& k : velmorance::KeyNames()) {
     if (k.script.empty()) continue;
     const std::string name = "{" + std::string(k.script) + "}";
@@ -179,12 +182,10 @@ int Main(int argc, char** argv) {
     if (velmorance::AdapterShowsMode(line->adapter, mode)) modes.insert(mode);
   }
 
-  std::vector<velmorance::KeyText> keys;
-  try {
-    keys = velmorance::ParseKeyScript(line->script);
-  } catch (const std::invalid_argument& e) {
-    return SetupError(e.what());
-  }
+  // The script is read as the page reads its address, in UTF-8, so that both type the same keys.
+  velmorance::KeyScriptReading reading = velmorance::ReadUtf8KeyScript(line->script);
+  if (!reading.fault.empty()) return SetupError(reading.fault);
+  std::vector<velmorance::KeyText> keys = std::move(reading.keys);
 
   std::optional<std::string> out_dir;
   if (!line->out.empty()) {

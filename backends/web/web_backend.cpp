@@ -91,22 +91,8 @@ std::array<uint32_t, 16> CanvasPalette() {
 }
 
 // A key script is a key a byte, the characters past ASCII as their code page 437 bytes; the
-// page writes and reads it in UTF-8, as it shows and types those characters.
+// page writes it in UTF-8, as it shows those characters, and reads it so (ReadUtf8KeyScript).
 std::string ScriptForPage(std::string_view script) { return Cp437ToUtf8(script); }
-std::string ScriptOfPage(std::string_view utf8) {
-  std::string script;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t next = i + 1;
-    while (next < utf8.size() && (static_cast<uint8_t>(utf8[next]) & 0xC0) == 0x80) ++next;
-    if (static_cast<uint8_t>(utf8[i]) < 0x80) {
-      script += utf8[i];  // control characters too, as keys in their own right
-    } else {
-      for (const KeyText& k : MapTextInput(utf8.substr(i, next - i))) script += k;  // none where no key types it
-    }
-    i = next;
-  }
-  return script;
-}
 
 }  // namespace
 
@@ -163,7 +149,7 @@ void WebBackend::TakeEvents(bool wait) {
         break;
       case kScriptEvent: {
         // The keys before a fault are typed, as far as the script reads.
-        KeyScriptReading reading = ReadKeyScript(ScriptOfPage(text));
+        KeyScriptReading reading = ReadUtf8KeyScript(text);
         for (KeyText& k : reading.keys) keys_.push_back(std::move(k));
         if (!reading.fault.empty()) {
           PageMessage(("The keys in the address were typed up to a fault: " + reading.fault + " (after " +

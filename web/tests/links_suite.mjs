@@ -164,6 +164,8 @@ export function displayLinkTests(env) {
       const page = await env.openPage(`#keys=${encodeURIComponent(script)}`);
       assert.match(await screenText(page), /^File é░\.DAT not found\.  Want to try again \(Y\/N\)\?$/m);
       assert.equal(await keysSoFar(page), script);
+      // The replay reads the same script, given in UTF-8 on its command line, as the same keys.
+      await assertReplayScreen(page, script, "the replay's screen for the same script");
       await page.close();
     });
 
