@@ -61,6 +61,8 @@ KeyScriptReading ReadUtf8KeyScript(std::string_view utf8) {
   std::string script;
   script.reserve(utf8.size());
   size_t at = 0;
+  size_t name_at = std::string_view::npos;  // where the key name being read opens, in `utf8`
+  size_t name_in_script = 0;                 // and in `script`
   while (at < utf8.size()) {
     const size_t start = at;
     const std::optional<char32_t> cp = NextCodePoint(utf8, at);
@@ -69,10 +71,34 @@ KeyScriptReading ReadUtf8KeyScript(std::string_view utf8) {
       break;
     }
     if (*cp < 0x80) {
-      script += static_cast<char>(*cp);  // control characters too, keys in their own right
+      const char c = static_cast<char>(*cp);
+      if (name_at == std::string_view::npos && c == '{') {
+        if (at < utf8.size() && utf8[at] == '{') {  // "{{", a brace typed
+          script += "{{";
+          ++at;
+          continue;
+        }
+        name_at = start;
+        name_in_script = script.size();
+      } else if (c == '}') {
+        name_at = std::string_view::npos;
+      }
+      script += c;  // control characters too, keys in their own right
     } else if (const std::optional<uint8_t> b = Cp437ByteOf(*cp)) {
       script += static_cast<char>(*b);
+    } else if (name_at != std::string_view::npos) {
+      // A character no key types makes the name it stands in unknown, not another name.
+      KeyScriptReading reading = ReadKeyScript(std::string_view(script).substr(0, name_in_script));
+      if (!reading.fault.empty()) return reading;
+      const size_t close = utf8.find('}', at);
+      if (close == std::string_view::npos) {
+        reading.fault = kUnclosedName;
+      } else {
+        reading.fault = "unknown key name " + std::string(utf8.substr(name_at, close + 1 - name_at)) + " in the key script";
+      }
+      return reading;
     }
+    // Outside a name such a character types nothing, as on a keyboard that has it.
   }
   // The keys before the first byte that is not UTF-8; a name it cuts short is its fault too.
   KeyScriptReading reading = ReadKeyScript(script);

@@ -58,6 +58,9 @@ TEST(KeyScript, AUtf8ScriptTypesTheCodePage437KeysOfItsCharacters) {
       {"a\xC3", {"a"}, "the key script is not UTF-8 at byte 2"},                      // cut short
       {"{F\xFF" "1}", {}, "the key script is not UTF-8 at byte 3"},                    // inside a name
       {"{N\xC3\xA9}\xFF", {}, "unknown key name {N\xC3\xA9} in the key script"},       // the first fault
+      {"a{Ent\xE2\x82\xAC" "er}b", {"a"}, "unknown key name {Ent\xE2\x82\xAC" "er} in the key script"},  // not {Enter}
+      {"{{\xE2\x82\xAC}", {"{", "}"}, ""},                                          // a typed brace opens no name
+      {"{\xE2\x82\xAC", {}, "unclosed key name in the key script"},
   };
   for (const Case& c : cases) {
     const KeyScriptReading reading = ReadUtf8KeyScript(c.utf8);
