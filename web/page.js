@@ -767,6 +767,11 @@
     return true;
   });
   document.addEventListener("visibilitychange", () => { if (document.hidden) addressing.flush(); });
+  // A key the browser keeps (F5, Ctrl+R, Alt+Left, Ctrl+L ...) may reload, go back or show the
+  // address: it finds the address current.
+  document.addEventListener("keydown", (e) => {
+    if (e.key === "F5" || e.ctrlKey || e.metaKey || e.altKey) addressing.flush();
+  }, true);
   // A new address typed or pasted, or Back and Forward: that screen, typed from the start.
   for (const kind of ["hashchange", "popstate"]) window.addEventListener(kind, () => {
     addressing.drop();

@@ -77,13 +77,18 @@ export function displayLinkTests(env) {
       await pause(600);  // no week gone by is written after it
       assert.equal(await hashOf(page), last);
       assert.equal(await historyLength(page), length);
+      // A key the browser keeps (a reload's, Back's) finds the address current at once.
+      for (let i = 0; i < 3; ++i) await page.keyboard.press("ArrowLeft");
+      await idle(page);
+      await page.keyboard.press("Control");
+      assert.equal(await hashOf(page), "#display=L&week=1987-08-24&adapter=ega");
       // Copy link in the middle of a run of moves names the week shown then.
       await page.keyboard.press("ArrowRight");
       await page.keyboard.press("ArrowRight");
       await idle(page);
       await page.click("#copy-link");
       await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
-      assert.match(await statusText(page), /#display=L&week=1987-09-28&adapter=ega/);
+      assert.match(await statusText(page), /#display=L&week=1987-09-07&adapter=ega/);
       await page.close();
     });
 
