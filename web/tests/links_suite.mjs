@@ -65,6 +65,24 @@ export function displayLinkTests(env) {
       await page.close();
     });
 
+    test("a link to a week the data lacks ends on the program's notice, the address on the display under it", async () => {
+      // The year list has no 2030: the first year's plot, then G answers that it holds no such week
+      // and puts that plot back. The address names that plot, so a reload shows it.
+      const page = await env.openPage("#display=W&week=2030-01-07&adapter=ega");
+      const under = "#display=W&week=1982-12-27&adapter=ega";
+      await typed(page, under);
+      assert.match(await screenText(page), /^No data for 2030-01-07: the data runs from 05-03-82 to 12-29-89\.$/m);
+      await page.keyboard.press("Enter");
+      await idle(page);
+      await pause(400);  // a week's write is paced: none comes
+      assert.equal(await hashOf(page), under);
+      await assertReplayScreen(page, " 1{Enter} W", "the plot put back");
+      await page.reload();
+      await typed(page, under);
+      await assertReplayScreen(page, " 1{Enter} W", "the reloaded address's plot");
+      await page.close();
+    });
+
     test("moves faster than the address is written leave it on the week shown last", async () => {
       const hash = "#display=L&week=1987-10-19&adapter=ega";
       const page = await env.openPage(hash);
