@@ -710,8 +710,16 @@
       M._free(at);
     }
   }
+  // An address with a display's fields that names no screen is said so, over the title.
+  let addressFault = !address.keys && !linkPlace && /(?:^|&)(?:display|week)=/.test(location.hash.replace(/^#/, ""))
+    ? "The address names no screen (a display W, D or L and a week as YYYY-MM-DD): the program starts at its title."
+    : null;
   let linkStarted = false;
   function typeTowardsLink() {
+    if (addressFault && running) {
+      fail(addressFault);
+      addressFault = null;
+    }
     if (!linkPlace || !running) return;
     if (!linkStarted) {
       linkStarted = true;

@@ -83,6 +83,16 @@ export function displayLinkTests(env) {
       await page.close();
     });
 
+    test("an address with a display's fields that names no screen says so over the title", async () => {
+      for (const hash of ["#display=Q&week=1987-10-19&adapter=ega", "#display=W&week=19-10-87", "#week=1987-10-19"]) {
+        const page = await env.openPage(hash);
+        await page.waitForFunction(() => /names no screen/.test(document.getElementById("status").textContent));
+        assert.match(await screenText(page), /^ +PROGRAM Velmorance$/m, hash);
+        assert.equal(await keysSoFar(page), "", hash);
+        await page.close();
+      }
+    });
+
     test("moves faster than the address is written leave it on the week shown last", async () => {
       const hash = "#display=L&week=1987-10-19&adapter=ega";
       const page = await env.openPage(hash);
