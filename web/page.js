@@ -682,6 +682,8 @@
 
   // Braces, letters and digits stay as they are; the rest is percent-encoded.
   function linkTo(script) {
+    // Before any key, the page's own address (with its adapter where that is not the EGA).
+    if (!script) return `${location.origin}${location.pathname}${address.adapter !== "ega" ? `#adapter=${address.adapter}` : ""}`;
     const encoded = [...script].map((c) => (/[A-Za-z0-9{}_.~!*'()-]/.test(c) ? c : encodeURIComponent(c))).join("");
     const adapter = address.adapter !== "ega" ? `adapter=${address.adapter}&` : "";
     return `${location.origin}${location.pathname}#${adapter}keys=${encoded}`;

@@ -93,6 +93,18 @@ export function displayLinkTests(env) {
       }
     });
 
+    test("Copy link before any key names the page's plain address, with its adapter where not the EGA", async () => {
+      for (const [hash, want] of [["", ""], ["#adapter=cga", "#adapter=cga"]]) {
+        const page = await env.openPage(hash);
+        await page.click("#copy-link");
+        await page.waitForFunction(() => /Link/.test(document.getElementById("status").textContent));
+        const plain = await page.evaluate(() => location.origin + location.pathname);
+        const status = await statusText(page);
+        assert.ok(status.endsWith(`: ${plain}${want}`), status);
+        await page.close();
+      }
+    });
+
     test("moves faster than the address is written leave it on the week shown last", async () => {
       const hash = "#display=L&week=1987-10-19&adapter=ega";
       const page = await env.openPage(hash);
