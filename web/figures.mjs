@@ -1,10 +1,10 @@
 // Measures what the page costs and prints one table: the site's weight gzipped (each file at
 // level 9, added up), the time from the start of the page's load to the title screen shown in
 // headless chromium, the CPU of one plot redraw with its frame painted, and the CPU of an idle
-// page. Figures are medians of repeated runs. Main-thread CPU is chromium's own count of the
-// page's task time (CDP Performance.getMetrics, TaskDuration); the browser's whole CPU is what
-// its processes used (/proc, user and system time), since the GPU's share of a frame is not
-// on the page's main thread.
+// page (settled, beside a blank page, and just loaded). Figures are medians of repeated runs.
+// Main-thread CPU is chromium's own count of the page's task time (CDP Performance.getMetrics,
+// TaskDuration); the browser's whole CPU is what its processes used (/proc, user and system
+// time), since the GPU's share of a frame is not on the page's main thread.
 //
 // A redraw: a key every 30 ms on the 60-day plot (60 keys a run), each one's frame painted before
 // the next, at each of a few window sizes and device-pixel ratios (the browser's own ratio, so
@@ -154,8 +154,26 @@ async function redrawCost(width, height, ratio, apart, moves) {
 
 try {
   // The load and the idle page in one browser, a context of its own each time: nothing cached
-  // from the run before.
-  const loads = [], idles = [];
+  // from the run before. The idle page twice: just loaded (the browser's own after-load work
+  // still running: the service worker installing, its load metrics sent) and settled, from
+  // SETTLE_MS after the title on, where what is left is the browser's own housekeeping (its
+  // timers of a second); beside it, a blank page settled as long, which is the least a page
+  // costs in this browser.
+  const SETTLE_MS = 5000;
+  const loads = [], justLoaded = [], idles = [], blanks = [];
+  const idleCost = async (page, ms) => {
+    const session = await page.createCDPSession();
+    await session.send("Performance.enable");
+    const start = await taskMs(session);
+    await new Promise((r) => setTimeout(r, ms));
+    const spent = await taskMs(session) - start;
+    await session.detach();
+    return spent / (ms / 1000);
+  };
+  const settled = async (page, since) => {
+    await new Promise((r) => setTimeout(r, Math.max(0, since + SETTLE_MS - Date.now())));
+    return idleCost(page, 3000);
+  };
   const profile = mkdtempSync(join(tmpdir(), "velmorance-figures-"));
   const browser = await launchChromium(profile);
   try {
@@ -169,11 +187,11 @@ try {
       await page.evaluate(() => window.velmoranceTest.idle());
       const gpu = await page.evaluate(() => (window.velmoranceTest.scaledOnGpu ? window.velmoranceTest.scaledOnGpu() : false));
       if (run === 0) rows.push(["the screen scaled", gpu ? "on the GPU (WebGL 2)" : "by the program (a 2D canvas)"]);
-      const session = await page.createCDPSession();
-      await session.send("Performance.enable");
-      const idleStart = await taskMs(session);
-      await new Promise((r) => setTimeout(r, 2000));
-      idles.push((await taskMs(session) - idleStart) / 2);
+      const shown = Date.now();
+      justLoaded.push(await idleCost(page, 2000));
+      idles.push(await settled(page, shown));
+      await page.goto("about:blank");
+      blanks.push(await settled(page, Date.now()));
       await context.close();
     }
   } finally {
@@ -181,7 +199,9 @@ try {
     rmSync(profile, { recursive: true, force: true });
   }
   rows.push(["load to the title screen (1024 x 800)", `${median(loads).toFixed(0)} ms (target <= 300)`]);
-  rows.push(["CPU while idle at the key wait", `${median(idles).toFixed(2)} ms/s (target 0)`]);
+  rows.push([`CPU while idle at the key wait, settled (${SETTLE_MS / 1000} s after the title, for 3 s)`, `${median(idles).toFixed(2)} ms/s (target 0)`]);
+  rows.push(["  a blank page, settled as long", `${median(blanks).toFixed(2)} ms/s`]);
+  rows.push(["  the page just loaded (its first 2 s at the key wait)", `${median(justLoaded).toFixed(2)} ms/s`]);
   // Keys 30 ms apart, as a held key comes; and, at one size, far apart, where every redraw
   // also writes what the page paces (the address, the summary heard: page.js).
   for (const [width, height, ratio, target, apart] of [[1024, 800, 1, 2, 30], [1280, 960, 1, 2, 30], [1920, 1080, 2, 3, 30],

@@ -875,6 +875,7 @@
     const awaited = new Set(["velmorance.js", "velmorance.wasm", "velmorance.data"]);
     let finished = false;
     let failed = false;
+    let patience = null;  // cleared once loaded, so that the idle page has no timer left to wake it
     const incomplete = (name, why) => {
       failed = true;
       fail(`The page cannot start: ${name} ${why}; the site is incomplete or unreachable. Reload to try again.`);
@@ -901,7 +902,7 @@
              "A current browser runs it.");
         return;
       }
-      setTimeout(() => {
+      patience = setTimeout(() => {
         if (finished || failed) return;
         fail(`The page has not finished loading after ${LOAD_PATIENCE_MS / 1000} seconds: it still awaits ` +
              `${[...awaited].join(", ")}. The connection may be slow; it goes on trying.`);
@@ -936,6 +937,7 @@
       done() {
         if (finished) return;
         finished = true;
+        clearTimeout(patience);
         if (statusLine.dataset.loading !== undefined) {
           delete statusLine.dataset.loading;
           say("");
