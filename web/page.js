@@ -326,6 +326,19 @@
     keySet.hidden = !paged;
     body.style.setProperty("--key-columns", String(columns));
     body.style.setProperty("--key-height", `${Math.max(KEY_MIN_PX, Math.min(KEY_MAX_PX, rowHeight))}px`);
+    fitPlaceholder();
+  }
+  // The text field's hint in the longest form its box shows whole.
+  const HINTS = ["Type a name or a date", "Name or date", "Type here"];
+  let hintMeasure = null;
+  function fitPlaceholder() {
+    const field = $("name-field");
+    const style = getComputedStyle(field);
+    const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    if (room <= 0) return;
+    hintMeasure = hintMeasure || document.createElement("canvas").getContext("2d");
+    hintMeasure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    field.placeholder = HINTS.find((hint) => hintMeasure.measureText(hint).width <= room) || HINTS[HINTS.length - 1];
   }
   function switchKeySet() {
     const typing = keysPanel.classList.toggle("typing");
