@@ -122,7 +122,7 @@ OwnFilesReport SortOwnFiles(const std::string& folder) {
   for (const auto& [name, finding] : first) {
     const auto& [text, count] = finding;
     report.findings.push_back(
-        {name, count > 1 ? text + " (and " + std::to_string(count - 1) + " more findings)" : text});
+        {name, count > 1 ? text + "; and " + std::to_string(count - 1) + (count == 2 ? " more finding" : " more findings") : text});
   }
   return report;
 }

@@ -97,9 +97,13 @@
     if (report.year.length) taken.push(`${count(report.year.length, "year file", "year files")} (${nameList(report.year)})`);
     if (report.user.length) taken.push(`${count(report.user.length, "user file", "user files")} (${nameList(report.user)})`);
     const source = from ? ` from ${from}` : "";
-    if (taken.length) parts.push(`Loaded${source}: ${taken.join(" and ")}; they stay in this browser.`);
-    else parts.push(`Nothing${source} could be used.`);
-    if (!report.year.length) parts.push("No year files among them: “Demo data” goes back to the bundled set.");
+    if (report.year.length) {
+      parts.push(`Loaded${source}: ${taken.join(" and ")}; they stay in this browser.`);
+    } else {
+      // Without a year file there is nothing to show: the run shown goes on.
+      parts.push(report.user.length ? `No year files${source}, only ${taken[0]}; the screen stays as it was.`
+                                     : `No year files${source}: the screen stays as it was.`);
+    }
     if (passed.length) {
       const shown = passed.slice(0, 8).map((p) => `${p.name} (${p.why})`).join("; ");
       parts.push(`Passed over: ${shown}${passed.length > 8 ? `; and ${passed.length - 8} more` : ""}.`);

@@ -326,6 +326,19 @@
     keySet.hidden = !paged;
     body.style.setProperty("--key-columns", String(columns));
     body.style.setProperty("--key-height", `${Math.max(KEY_MIN_PX, Math.min(KEY_MAX_PX, rowHeight))}px`);
+    fitPlaceholder();
+  }
+  // The text field's hint in the longest form its box shows whole.
+  const HINTS = ["Type a name or a date", "Name or date", "Type here"];
+  let hintMeasure = null;
+  function fitPlaceholder() {
+    const field = $("name-field");
+    const style = getComputedStyle(field);
+    const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    if (room <= 0) return;
+    hintMeasure = hintMeasure || document.createElement("canvas").getContext("2d");
+    hintMeasure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+    field.placeholder = HINTS.find((hint) => hintMeasure.measureText(hint).width <= room) || HINTS[HINTS.length - 1];
   }
   function switchKeySet() {
     const typing = keysPanel.classList.toggle("typing");
@@ -800,13 +813,33 @@
     }
   }
 
-  // The user's own files (own_files.js): copied into the in-memory file system, and a new run
-  // in them once the page is ready (files given while it loads wait for it). The program sorts
-  // them before the run and says how (ownFilesSorted).
+  // The user's own files (own_files.js): copied into the in-memory file system and sorted by the
+  // program there (files given while the page loads wait for it); a set with a year file becomes
+  // a new run in them, one without leaves the run shown as it is (and the files of a run before).
   const ownFiles = window.VelmoranceOwnFiles;
+  const NEW_OWN_FOLDER = "/own-new";
   let ready = false;           // the program has started its first run
   let waitingFiles = null;     // files given before that
-  let sorting = null;          // the files copied whose sorting the page awaits: {left, from}
+  function emptyFolder(FS, path) {
+    if (!FS.analyzePath(path).exists) return;
+    for (const name of FS.readdir(path)) {
+      if (name !== "." && name !== "..") FS.unlink(`${path}/${name}`);
+    }
+    FS.rmdir(path);
+  }
+  function sortOwnFiles(path) {
+    const M = window.Module;
+    const bytes = new TextEncoder().encode(path);
+    const at = M._malloc(bytes.length + 1);
+    try {
+      M.HEAPU8.set(bytes, at);
+      M.HEAPU8[at + bytes.length] = 0;
+      const lines = M._velmorance_sort_own_files(at);
+      return new TextDecoder().decode(M.HEAPU8.subarray(lines, M.HEAPU8.indexOf(0, lines)));
+    } finally {
+      M._free(at);
+    }
+  }
   async function loadOwnFiles(given) {
     if (!ready) {
       waitingFiles = given;
@@ -822,33 +855,46 @@
       return;
     }
     const FS = Module.FS;
-    if (!FS.analyzePath(OWN_FOLDER).exists) FS.mkdir(OWN_FOLDER);
-    for (const name of FS.readdir(OWN_FOLDER)) {
-      if (name !== "." && name !== "..") FS.unlink(`${OWN_FOLDER}/${name}`);
+    emptyFolder(FS, NEW_OWN_FOLDER);
+    FS.mkdir(NEW_OWN_FOLDER);
+    for (const f of chosen) FS.writeFile(`${NEW_OWN_FOLDER}/${f.file.name}`, new Uint8Array(await f.file.arrayBuffer()));
+    const { text, warns, report } = ownFiles.describe(sortOwnFiles(NEW_OWN_FOLDER), left, given.from);
+    canvas.focus();
+    if (!report.year.length) {
+      // User files alone join the files shown, where F2 finds them; a name taken there is kept.
+      const added = [], taken = [];
+      for (const name of report.user) {
+        const there = FS.readdir(folder).some((n) => n.toUpperCase() === name.toUpperCase());
+        if (there) taken.push(name);
+        else {
+          FS.rename(`${NEW_OWN_FOLDER}/${name}`, `${folder}/${name}`);
+          added.push(name);
+        }
+      }
+      emptyFolder(FS, NEW_OWN_FOLDER);
+      const notes = [];
+      if (added.length) notes.push(`${added.join(", ")} added to the files shown: F2 lays ${added.length === 1 ? "it" : "them"} over a plot.`);
+      if (taken.length) notes.push(`${taken.join(", ")} not added: a file of that name is there already.`);
+      const passedOver = left.length + report.passed.length;
+      if (added.length && !taken.length && !passedOver) say(notes.join(" "));
+      else fail([text, ...notes].join(" "));
+      return;
     }
-    for (const f of chosen) FS.writeFile(`${OWN_FOLDER}/${f.file.name}`, new Uint8Array(await f.file.arrayBuffer()));
+    emptyFolder(FS, OWN_FOLDER);
+    FS.rename(NEW_OWN_FOLDER, OWN_FOLDER);
     folder = OWN_FOLDER;
     skipTitle = true;
-    sorting = { left, from: given.from };
     showDemoButton(true);
     push({ kind: EVENT.RESTART, text: OWN_FOLDER });
-    canvas.focus();
-  }
-  // What became of the files: it stays where something was passed over or is doubtful.
-  velmorance.ownFilesSorted = (lines) => {
-    if (!sorting) return;
-    const { text, warns, report } = ownFiles.describe(lines, sorting.left, sorting.from);
-    const passed = sorting.left.length + report.passed.length;
-    sorting = null;
-    if (warns || passed || !report.year.length) fail(text);
+    // Said before the run shows a year: a warning or a file passed over stays.
+    if (warns || left.length || report.passed.length) fail(text);
     else say(text);
-  };
+  }
   function showDemoButton(shown) {
     $("demo-data").hidden = !shown;
   }
   function backToDemo() {
     folder = DEMO_FOLDER;
-    sorting = null;
     showDemoButton(false);
     say("The demo data again.");
     push({ kind: EVENT.RESTART, text: DEMO_FOLDER });

@@ -120,6 +120,15 @@ pageSuite("chromium", launchChromium, (env) => {
           sets.push(await keysAndStatus(page));
           assert.deepEqual(await layoutOf(page).then((n) => n.screen), l.screen, "the screen as it was after a switch");
         }
+        // The text field's hint shown whole.
+        const hint = await page.$eval("#name-field", (f) => {
+          const s = getComputedStyle(f);
+          const measure = document.createElement("canvas").getContext("2d");
+          measure.font = `${s.fontWeight} ${s.fontSize} ${s.fontFamily}`;
+          return { text: f.placeholder, width: measure.measureText(f.placeholder).width,
+                   room: f.clientWidth - parseFloat(s.paddingLeft) - parseFloat(s.paddingRight) };
+        });
+        assert.ok(hint.width <= hint.room, `the text field's hint cut: ${JSON.stringify(hint)}`);
         const small = sets.flatMap((set) => set.keys).filter((k) => k.w < KEY_PX || k.h < KEY_PX);
         assert.deepEqual(small, [], `keys under ${KEY_PX} px`);
         const reached = new Set(sets.flatMap((set) => set.keys.map((k) => k.key)));

@@ -12,6 +12,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./chromium.mjs";
+import { idle, typeScript } from "./page_support.mjs";
 import { serve } from "./static_server.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -140,6 +141,42 @@ test("no files given: said so, with the way back to the demo data", async () => 
     assert.equal(await page.$eval("#demo-data", (e) => e.hidden), false);
   } finally {
     rmSync(empty, { recursive: true, force: true });
+    await page.browserContext().close();
+  }
+});
+
+test("files without a year file leave the run shown as it was; a user file alone joins it for F2", async () => {
+  const page = await openPage();
+  const dir = mkdtempSync(join(tmpdir(), "velmorance-no-year-"));
+  try {
+    writeFileSync(join(dir, "DJ88N.DJA"), "");
+    writeFileSync(join(dir, "DJ86N.DJA"), readFileSync(join(demo, "DJ86N.DJA")).subarray(1));
+    writeFileSync(join(dir, "MINE.DAT"), "2300\r\n2350\r\n2400\r\n");
+    await typeScript(page, " 7{Enter}{Enter}W");
+    await idle(page);
+    const plot = await screenText(page);
+    assert.match(plot, /52-Week Plot/);
+
+    await (await page.$("#files-input")).uploadFile(join(dir, "DJ88N.DJA"), join(dir, "DJ86N.DJA"));
+    await page.waitForFunction(() => /No year files/.test(document.getElementById("status").textContent));
+    assert.match(await status(page), /^No year files: the screen stays as it was\. Passed over: DJ86N\.DJA \(wrong size: \d+ bytes, not a whole number of its \d+-byte records\); DJ88N\.DJA \(empty\)\.$/);
+    await idle(page);
+    assert.equal(await screenText(page), plot, "the plot as it was");
+    assert.equal(await page.evaluate(() => window.velmoranceTest.state().folder), "/demo");
+    assert.equal(await page.evaluate(() => window.velmoranceTest.state().running), true);
+
+    await (await page.$("#files-input")).uploadFile(join(dir, "MINE.DAT"));
+    await page.waitForFunction(() => /added to the files shown/.test(document.getElementById("status").textContent));
+    assert.equal(await status(page), "MINE.DAT added to the files shown: F2 lays it over a plot.");
+    assert.equal(await screenText(page), plot, "the plot as it was");
+    await typeScript(page, "{F2}1987{Enter}w");
+    await idle(page);
+    await typeScript(page, "MINE.DAT{Enter}");
+    await idle(page);
+    assert.doesNotMatch(await screenText(page), /not found/);
+    assert.match(await page.evaluate(() => location.hash), /&file=MINE\.DAT&year=1987&kind=weekly/);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
     await page.browserContext().close();
   }
 });
