@@ -170,6 +170,8 @@
     statusLine.classList.toggle("failure", failure);
     statusLine.textContent = text;
     statusLine.title = text;
+    statusLine.scrollTop = 0;
+    showWhetherMore();
     failureShown = failure && text !== "";
     if (text && !failure) {
       fadeTimer = setTimeout(() => {
@@ -180,6 +182,12 @@
   }
   const say = (text) => note(text, false);
   const fail = (text) => note(text, true);
+  // Where a message scrolls in its slot, whether more of it lies below what is seen.
+  function showWhetherMore() {
+    const below = statusLine.scrollHeight - statusLine.scrollTop - statusLine.clientHeight;
+    statusLine.classList.toggle("more", below > 1);
+  }
+  statusLine.addEventListener("scroll", showWhetherMore, { passive: true });
   // What counts as the next action: a key or a press anywhere on the page.
   for (const kind of ["keydown", "pointerdown"]) {
     document.addEventListener(kind, () => { if (failureShown && !loading.pending()) note("", false); }, true);

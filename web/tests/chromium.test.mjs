@@ -103,6 +103,14 @@ pageSuite("chromium", launchChromium, (env) => {
       assert.ok(m.status && m.status.x >= 0 && m.status.x + m.status.w <= l.vw + 0.5 && m.status.y + m.status.h <= l.vh + 0.5,
                 `the message within the viewport: ${JSON.stringify(m)}`);
       assert.deepEqual(m.keys.filter((k) => overlap(k, m.status)), [], `keys under the message: ${JSON.stringify(m)}`);
+      // Where it scrolls in its slot, its fading foot says there is more, until the foot is seen.
+      const more = () => page.$eval("#status", (e) => ({ cut: e.scrollHeight > e.clientHeight + 1, shown: e.classList.contains("more") }));
+      const before = await more();
+      assert.equal(before.shown, before.cut, `the sign of more: ${JSON.stringify(before)}`);
+      if (before.cut) {
+        await page.$eval("#status", (e) => { e.scrollTop = e.scrollHeight; });
+        await page.waitForFunction(() => !document.getElementById("status").classList.contains("more"));
+      }
       // Messages: a failure, one that fades, and "Saving…".
       await typeScript(page, "{F2}");
       await page.evaluate(() => document.getElementById("save-png").click());
