@@ -723,12 +723,17 @@
   // Whether the program takes every character of the text as typed (a character no key types
   // would be dropped from a link's answer).
   function typesWhole(text) {
+    return withProgramText(text, (at, length) => window.Module._velmorance_types_whole(at, length) === 1);
+  }
+  // Calls `use(at, length)` with the text in the program's memory as NUL-ended UTF-8, freed after.
+  function withProgramText(text, use) {
     const M = window.Module;
     const bytes = new TextEncoder().encode(text);
     const at = M._malloc(bytes.length + 1);
     try {
       M.HEAPU8.set(bytes, at);
-      return M._velmorance_types_whole(at, bytes.length) === 1;
+      M.HEAPU8[at + bytes.length] = 0;
+      return use(at, bytes.length);
     } finally {
       M._free(at);
     }
@@ -836,17 +841,11 @@
     FS.rmdir(path);
   }
   function sortOwnFiles(path) {
-    const M = window.Module;
-    const bytes = new TextEncoder().encode(path);
-    const at = M._malloc(bytes.length + 1);
-    try {
-      M.HEAPU8.set(bytes, at);
-      M.HEAPU8[at + bytes.length] = 0;
-      const lines = M._velmorance_sort_own_files(at);
-      return new TextDecoder().decode(M.HEAPU8.subarray(lines, M.HEAPU8.indexOf(0, lines)));
-    } finally {
-      M._free(at);
-    }
+    return withProgramText(path, (at) => {
+      const heap = window.Module.HEAPU8;
+      const lines = window.Module._velmorance_sort_own_files(at);
+      return new TextDecoder().decode(heap.subarray(lines, heap.indexOf(0, lines)));
+    });
   }
   async function loadOwnFiles(given) {
     if (!ready) {
